@@ -1,0 +1,83 @@
+#include "support/TestSupport.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+ScopedTempDir::ScopedTempDir() {
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tolvar-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+    _path = buffer.data();
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd failed");
+    _previous = cwd;
+    if (chdir(_path.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+ScopedTempDir::~ScopedTempDir() {
+    if (chdir(_previous.c_str()) != 0) return;
+    std::string command = "chmod -R u+w '" + _path + "' 2>/dev/null; rm -rf '" + _path + "'";
+    if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", _path.c_str());
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+static std::string quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    return quoted + "'";
+}
+
+RunResult runTolvar(const std::vector<std::string>& args) {
+    char errTemplate[] = "/tmp/tolvar-stderr-XXXXXX";
+    int errFd = mkstemp(errTemplate);
+    if (errFd < 0) throw std::runtime_error("mkstemp failed");
+    close(errFd);
+    std::string command = quote(TOLVAR_BINARY);
+    for (const std::string& arg : args) command += " " + quote(arg);
+    command += " </dev/null 2>" + quote(errTemplate);
+    RunResult result{-1, "", ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) throw std::runtime_error("popen failed");
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    int status = pclose(pipe);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+    result.errors = readFile(errTemplate);
+    unlink(errTemplate);
+    return result;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,39 @@
+#pragma once
+// Helpers shared by the test suites: scratch directories, small files, and
+// running the built tolvar binary.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Creates a fresh directory under the system temp dir and makes it the
+// current directory, so work files written by the code under test land there.
+// Restores the previous directory and removes the tree on destruction.
+class ScopedTempDir {
+public:
+    ScopedTempDir();
+    ~ScopedTempDir();
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+    const std::string& path() const { return _path; }
+    std::string file(const std::string& name) const { return _path + "/" + name; }
+
+private:
+    std::string _path;
+    std::string _previous;
+};
+
+void writeFile(const std::string& path, const std::string& content);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+struct RunResult {
+    int exitCode;        // exit status, or 128 + signal number
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+// Runs the tolvar binary with the given arguments in the current directory.
+RunResult runTolvar(const std::vector<std::string>& args);
+
+}  // namespace testsupport
