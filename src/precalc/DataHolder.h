@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "precalc/LookupMatrix.h"
+#include "shared/NodeMapping.h"
+
+class ProteinHolder;
+class ThreadPool;
+class UserSettings;
+template <typename T>
+class Matrix;
+
+// The lookup tables that all scoring reads. Written only on the main thread,
+// by Precalc, before the first search job; read-only and shared by every
+// worker thread without locks afterwards.
+//
+// Groups: v = settings.varGroup (the variable group), r = 1 - v. Pair tables
+// have width n(v) + 1 and height n(r) + 1: the row is a reference node id,
+// the column a variable node id, and row 0 / column 0 stand for "no node".
+class DataHolder {
+public:
+    bool directedEdges = false;       // some edge is one-way: use the directed GED
+    uint32_t firstNotPrematched = 0;  // mapping positions below it are fixed pairs
+
+    LookupMatrix<double> combinedScores;  // base pair score
+    LookupMatrix<double> graphletScores;  // graphlet distance (node distance without signatures)
+    LookupMatrix<double> nodeDistScores;  // in/out degree distance
+    LookupMatrix<double> blastScores;     // BLAST value, -1 = invalid; released at the end of Precalc
+    LookupMatrix<double> seqSimScores;    // 1 - similarity; empty when no file is used
+
+    // Square tables of n(g) + 1 per group, indexed by node ids of group g.
+    // connIn[g] row i, column j: 1 when an edge runs from j to i.
+    // connOut[g] row i, column j: 1 when an edge runs from i to j.
+    // notConnIn[g] = connIn[g] XOR 1, so row 0 and column 0 read as unlinked.
+    LookupMatrix<uint8_t> connIn[2];
+    LookupMatrix<uint8_t> notConnIn[2];
+    LookupMatrix<uint8_t> connOut[2];
+
+    uint32_t maxNodeId[2] = {0, 0};
+    uint32_t maxDegree[2] = {0, 0};
+    uint32_t edgeCount[2] = {0, 0};  // linked node pairs per group
+
+    // Cost per GED tally index: 0..15 edge-state codes (bit 0: edge from the
+    // variable node to its partner, bit 1: the reverse, bits 2-3: the same on
+    // the reference side), 16: node added, 17: node removed.
+    double gedCost[18] = {};
+
+    ProteinHolder* proteins = nullptr;  // not owned; set before Precalc
+
+    // Position p holds the node with id p + 1 of its group, empty beyond;
+    // both have length n(v) + n(r). varMapping starts every new agent.
+    NodeMapping refMapping;
+    NodeMapping varMapping;
+
+    uint32_t totalEdgeCount = 0;
+    double worstGEDScore = 0.0;  // normaliser of the GED score
+
+    const UserSettings& settings;
+    ThreadPool* threadPool = nullptr;  // not owned; null computes on the calling thread
+    bool precalculated = false;
+
+    explicit DataHolder(const UserSettings& settings);
+    DataHolder(const DataHolder&) = delete;
+    DataHolder& operator=(const DataHolder&) = delete;
+
+    // Builds every table from the prepared networks in `proteins` and fills the
+    // nodes' neighbour lists. REQUIRES: ProteinHolder::Prepare succeeded.
+    // Returns false, with its message printed and the tables partly built, when
+    // the settings were not applied or the sequence-similarity table cannot be
+    // built.
+    bool Precalc();
+
+private:
+    unsigned _varGroup() const;
+    unsigned _refGroup() const;
+    uint32_t _nodeCount(unsigned group) const;
+
+    bool _SetupSEQSIMMatrix();
+    // Parses a similarity file whose first column names proteins of `group`.
+    // Returns false when the file cannot be opened or any line names an
+    // unknown protein; every such line is reported.
+    bool _ReadSEQSIMMatrixText(const std::string& path, unsigned group, Matrix<double>& matrix);
+    uint32_t _WorkFileChecksum() const;
+
+    void _TransferBLASTScores();
+    void _TransferConnectionMatrix(unsigned g);
+    void _FillNeighborVector(unsigned g);
+    void _FillGEDScoreArray();
+    void _CalcMisc();
+    bool _CheckPrematch(unsigned g);
+    void _GenerateDefaultMappings();
+
+    void _SetupNodeDistanceMatrix();
+    void _SetupGraphletMatrix();
+    void _PrecalcGraphletScores(Matrix<double>& m);
+    void _CalcCombinedScores();
+};

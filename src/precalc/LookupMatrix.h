@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+// Dense table indexed by node ids. The row stride is a power of two so that a
+// lookup is one shift, one OR and one load: element (column x, row y) lives at
+// data[(y << shift) | x]. Columns from width up to the stride are padding.
+template <typename T>
+class LookupMatrix {
+public:
+    T* data = nullptr;   // height << shift elements, owned
+    uint64_t shift = 0;  // stride is 2^shift, the smallest power of two >= width
+    uint64_t width = 0;
+    uint64_t height = 0;
+
+    LookupMatrix() = default;
+    ~LookupMatrix() { delete[] data; }
+    LookupMatrix(const LookupMatrix&) = delete;
+    LookupMatrix& operator=(const LookupMatrix&) = delete;
+
+    // Replaces the table by one of w columns and h rows, every element zero.
+    // A zero dimension empties the table.
+    void resize(uint64_t w, uint64_t h) {
+        clear();
+        if (w == 0 || h == 0)
+            return;
+        width = w;
+        height = h;
+        while ((uint64_t(1) << shift) < w)
+            ++shift;
+        data = new T[h << shift]();
+    }
+
+    void clear() {
+        delete[] data;
+        data = nullptr;
+        shift = width = height = 0;
+    }
+
+    T& at(uint64_t x, uint64_t y) { return data[(y << shift) | x]; }
+    const T& at(uint64_t x, uint64_t y) const { return data[(y << shift) | x]; }
+    T* row(uint64_t y) { return data + (y << shift); }
+    const T* row(uint64_t y) const { return data + (y << shift); }
+};
