@@ -1,0 +1,98 @@
+#pragma once
+// One candidate alignment: an arrangement of all variable-group nodes over the
+// positions of a mapping whose reference side (DataHolder::refMapping) never
+// moves. Scores are costs (lower is better), computed lazily and cached with a
+// stale flag each; every mapping change sets the flags.
+//
+// An agent is used by one thread at a time: the score getters are const but
+// fill the caches. The DataHolder, its settings and the nodes are shared and
+// read-only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "optimiser/Serializable.h"
+#include "shared/GEDInfo.h"
+#include "shared/NodeMapping.h"
+
+class DataHolder;
+class ProgramState;
+class UserSettings;
+template <typename T>
+class LookupMatrix;
+
+class Agent : public Serializable {
+public:
+    // A fresh individual with the mapping `start`, every cache stale, life 0 and
+    // health basicHealth. `h` must outlive the agent.
+    Agent(const DataHolder& h, const NodeMapping& start);
+    virtual ~Agent();
+    Agent(const Agent&) = delete;
+    Agent& operator=(const Agent&) = delete;
+
+    // Queues the AGENT, AGENT_LIFE and AGENT_HEALTH lines of this agent.
+    void serialize(ProgramState& state) override;
+    // Accepts "AGENT_LIFE" and "AGENT_HEALTH"; false for any other key. The
+    // mapping itself is read by the agent pool.
+    bool unserialize(const std::string& key, const std::string& value) override;
+
+    // Becomes a copy of `other` as a fresh individual: mapping, index vector,
+    // caches and flags are taken over; life is 0 and health basicHealth.
+    void copyFrom(const Agent& other);
+    // Exchanges the nodes of positions i and j and marks stale every cache the
+    // exchange can change. REQUIRES: i, j < _mapping.size().
+    void _swapMappingPos(unsigned i, unsigned j);
+    // Marks every cache stale and rebuilds the index vector; call after
+    // assigning a whole mapping.
+    void makeDirty();
+    // Verifies the invariants of a consistent agent. On the first broken one it
+    // prints "SANITY CHECK FAILED" with the cause to standard error and returns
+    // false; the agent is not repaired.
+    bool sanityCheck() const;
+
+    // Pair score of position p (cached per position).
+    double getPairScore(unsigned p) const;
+    // Adds the GED tallies of position p to `info`.
+    void getPairGED(unsigned p, GEDInfo& info) const;
+    // Means over all positions of the pair tables; not cached.
+    double getGraphletSumScore() const;
+    double getNodeDistSumScore() const;
+    double getSeqSimSumScore() const;
+    // Mean pair score (cached).
+    double getPairSumScore() const;
+    // Brings _gedInfo up to date.
+    void _UpdateMappingGED() const;
+    // Whole-mapping GED cost normalised by DataHolder::worstGEDScore (cached).
+    double getGEDScore() const;
+    // Recomputes _finalScore, the weighted mean of the active terms. With no
+    // active term it is NaN (0 / 0).
+    void _CalcFinalScore() const;
+    double getFinalScore() const;
+    // Share of the smaller network's links kept with the same direction(s).
+    // NaN or infinite when the smaller network has no link.
+    double getEdgeCorrectness() const;
+
+    // Fields below are read by the optimiser, the run control and the report.
+    // The cached scores are undefined while their flag is set.
+    const DataHolder* _holder;
+    mutable double _gedScore = 0.0;
+    mutable double _pairSumScore = 0.0;
+    mutable double _finalScore = 0.0;
+    float health;
+    uint32_t life = 0;
+    mutable GEDInfo _gedInfo;
+    NodeMapping _mapping;
+    const NodeMapping& _refMapping;
+    mutable std::vector<double> _pairScores;
+    mutable std::vector<uint8_t> _pairDirty;  // 1: _pairScores entry stale
+    std::vector<uint32_t> _indexv;            // [id - 1] = position of variable node id
+    const UserSettings* _settings;
+    mutable bool _finalDirty = true;
+    mutable bool _gedDirty = true;
+    mutable bool _pairSumDirty = true;
+    mutable bool _gedInfoDirty = true;
+
+private:
+    double _tableMean(const LookupMatrix<double>& table) const;
+    void _markPairsAroundDirty(unsigned p);
+};
