@@ -23,6 +23,9 @@ public:
     static ProgramState* GetInstance() { return _instance; }
 
     // Lifecycle, driven by main().
+    // Loads the resumed state, prepares, opens the log and lets the solver
+    // build its population. False, after printing why, when the run cannot
+    // start; nothing has been written then.
     bool Init(IProblemSolver& solver);
     bool IsDone();
     void NextIteration();
@@ -30,17 +33,28 @@ public:
     // be written (main turns that into a non-zero exit).
     bool Shutdown();
 
+    // Applies the --config settings, checks them and precalculates.
     bool Prepare();
-    // Writes the results report and the state file; false if either failed.
+    // Writes the results report and the state file; false if either failed
+    // (a state file skipped for --no-save is no failure).
     bool SaveData();
     unsigned GetRunningTime() const;
+    // Queues a key=value setting given with --config; false when the text is
+    // empty, has no '=' or contains a blank.
     bool HandleCommandlineCmd(const char* text);
 
     static void HookSignals();
+    // SIGINT: the first asks for an orderly stop; a second one outside a
+    // save ends the process at once. Async-signal-safe.
     static void _OnSignal(int sig);
 
     // State file.
+    // Replays the file line by line; failing lines are reported and skipped.
+    // False only when the name is empty or the file cannot be opened.
     bool Load(const std::string& file);
+    // Replaces the file atomically. False when noSave is set (silently), or
+    // after printing a message when the file cannot be written; any previous
+    // file of that name is then left untouched.
     bool SaveState(const std::string& file);
     void AddCmd(const std::string& cmd, const std::string& arg, bool head);
     void _AddToManualList(const std::string& line);
@@ -69,6 +83,13 @@ public:
     IProblemSolver* _solver = nullptr;
 
 private:
+    struct StateCommand {
+        const char* word;
+        bool (*handler)(const std::string& arg);
+    };
+    // The state-file commands handled here; other words go to the solver.
+    static const StateCommand internalVars[];
+
     static bool _Cmd_GRPN(const std::string& arg);
     static bool _Cmd_GRSIGS(const std::string& arg);
     static bool _Cmd_NTW(const std::string& arg);
@@ -79,6 +100,9 @@ private:
     static bool _Cmd_ITERATIONS(const std::string& arg);
     static bool _Cmd_RUNTIMESECS(const std::string& arg);
     static bool _Cmd_SEQSIM(const std::string& arg);
+
+    bool _WriteReport(const std::string& path);
+    bool _WriteStateLines(std::ostream& out) const;
 
     static ProgramState* _instance;
 
