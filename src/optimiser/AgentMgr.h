@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "optimiser/Serializable.h"
+
+class Agent;
+class DataHolder;
+
+// Owner of every agent: the live pool, and a list of discarded agents that
+// newAgent hands out again instead of allocating. Main thread only.
+class AgentMgr : public Serializable {
+public:
+    explicit AgentMgr(const DataHolder& holder);
+    AgentMgr(const AgentMgr&) = delete;
+    AgentMgr& operator=(const AgentMgr&) = delete;
+
+    // Writes the AGENT records of the pool, in pool order.
+    void serialize(ProgramState& state) override;
+    // "AGENT" builds an agent from its ids (false only when the count is
+    // wrong; a record failing the sanity check is warned about and dropped);
+    // "AGENT_*" goes to the agent read last (false while there is none).
+    bool unserialize(const std::string& key, const std::string& value) override;
+
+    virtual ~AgentMgr();
+
+    // A recycled agent (life reset to 0, everything else as it was) or a new
+    // one on the default mapping. The caller puts it into _agents.
+    Agent* newAgent();
+    // Takes the agent back for recycling; the caller clears its slot.
+    void deleteAgent(Agent* agent);
+    // Closes the null slots of _agents keeping the order; frees one recycled
+    // agent when a gap was found.
+    void Compact();
+    // Marks the places that rely on _agents holding no null slot.
+    void AssertCompacted() const {}
+    // Ascending final score.
+    void Sort();
+    // Ascending final score, ties by hash bytes; what DropDuplicates expects.
+    void SortForDuplicateRemoval();
+    // Removes, within each run of equal scores, the agents whose hash equals
+    // the run's first agent's.
+    void DropDuplicates();
+
+    std::vector<Agent*> _agents;     // the live pool, owned, compacted between operations
+    const DataHolder& _holder;
+    Agent* _current = nullptr;       // last agent accepted from a state file
+    std::vector<Agent*> _recycled;   // owned, handed out again by newAgent
+};
+
+// Ascending final score.
+bool AgentPtrCmp(const Agent* a, const Agent* b);
+// Ascending final score, equal scores by the 16 stored hash bytes.
+bool AgentPtrHashCmp(const Agent* a, const Agent* b);

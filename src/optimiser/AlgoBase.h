@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "optimiser/AlgoID.h"
+#include "optimiser/IProblemSolver.h"
+
+class AgentMgr;
+class DataHolder;
+class MTRand;
+class ThreadPool;
+class UserSettings;
+
+// The part every algorithm shares: the link to the agent pool, the worker
+// pool and the tables, and the parallel scoring of stale agents.
+class AlgoBase : public IProblemSolver {
+public:
+    // With a null pool every job runs on the calling thread with _serialRng.
+    AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool);
+    AlgoBase(const AlgoBase&) = delete;
+    AlgoBase& operator=(const AlgoBase&) = delete;
+
+    // Forward to the linked AgentMgr. REQUIRES: linked.
+    void serialize(ProgramState& state) override;
+    bool unserialize(const std::string& key, const std::string& value) override;
+    Agent* getBestAgent() const override;
+    bool IsEmpty() const override;
+
+    virtual ~AlgoBase();
+
+    // One optimisation round. Returns false when the algorithm cannot go on
+    // (it has printed why); the pool is left consistent, sorted best first.
+    virtual bool Update() = 0;
+
+    void Link(AgentMgr& mgr) { _mgr = &mgr; }
+    // Lets the algorithm hand back every agent it holds, then forgets the pool.
+    void Unlink();
+
+    // Scores and hashes every agent of the pool that has a stale score.
+    void _CalcScores();
+
+protected:
+    virtual void _OnUnlink() = 0;
+
+    AgentMgr* _mgr = nullptr;         // not owned; null while unlinked
+    ThreadPool* _pool;                // not owned; may be null
+    MTRand* _serialRng = nullptr;     // owned; only when _pool is null
+    const DataHolder& _holder;        // read-only after precalculation
+    const UserSettings& _settings;    // the settings _holder refers to
+    AlgoID _algoID;
+};

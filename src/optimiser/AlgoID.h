@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+// Identifies an optimisation algorithm; settings keep per-algorithm values
+// in arrays indexed by it.
+enum AlgoID : uint32_t {
+    ALGO_TOLVAR = 0,  // the bee colony
+    ALGO_EVO = 1,
+};

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "optimiser/AlgoBase.h"
+#include "threads/Lockable.h"
+#include "threads/MTRand.h"
+
+// The bee colony: scouts top the population up, the harvest breeds one child
+// per parent picked in proportion to its final score, and the selection ages,
+// retires and cuts the pool back to _numEmployed agents.
+class BeeColony : public AlgoBase {
+public:
+    BeeColony(const DataHolder& holder, ThreadPool* pool);
+    ~BeeColony() override;
+
+    // 90 % of maxAgents employed, the rest scouts; then initSwarm.
+    void Init() override;
+    // One round; false when no parent can be picked any more.
+    bool Update() override;
+
+    void initSwarm(uint32_t employed, uint32_t scouts);
+    bool doOptimization();
+
+    // Batch phases; each returns when its jobs are done.
+    void sendScouts();
+    void sendHeuristicScouts();
+    // False when no parent could be picked and the harvest stopped early;
+    // the children built until then are in the pool all the same.
+    bool harvestSolutions();
+
+    // Selection: true with probability final score / _scoreSum, and only
+    // for an agent with health left.
+    bool _pick(Agent* agent);
+    // Sets the child's health from how much worse than its parent it is.
+    void _evaluate(Agent* child, Agent* parent);
+    // Ages a parent: life + 1 and the health factor of its age.
+    void _degradeAgent(Agent* agent);
+
+    void _dropWorst();
+    void _dropWeakest();
+    void _trimDecayed();
+    void _mergeAgentArrays();
+    // Returns whether agents moved from the reserve into the pool.
+    bool _saveAgents(bool all);
+    void _resetOccupiedStates();
+    void _updateScoreSum();
+    void _sortAgents(std::vector<Agent*>& agents);
+
+    // Jobs; arguments as queued by the phases above.
+    static void _Random_Init_MT(MTRand& rng, void* agent, void*, void*);
+    static void _Heuristic_Init_MT(MTRand& rng, void* agent, void* colony, void*);
+    static void _Multi_Random_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
+    static void _Greedy_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
+    static void _Conservative_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
+
+    uint32_t _numEmployed = 0;
+    uint32_t _numScouts = 0;
+    uint32_t _stagnantRounds = 0;
+    double _bestScore = 1.0;
+    double _scoreSum = 0.0;
+    std::vector<Agent*> _decayed;      // retired reserve, best first; agents owned by the AgentMgr
+    std::vector<uint8_t> _occupied;    // per pool position: parent of a greedy/conservative job this harvest
+    std::vector<Agent*> _harvested;    // children of the current harvest
+    MTRand _rng;                       // main thread only
+    uint32_t _roundsSinceDedup = 0;
+
+protected:
+    void _OnUnlink() override;
+
+private:
+    // Runs a job on the pool, or at once with _serialRng without one.
+    void _runJob(void (*job)(MTRand&, void*, void*, void*), void* a1, void* a2, void* a3);
+    // Whether any agent in the draw range can still pass _pick.
+    bool _anyParentPickable();
+    // The frame every mutation job shares around its operator.
+    static void _mutateFrame(MTRand& rng, Agent* child, Agent* parent, BeeColony* colony,
+                             void (*op)(MTRand&, Agent&, const BeeColony&));
+
+    // Held by harvest jobs around the update of a shared parent's life and
+    // health and the child's health computed from it, and by _pick's read.
+    Lockable _parentLock;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class Agent;
+class DataHolder;
+class MTRand;
+
+// Mutation operators of the harvest. They change only the free positions
+// (from firstNotPrematched on) and mark the agent stale through its swaps.
+namespace Mutators {
+
+struct WorstEntry {
+    uint32_t position;
+    double score;
+};
+
+// The graphlet table's value for a reference id and a variable id (0 = none).
+double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId);
+
+// Up to k free positions, worst first; an equal score goes before older entries.
+std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k);
+
+// Shuffles the k worst positions and moves each node to its best-pairing slot
+// among them.
+void permuteWorst(Agent& agent, MTRand& rng, uint32_t k);
+// Tries every ordering of the k worst positions and keeps the best mapping;
+// never worse than the mapping it started from.
+void greedyMutation(Agent& agent, MTRand& rng, uint32_t k);
+// Two exchanges of distinct random free positions; nothing with fewer than two.
+void randomExchanges(Agent& agent, MTRand& rng);
+// Twenty moves of random free nodes to their best-pairing reference slot;
+// nothing when no free position holds a node.
+void conservativeMoves(Agent& agent, MTRand& rng);
+
+}  // namespace Mutators
