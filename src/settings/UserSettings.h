@@ -1,0 +1,98 @@
+#pragma once
+// Every tunable value of a run. Written on the main thread until
+// CheckAndApply has run; read-only for everyone, jobs included, afterwards.
+#include <cstdint>
+#include <string>
+
+#include "optimiser/Serializable.h"
+
+class ProgramState;
+
+// Reads one value as a formatted stream extraction does: leading white space
+// skipped, the longest numeric prefix taken, the rest ignored ("2.5abc" is
+// 2.5). Returns false, printing a warning and leaving out unchanged, when no
+// number can be read. Defined for float, double and unsigned int.
+template <typename T>
+bool from_str(const std::string& text, T& out);
+
+class UserSettings : public Serializable {
+public:
+    UserSettings();
+
+    // Checks the configuration and derives the flags and pairWeightSum.
+    // Returns false, with its message printed and applied left false, when a
+    // value is unusable.
+    bool CheckAndApply();
+
+    // Sets one configuration value from its key and text. Returns false,
+    // with a message, for an unknown key or a value that is not a number.
+    bool unserialize(const std::string& key, const std::string& value) override;
+    // Queues the 36 configuration values as "V key value" head lines.
+    void serialize(ProgramState& state) override;
+
+    // Derived by CheckAndApply.
+    bool pairGEDActive = false;
+    bool pairSeqSimActive = false;
+    bool gedActive = false;
+    bool graphletsActive = false;
+    bool pairsumActive = false;
+    bool nodeDistActive = false;
+    bool seqSimActive = false;
+    double pairWeightSum = 0;
+
+    // Configuration values, addressed by key and saved in the state file.
+    double weightGraphlets;
+    double weightPairsum;
+    double weightGED;
+    double weightSeqSim;
+    double weightNodeDist;
+    double thresholdBLAST;
+    double pairWeightGraphlets;
+    double pairWeightGED;
+    double pairWeightNodeDist;
+    double pairWeightSeqSim;
+    double pairNullValue;
+    float basicHealth;
+    float maxHealthDrop;
+    unsigned varGroup;
+    unsigned forceUndirectedEdges;
+    unsigned matchSameNames;
+    double edgeAddedGEDScore;
+    double edgeRemovedGEDScore;
+    double edgeSubstitutedGEDScore;
+    double edgeFlippedGEDScore;
+    double edgeDirectedToUndirectedGEDScore;
+    double edgeUndirectedToDirectedGEDScore;
+    double nodeAddedGEDScore;
+    double nodeRemovedGEDScore;
+    unsigned maxAgents;
+    unsigned evo_greedyInitOnInit;
+    double evo_greedyInitScoreLimit;
+    double evo_greedyInitPerRound;
+    unsigned islands_coarseThreadGranularity;
+    unsigned islands_algoIterations[2];  // indexed by AlgoID
+    float islands_zoneGranularity;
+    unsigned islands_minZoneIterations;
+    unsigned islands_startZoneIslands;
+    unsigned islands_zoneCheckInterval;
+    unsigned islands_maxIslandsPerZone;
+
+    // Set by command-line options only; never saved.
+    unsigned maxSecs;
+    unsigned maxIterations;
+    unsigned maxSame;
+    unsigned numThreads;
+    unsigned noWorkfiles;
+    unsigned noSave;
+    unsigned autosaveSecs;
+    std::string resumeFile;
+    std::string saveFile;
+    std::string logFile;
+    unsigned logIterations;
+    unsigned acceptEmpty;
+    unsigned createState;
+    std::string seqSimFile;
+    unsigned seqSimGroup;
+
+    bool applied = false;
+};

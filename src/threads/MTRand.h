@@ -1,0 +1,53 @@
+#pragma once
+// The MT19937 Mersenne Twister (32-bit words). Not thread-safe: every worker
+// owns one, and a job uses only the generator of the worker that runs it.
+#include <cstdint>
+
+class MTRand {
+public:
+    explicit MTRand(uint32_t seed);
+    // Seeds from the clock through hash(); call on the main thread only.
+    MTRand();
+
+    // Mixes a wall-clock and a CPU-clock reading into a seed. A process-wide
+    // counter makes two seeds taken from the same readings differ.
+    static uint32_t hash(long t, long c);
+
+    uint32_t drawWord() {
+        if (_left == 0) _Regenerate();
+        --_left;
+        uint32_t y = _state[_next++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        y ^= y >> 18;
+        return y;
+    }
+
+    // Uniform in 0..n inclusive, by rejection of words masked to n's bit width.
+    uint32_t drawUpTo(uint32_t n) {
+        uint32_t mask = n | (n >> 1);
+        mask |= mask >> 2;
+        mask |= mask >> 4;
+        mask |= mask >> 8;
+        mask |= mask >> 16;
+        uint32_t r;
+        do {
+            r = drawWord() & mask;
+        } while (r > n);
+        return r;
+    }
+
+    // Uniform in the closed interval [0, 1].
+    double drawUnit() { return double(drawWord()) * (1.0 / 4294967295.0); }
+
+private:
+    static const int kStateSize = 624;
+
+    void _Seed(uint32_t seed);
+    void _Regenerate();
+
+    uint32_t _state[kStateSize];
+    int _next;  // index of the next state word to temper
+    int _left;  // state words left before the next regeneration
+};
