@@ -1,0 +1,47 @@
+#include "input/Adler32.h"
+
+namespace {
+
+const uint32_t kModulus = 65521;
+// Largest n such that 255 n (n + 1) / 2 + (n + 1)(kModulus - 1) fits 32 bits.
+const size_t kBlockLength = 5552;
+
+}  // namespace
+
+uint32_t adler32(uint32_t start, const void* bytes, size_t length) {
+    if (bytes == nullptr) return 1;
+    // Bytes are signed on purpose: existing work files and names carry this
+    // variant, so a byte of 0x80 or more subtracts from A (modulo 2^32).
+    const int8_t* in = static_cast<const int8_t*>(bytes);
+    uint32_t a = start & 0xFFFF;
+    uint64_t b = start >> 16;
+
+    if (length == 1) {
+        a += uint32_t(int32_t(in[0]));
+        if (a >= kModulus) a -= kModulus;
+        b += a;
+        if (b >= kModulus) b -= kModulus;
+        return uint32_t((b << 16) | a);
+    }
+    if (length < 16) {
+        for (size_t i = 0; i < length; ++i) {
+            a += uint32_t(int32_t(in[i]));
+            b += a;
+        }
+        if (a >= kModulus) a -= kModulus;
+        b %= kModulus;
+        return uint32_t((b << 16) | a);
+    }
+    while (length > 0) {
+        size_t block = length < kBlockLength ? length : kBlockLength;
+        length -= block;
+        for (size_t i = 0; i < block; ++i) {
+            a += uint32_t(int32_t(in[i]));
+            b += a;
+        }
+        in += block;
+        a %= kModulus;
+        b %= kModulus;
+    }
+    return uint32_t((b << 16) | a);
+}

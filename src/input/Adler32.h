@@ -1,0 +1,9 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Adler-32 with every byte taken as a signed value (-128..127), as the work
+// files and their names have always carried it; equals standard Adler-32 for
+// bytes below 0x80. Chains: pass the previous result as start. Without a
+// buffer it returns the start value 1.
+uint32_t adler32(uint32_t start, const void* bytes, size_t length);

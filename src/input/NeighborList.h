@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class ProteinNode;
+
+// Two parallel lists: entry k of ids and nodes describes the same neighbour.
+struct NeighborList {
+    std::vector<uint32_t> ids;
+    std::vector<const ProteinNode*> nodes;
+
+    size_t size() const { return ids.size(); }
+};

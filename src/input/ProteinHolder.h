@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "input/Matrix.h"
+#include "input/NodePrototype.h"
+#include "input/ProteinNode.h"
+
+class UserSettings;
+
+// The two protein networks (groups 0 and 1), filled by the file readers by
+// name and then numbered and checked by Prepare. Owns every node and
+// prototype; pointers to them stay valid until the holder is destroyed.
+// Written on the main thread only, before the first worker job; read-only
+// for everyone afterwards.
+class ProteinHolder {
+public:
+    using NodesByName = std::map<std::string, ProteinNode*>;
+    using ProtosByName = std::map<std::string, NodePrototype*>;
+
+    explicit ProteinHolder(const UserSettings& userSettings);
+    ~ProteinHolder();
+    ProteinHolder(const ProteinHolder&) = delete;
+    ProteinHolder& operator=(const ProteinHolder&) = delete;
+
+    void SetGroupNames(const std::string& name0, const std::string& name1);
+
+    // Finds the node of that (already normalised) name in group 0 or 1. An
+    // unknown name gives null, or with create a new node bound to the name's
+    // prototype; with create the result is never null.
+    ProteinNode* Get(unsigned group, const std::string& name, bool create);
+
+    // Readers. Each returns false when its file cannot be opened; content
+    // problems are reported as each reader's header below says.
+    // NTW: a header line, then "group proteinA proteinB" per line. Content
+    // problems are reported and skipped.
+    bool ReadNetwork(const std::string& path);
+    // SIF: "source type target" triples into group. Content problems are
+    // reported and skipped.
+    bool ReadNetworkSIF(const std::string& path, unsigned group);
+    // Name and 73 orbit counts per line into group. False also on an empty
+    // name or a missing count; earlier lines stay loaded.
+    bool ReadGraphletSigs(const std::string& path, unsigned group);
+    // BLAST scores between group 0 (rows) and group 1 (columns). With
+    // useCache the numbers come from, or are written to, path + ".bin".
+    // False on any malformed header, list or matrix text.
+    bool ReadBLASTMatrix(const std::string& path, bool useCache);
+
+    // Checks the loaded data, assigns ids with prematching, computes the
+    // logarithms and builds both connectivity matrices. False, with the
+    // cause printed, when the networks cannot be used.
+    bool Prepare();
+
+    // Frees the BLAST and connectivity matrices and the BLAST node lists
+    // once the precalculation has copied them; nodes and ids remain.
+    void Cleanup();
+
+    // "conn-matrix-N-D.bin", N and D being checksums of the group's names
+    // and of its degree triples in name order.
+    static std::string _MakeConnectivityMatrixFilename(const NodesByName& nodes);
+
+    // Checksum of the names of the variable group and then the reference
+    // group, each in id order; names the sequence-similarity and graphlet
+    // score work files. REQUIRES: ids assigned (after Prepare).
+    uint32_t NodeNamesChecksum() const;
+
+    Matrix<double> blastMatrix;     // rows: group 0 entries, columns: group 1 entries
+    Matrix<uint8_t> connMatrix[2];  // row = target id, column = source id
+    ProtosByName protos[2];         // owning
+    std::vector<ProteinNode*> blastNodes[2];  // in BLAST file order
+    NodesByName nodesByName[2];               // owning
+    std::vector<ProteinNode*> nodesById[2];   // element k has id k + 1
+    std::string groupNames[2];
+    bool hasGraphlets = false;  // a signature file was read
+    bool hasBLAST = false;      // a BLAST file was read
+    const UserSettings& settings;
+
+private:
+    NodePrototype* _GetProto(const std::string& name, unsigned group);
+    // Adds the edge A -> B (both ways with forceUndirectedEdges); false only
+    // for a self-loop, which is reported and creates no node.
+    bool _AddPairByName(unsigned group, const std::string& nameA, const std::string& nameB);
+    void _SetupNodeIDs();
+    bool _CheckNodes();
+    void _PrecalcGraphletLogs();
+    void _PrecalcDegreeLogs();
+    void _SetupConnectivityMatrix(unsigned group);
+    bool _ReadConnectivityMatrixBin(unsigned group);
+    bool _WriteConnectivityMatrixBin(unsigned group);
+    bool _ReadBLASTProteinList(std::istream& in, uint32_t height, uint32_t width);
+    bool _ReadBLASTMatrixText(std::istream& in, uint32_t height, uint32_t width);
+    bool _ReadBLASTMatrixBin(const std::string& cachePath);
+    bool _WriteBLASTMatrixBin(const std::string& cachePath);
+};
