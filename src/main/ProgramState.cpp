@@ -1,0 +1,216 @@
+#include "main/ProgramState.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+#include "main/AtomicFile.h"
+#include "main/ResultPrinter.h"
+#include "main/SignalSafeOutput.h"
+#include "main/StringUtils.h"
+#include "optimiser/IProblemSolver.h"
+#include "shared/Agent.h"
+#include "threads/ThreadPool.h"
+
+ProgramState* ProgramState::_instance = nullptr;
+volatile bool ProgramState::_isSaving = false;
+volatile bool ProgramState::_mustQuit = false;
+
+ProgramState::ProgramState(ThreadPool* pool)
+    : proteins(settings), data(settings), _logger(*this), _pool(pool) {
+    data.threadPool = pool;
+    _instance = this;
+}
+
+ProgramState::~ProgramState() {
+    _instance = nullptr;
+    _logger.close();
+}
+
+bool ProgramState::Init(IProblemSolver& solver) {
+    _solver = &solver;
+    HookSignals();
+    if (_pool) _pool->start(settings.numThreads);
+
+    if (!settings.resumeFile.empty()) {
+        if (Load(settings.resumeFile)) {
+            if (_solver->IsEmpty() && !settings.acceptEmpty) {
+                puts("Error: Empty state (use --accept-empty to load it anyway if this is intended)");
+                return false;
+            }
+            puts("=== Loaded state ===");
+        } else {
+            if (!settings.createState) {
+                puts("Error: --resume specified, but failed to load state (use --create to override)");
+                return false;
+            }
+            puts("=== Creating new state ===");
+        }
+    }
+
+    if (!data.precalculated) {
+        if (!Prepare()) {
+            puts("ERROR: ProgramState::Prepare() failed!");
+            return false;
+        }
+        puts("State prepared and ready to go!");
+    }
+
+    if (settings.logIterations == 0 || settings.logFile.empty()) {
+        puts("Logging disabled.");
+    } else if (_logger.open(settings.logFile.c_str(), true)) {
+        printf("Opened log file '%s', logging every %u iterations.\n", settings.logFile.c_str(),
+               settings.logIterations);
+    } else {
+        printf("WARNING: Failed to open log file '%s'\n", settings.logFile.c_str());
+    }
+
+    _startTime = time(nullptr);
+    _iterationsAtStart = _iterations;
+    _solver->Init();
+    return true;
+}
+
+bool ProgramState::Prepare() {
+    for (const std::string& line : _cmdlineSettings) {
+        std::string key, value;
+        if (!splitString(line, key, value) || !settings.unserialize(key, value)) {
+            printf("ProgramState: Unknown command-line setting: \"%s\"\n", line.c_str());
+            return false;
+        }
+    }
+    if (!settings.CheckAndApply()) {
+        puts("!! Settings check failed, settings are not sane and will cause problems.");
+        return false;
+    }
+    data.proteins = &proteins;
+    if (!proteins.Prepare()) return false;
+    if (!data.Precalc()) return false;
+    _AddToManualList("PREPARE");
+    return true;
+}
+
+bool ProgramState::IsDone() {
+    if (settings.maxSecs && GetRunningTime() > settings.maxSecs) return true;
+    if (settings.maxIterations && uint32_t(_iterations - _iterationsAtStart) >= settings.maxIterations)
+        return true;
+    if (settings.maxSame && _solver) return _roundsWithoutImprovement >= settings.maxSame;
+    return false;
+}
+
+void ProgramState::NextIteration() {
+    _logger.log();
+    ++_iterations;
+
+    if (!_solver->IsEmpty()) {
+        double best = _solver->getBestAgent()->getFinalScore();
+        if (best < _bestScoreSeen) {
+            _bestScoreSeen = best;
+            _roundsWithoutImprovement = 0;
+        } else {
+            ++_roundsWithoutImprovement;
+        }
+    }
+
+    if (settings.autosaveSecs) {
+        uint32_t now = GetRunningTime();
+        if (uint32_t(now - _lastAutosave) >= settings.autosaveSecs) {
+            SaveData();
+            _lastAutosave = now;
+        }
+    }
+}
+
+unsigned ProgramState::GetRunningTime() const {
+    return uint32_t(time(nullptr)) - uint32_t(_startTime);
+}
+
+bool ProgramState::SaveData() {
+    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
+    bool reportWritten = _WriteReport(stateName + ".txt");
+    bool stateWritten = SaveState(stateName) || settings.noSave;
+    return reportWritten && stateWritten;
+}
+
+bool ProgramState::_WriteReport(const std::string& path) {
+    if (!_solver || _solver->IsEmpty()) {
+        printf("ProgramState: No agent to report, results not written to '%s'\n", path.c_str());
+        return false;
+    }
+    AtomicFile file;
+    if (file.open(path)) {
+        printf("Writing results to '%s' ...\n", path.c_str());
+        ResultPrinter::AsList(*this, file.stream());
+        if (file.commit()) return true;
+    }
+    printf("Failed to open '%s' for writing!\n", path.c_str());
+    return false;
+}
+
+bool ProgramState::Shutdown() {
+    puts("ProgramState: Shutdown...");
+    _logger.close();
+    bool saved = SaveData();
+    puts("ProgramState: Shutdown complete.");
+    return saved;
+}
+
+bool ProgramState::HandleCommandlineCmd(const char* text) {
+    if (!text || !*text || strchr(text, ' ')) return false;
+    const char* equals = strchr(text, '=');
+    if (!equals) return false;
+    _cmdlineSettings.push_back(std::string(text, equals) + " " + (equals + 1));
+    return true;
+}
+
+void ProgramState::HookSignals() { signal(SIGINT, _OnSignal); }
+
+void ProgramState::_OnSignal(int sig) {
+    if (sig != SIGINT) return;
+    if (!_mustQuit || _isSaving) {
+        _mustQuit = true;
+        writeSignalSafe(STDOUT_FILENO, "Caught exit signal... going to save state.\n");
+        return;
+    }
+    writeSignalSafe(STDOUT_FILENO, "Exit forced, state not saved, bye!\n");
+    raise(SIGTERM);
+    _exit(2);
+}
+
+bool ProgramState::ReadNetwork(const std::string& file) {
+    if (!proteins.ReadNetwork(file)) return false;
+    _AddToManualList("NTW " + file);
+    return true;
+}
+
+bool ProgramState::ReadNetworkSIF(const std::string& file, unsigned group) {
+    if (!proteins.ReadNetworkSIF(file, group)) return false;
+    _AddToManualList("NTWSIF " + std::to_string(group) + " " + file);
+    return true;
+}
+
+bool ProgramState::ReadGraphletSigs(const std::string& file, unsigned group) {
+    if (!proteins.ReadGraphletSigs(file, group)) return false;
+    _AddToManualList("GRSIGS " + std::to_string(group) + " " + file);
+    return true;
+}
+
+bool ProgramState::ReadBLASTMatrix(const std::string& file) {
+    if (!proteins.ReadBLASTMatrix(file, true)) return false;
+    _AddToManualList("BLASTMTX " + file);
+    return true;
+}
+
+bool ProgramState::ReadSeqSimData(const std::string& file, unsigned group) {
+    settings.seqSimFile = file;
+    settings.seqSimGroup = group;
+    _AddToManualList("SEQSIM " + std::to_string(group) + " " + file);
+    return true;
+}
+
+void ProgramState::SetGroupNames(const std::string& name0, const std::string& name1) {
+    proteins.SetGroupNames(name0, name1);
+    _AddToManualList("GRPN " + name0 + " " + name1);
+}

@@ -1,0 +1,78 @@
+#include "main/ResultPrinter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "input/NodePrototype.h"
+#include "input/ProteinNode.h"
+#include "main/ProgramState.h"
+#include "main/RawGED.h"
+#include "optimiser/IProblemSolver.h"
+#include "shared/Agent.h"
+
+static const char* nameOrDash(const ProteinNode* node) { return node ? node->proto->name.c_str() : "-"; }
+
+void ResultPrinter::AsList(const ProgramState& state, std::ostream& out) {
+    const Agent& best = *state._solver->getBestAgent();
+    const NodeMapping& varSide = best._mapping;
+    const NodeMapping& refSide = best._refMapping;
+    const size_t positions = varSide.size();
+
+    uint32_t aligned = 0, unaligned1 = 0, unaligned2 = 0;
+    for (size_t p = 0; p < positions; ++p) {
+        bool hasVar = varSide.node[p] != nullptr, hasRef = refSide.node[p] != nullptr;
+        if (hasVar && hasRef) ++aligned;
+        else if (hasRef) ++unaligned1;
+        else if (hasVar) ++unaligned2;
+    }
+    // Reading the edge correctness first brings the agent's tally up to date.
+    double edgeCorrectness = best.getEdgeCorrectness();
+    const GEDInfo& tally = best._gedInfo;
+    uint32_t fullyAligned = countEdges(tally, EdgeFate::FullyAligned) / 2;
+
+    const ProteinHolder& proteins = state.proteins;
+    out << "## Group 1:                " << proteins.groupNames[0] << std::endl;
+    out << "## Group 2:                " << proteins.groupNames[1] << std::endl;
+    out << "## Network 1 size:         " << proteins.nodesById[0].size() << std::endl;
+    out << "## Network 1 edges:        " << state.data.edgeCount[0] << std::endl;
+    out << "## Network 2 size:         " << proteins.nodesById[1].size() << std::endl;
+    out << "## Network 2 edges:        " << state.data.edgeCount[1] << std::endl;
+    out << "## Aligned proteins:       " << aligned << std::endl;
+    out << "## Unaligned in 1:         " << unaligned1 << std::endl;
+    out << "## Unaligned in 2:         " << unaligned2 << std::endl;
+    out << "##" << std::endl;
+    out << "## Edge correctness:       " << edgeCorrectness * 100 << "%" << std::endl;
+    out << "## Iterations:             " << state._iterations << std::endl;
+    out << "## GED score:              " << best.getGEDScore() << std::endl;
+    out << "## Avg. pair score:        " << best.getPairSumScore() << std::endl;
+    out << "##" << std::endl;
+    out << "## Unaligned interactions: " << RawGED(tally) << std::endl;
+    out << "## Partially aligned:      " << RawGEDPartial(tally) << std::endl;
+    out << "## Fully aligned:          " << fullyAligned << std::endl;
+    out << "##" << std::endl;
+    out << "## (Lower pair score value is better)" << std::endl;
+    out << "## FA = fully aligned" << std::endl;
+    out << "## PA = partially aligned (undirected->directed or vice versa)" << std::endl;
+    out << "## Add = added edge" << std::endl;
+    out << "## Rm = removed edge" << std::endl;
+    out << "## Flip = flipped edge direction" << std::endl;
+    out << "## P1\tP2\tPairscore\tFA\tPA\tAdd\tRm\tFlip\tExtra" << std::endl;
+    out << std::endl;
+
+    std::vector<SortableHelper<unsigned>> rows;
+    rows.reserve(positions);
+    for (size_t p = 0; p < positions; ++p)
+        if (varSide.node[p] || refSide.node[p]) rows.push_back({best.getPairScore(unsigned(p)), unsigned(p)});
+    std::sort(rows.begin(), rows.end());
+
+    for (const SortableHelper<unsigned>& row : rows) {
+        const ProteinNode* varNode = varSide.node[row.payload];
+        GEDInfo pair;
+        best.getPairGED(row.payload, pair);
+        out << nameOrDash(varNode) << '\t' << nameOrDash(refSide.node[row.payload]) << '\t' << row.value << '\t'
+            << countEdges(pair, EdgeFate::FullyAligned) << '\t' << countEdges(pair, EdgeFate::PartiallyAligned)
+            << '\t' << countEdges(pair, EdgeFate::Added) << '\t' << countEdges(pair, EdgeFate::Removed) << '\t'
+            << countEdges(pair, EdgeFate::Flipped) << '\t'
+            << (varNode && varNode->prematched ? "prematched" : "-") << std::endl;
+    }
+}

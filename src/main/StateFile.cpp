@@ -1,0 +1,159 @@
+// ProgramState's state file: a text journal of commands that rebuilds a run
+// when replayed in order (settings, input files, PREPARE, agent records).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "main/AtomicFile.h"
+#include "main/ProgramState.h"
+#include "main/StringUtils.h"
+#include "optimiser/IProblemSolver.h"
+
+const ProgramState::StateCommand ProgramState::internalVars[] = {
+    {"GRPN", _Cmd_GRPN},
+    {"GRSIGS", _Cmd_GRSIGS},
+    {"NTW", _Cmd_NTW},
+    {"NTWSIF", _Cmd_NTWSIF},
+    {"BLASTMTX", _Cmd_BLASTMTX},
+    {"PREPARE", _Cmd_PREPARE},
+    {"V", _Cmd_V},
+    {"ITERATIONS", _Cmd_ITERATIONS},
+    {"RUNTIMESECS", _Cmd_RUNTIMESECS},
+    {"SEQSIM", _Cmd_SEQSIM},
+};
+
+bool ProgramState::Load(const std::string& file) {
+    if (file.empty()) {
+        puts("ProgrmState: No state file specified, starting fresh.");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        printf("ProgramState: State file not found: %s\n", file.c_str());
+        return false;
+    }
+    printf("ProgramState: Loading state '%s'\n", file.c_str());
+    std::string line;
+    unsigned lineNumber = 0;
+    while (std::getline(in, line)) {
+        chompNewline(line);
+        ++lineNumber;
+        if (!_ExecOneLine(line))
+            printf("ProgramState: Failed to exec \"%s\" (line %u)\n", line.c_str(), lineNumber);
+    }
+    return true;
+}
+
+bool ProgramState::SaveState(const std::string& file) {
+    if (settings.noSave) return false;
+    if (file.empty()) {
+        puts("ProgramState::Save() ERROR: No file name set!");
+        return false;
+    }
+    _isSaving = true;
+    printf("ProgramState: Saving state to '%s' ...\n", file.c_str());
+    _headCmds.clear();
+    _tailCmds.clear();
+    settings.serialize(*this);
+    if (_solver) _solver->serialize(*this);
+
+    AtomicFile out;
+    bool saved = out.open(file) && _WriteStateLines(out.stream()) && out.commit();
+    _headCmds.clear();
+    _tailCmds.clear();
+    if (!saved) printf("ProgramState: FAILED to open file for writing: %s\n", file.c_str());
+    _isSaving = false;
+    if (saved) puts("State saved.");
+    return saved;
+}
+
+bool ProgramState::_WriteStateLines(std::ostream& out) const {
+    out << "ITERATIONS " << _iterations << '\n';
+    out << "RUNTIMESECS " << uint32_t(_runtimeSecs + GetRunningTime()) << '\n';
+    for (const std::list<std::string>* lines : {&_headCmds, &_manualCmds, &_tailCmds}) {
+        for (const std::string& line : *lines) {
+            out << line << '\n';
+            if (!out) return false;
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+void ProgramState::AddCmd(const std::string& cmd, const std::string& arg, bool head) {
+    (head ? _headCmds : _tailCmds).push_back(cmd + " " + arg);
+}
+
+void ProgramState::_AddToManualList(const std::string& line) {
+    for (const std::string& known : _manualCmds)
+        if (known == line) return;
+    _manualCmds.push_back(line);
+}
+
+bool ProgramState::_ExecOneLine(const std::string& line) {
+    if (line.empty() || line[0] == '#') return true;
+    std::string cmd, arg;
+    if (!splitString(line, cmd, arg)) cmd = line;
+    return _ExecCommand(cmd, arg);
+}
+
+bool ProgramState::_ExecCommand(const std::string& cmd, const std::string& arg) {
+    for (const StateCommand& entry : internalVars)
+        if (cmd == entry.word) return entry.handler(arg);
+    return _solver && _solver->unserialize(cmd, arg);
+}
+
+static uint32_t toUnsigned(const std::string& text) { return uint32_t(strtol(text.c_str(), nullptr, 10)); }
+
+// Splits "group file"; false unless the group number is 0 or 1.
+static bool splitGroupAndFile(const std::string& arg, unsigned& group, std::string& file) {
+    std::string groupText;
+    if (!splitString(arg, groupText, file)) return false;
+    group = toUnsigned(groupText);
+    return group <= 1;
+}
+
+bool ProgramState::_Cmd_GRPN(const std::string& arg) {
+    std::string name0, name1;
+    if (!splitString(arg, name0, name1)) return false;
+    _instance->SetGroupNames(name0, name1);
+    return true;
+}
+
+bool ProgramState::_Cmd_GRSIGS(const std::string& arg) {
+    unsigned group;
+    std::string file;
+    return splitGroupAndFile(arg, group, file) && _instance->ReadGraphletSigs(file, group);
+}
+
+bool ProgramState::_Cmd_NTW(const std::string& arg) { return _instance->ReadNetwork(arg); }
+
+bool ProgramState::_Cmd_NTWSIF(const std::string& arg) {
+    unsigned group;
+    std::string file;
+    return splitGroupAndFile(arg, group, file) && _instance->ReadNetworkSIF(file, group);
+}
+
+bool ProgramState::_Cmd_BLASTMTX(const std::string& arg) { return _instance->ReadBLASTMatrix(arg); }
+
+bool ProgramState::_Cmd_PREPARE(const std::string&) { return _instance->Prepare(); }
+
+bool ProgramState::_Cmd_V(const std::string& arg) {
+    std::string key, value;
+    return splitString(arg, key, value) && _instance->settings.unserialize(key, value);
+}
+
+bool ProgramState::_Cmd_ITERATIONS(const std::string& arg) {
+    _instance->_iterations = toUnsigned(arg);
+    return true;
+}
+
+bool ProgramState::_Cmd_RUNTIMESECS(const std::string& arg) {
+    _instance->_runtimeSecs = toUnsigned(arg);
+    return true;
+}
+
+bool ProgramState::_Cmd_SEQSIM(const std::string& arg) {
+    unsigned group;
+    std::string file;
+    return splitGroupAndFile(arg, group, file) && _instance->ReadSeqSimData(file, group);
+}

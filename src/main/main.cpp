@@ -1,0 +1,92 @@
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "main/CmdHelp.h"
+#include "main/CmdlineParser.h"
+#include "main/ProgramState.h"
+#include "main/RawGED.h"
+#include "main/SignalSafeOutput.h"
+#include "optimiser/AgentMgr.h"
+#include "optimiser/BeeColony.h"
+#include "shared/Agent.h"
+#include "threads/ThreadPool.h"
+
+// Arithmetic faults end the run at once without saving.
+void onSignal(int sig) {
+    char text[32] = "Caught signal ";
+    size_t length = strlen(text);
+    length += formatUnsignedSignalSafe(unsigned(sig), text + length);
+    text[length++] = '\n';
+    text[length] = '\0';
+    writeSignalSafe(STDERR_FILENO, text);
+    _exit(sig);
+}
+
+static void printAgentStatus(const Agent& agent) {
+    double gedScore = agent.getGEDScore();
+    double edgeCorrectness = agent.getEdgeCorrectness();  // brings _gedInfo up to date
+    double pairSumScore = agent.getPairSumScore();
+    printf("GED: %f, EC: %f, PS: %f, raw GED: [%u, %u], life: %u, health: %.1f\n", gedScore, edgeCorrectness,
+           pairSumScore, RawGED(agent._gedInfo), RawGEDPartial(agent._gedInfo), agent.life, double(agent.health));
+}
+
+// Runs rounds until the best agent is perfect, a limit is reached, the colony
+// cannot go on, or an interrupt asked for a stop.
+static void optimise(ProgramState& state, BeeColony& colony, const AgentMgr& agents) {
+    bool done = false;
+    while (true) {
+        if (agents._agents.empty()) {
+            puts("Error: The agent pool is empty, nothing to optimise.");
+            return;
+        }
+        if (agents._agents[0]->getEdgeCorrectness() == 1.0 || done) return;
+        if (!colony.Update()) return;
+        state.NextIteration();
+        printf("Done round #%u\n", state._iterations);
+        size_t shown = agents._agents.size() < 5 ? agents._agents.size() : 5;
+        for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
+        done = state.IsDone();
+        if (ProgramState::_mustQuit) return;
+    }
+}
+
+static int run(ThreadPool& pool, int argc, char** argv) {
+    ProgramState state(&pool);
+    state.settings.basicHealth = 50.0f;
+    state.settings.maxAgents = 500;
+
+    CmdlineParser parser(argc, argv);
+    if (!parser.Apply(state)) {
+        puts("Run the program with no parameters for a quick help.\n");
+        return 2;
+    }
+
+    BeeColony colony(state.data, &pool);
+    AgentMgr agents(state.data);
+    colony.Link(agents);
+    int exitCode = 0;
+    if (!state.Init(colony)) {
+        puts("Something isn't right, exiting. Re-check your settings.");
+        exitCode = 1;
+    } else {
+        puts("starting bee colony optimization:");
+        if (!ProgramState::_mustQuit) optimise(state, colony, agents);
+        if (!state.Shutdown()) exitCode = 1;
+    }
+    colony.Unlink();
+    return exitCode;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        puts("KORVANT v0.1 -- Builtin help:");
+        CmdHelp::Print();
+        CmdHelp::PrintExample();
+        return 0;
+    }
+    signal(SIGFPE, onSignal);
+    ThreadPool pool;
+    return run(pool, argc, argv);
+}
