@@ -73,9 +73,10 @@ public:
     static volatile bool _isSaving;
     static volatile bool _mustQuit;
 
+    // Constructed first: the registry and the tables keep a reference to it.
+    UserSettings settings;
     ProteinHolder proteins;
     DataHolder data;
-    UserSettings settings;
 
     // Read by Logger and ResultPrinter.
     uint32_t _iterations = 0;
