@@ -95,4 +95,5 @@ public:
 private:
     double _tableMean(const LookupMatrix<double>& table) const;
     void _markPairsAroundDirty(unsigned p);
+    void _markScoresDirty();
 };

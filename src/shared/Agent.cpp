@@ -1,0 +1,303 @@
+#include "shared/Agent.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "input/ProteinNode.h"
+#include "main/ProgramState.h"
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+#include "shared/GraphEditDistance.h"
+
+namespace {
+
+const char* const kSanitySource = "src/shared/Agent";
+
+bool reportSanityFailure(const char* what, unsigned line) {
+    fprintf(stderr, "SANITY CHECK FAILED: \"%s\", File: %s:%u\n", what, kSanitySource, line);
+    return false;
+}
+
+// Index 0 (no edge on either side) never costs anything.
+double weightedGEDCost(const GEDInfo& info, const double* gedCost) {
+    double sum = 0.0;
+    for (unsigned k = 1; k < 18; ++k)
+        sum += info.counts[k] * gedCost[k];
+    return sum;
+}
+
+}  // namespace
+
+// Reports the condition's own text, so the message names the broken invariant.
+#define SANITY_REQUIRE(condition)                           \
+    do {                                                    \
+        if (!(condition))                                   \
+            return reportSanityFailure(#condition, __LINE__); \
+    } while (0)
+
+Agent::Agent(const DataHolder& h, const NodeMapping& start)
+    : _holder(&h),
+      health(h.settings.basicHealth),
+      _mapping(start),
+      _refMapping(h.refMapping),
+      _pairScores(start.size(), 0.0),
+      _pairDirty(start.size(), 1),
+      _indexv(h.maxNodeId[h.settings.varGroup], 0),
+      _settings(&h.settings) {
+    GEDPopulateIndex(_mapping, _indexv.data());
+}
+
+Agent::~Agent() {}
+
+void Agent::serialize(ProgramState& state) {
+    std::string ids;
+    for (uint32_t id : _mapping.ids) {
+        ids += std::to_string(id);
+        ids += ' ';
+    }
+    state.AddCmd("AGENT", ids, false);
+
+    char text[32];
+    snprintf(text, sizeof text, "%u", life);
+    state.AddCmd("AGENT_LIFE", text, false);
+    snprintf(text, sizeof text, "%g", double(health));
+    state.AddCmd("AGENT_HEALTH", text, false);
+}
+
+bool Agent::unserialize(const std::string& key, const std::string& value) {
+    if (key == "AGENT_LIFE") {
+        life = uint32_t(strtol(value.c_str(), nullptr, 10));
+        return true;
+    }
+    if (key == "AGENT_HEALTH") {
+        health = float(strtod(value.c_str(), nullptr));
+        return true;
+    }
+    return false;
+}
+
+void Agent::copyFrom(const Agent& other) {
+    life = 0;
+    _mapping = other._mapping;
+    _indexv = other._indexv;
+    _pairScores = other._pairScores;
+    _pairDirty = other._pairDirty;
+    _gedScore = other._gedScore;
+    _pairSumScore = other._pairSumScore;
+    _finalScore = other._finalScore;
+    _finalDirty = other._finalDirty;
+    _gedDirty = other._gedDirty;
+    _pairSumDirty = other._pairSumDirty;
+    _gedInfoDirty = other._gedInfoDirty;
+    health = _settings->basicHealth;
+    _gedInfo = other._gedInfo;
+}
+
+void Agent::_swapMappingPos(unsigned i, unsigned j) {
+    std::swap(_mapping.ids[i], _mapping.ids[j]);
+    std::swap(_mapping.node[i], _mapping.node[j]);
+    _pairDirty[i] = _pairDirty[j] = 1;
+    if (_mapping.ids[i] != 0)
+        _indexv[_mapping.ids[i] - 1] = i;
+    if (_mapping.ids[j] != 0)
+        _indexv[_mapping.ids[j] - 1] = j;
+    if (_settings->pairGEDActive) {
+        _markPairsAroundDirty(i);
+        _markPairsAroundDirty(j);
+    }
+    _markScoresDirty();
+}
+
+// The pair GED of a position reads the partners of its nodes' neighbours, so a
+// changed position also changes the pair scores of the positions around it:
+// those of the variable node's neighbours (they look up its new partner) and
+// those of the reference node's neighbours (they look up its new variable node).
+void Agent::_markPairsAroundDirty(unsigned p) {
+    if (const ProteinNode* var = _mapping.node[p])
+        for (uint32_t neighbor : var->neighbors.ids)
+            _pairDirty[_indexv[neighbor - 1]] = 1;
+    if (const ProteinNode* ref = _refMapping.node[p])
+        for (uint32_t neighbor : ref->neighbors.ids)
+            _pairDirty[neighbor - 1] = 1;
+}
+
+void Agent::makeDirty() {
+    _markScoresDirty();
+    std::fill(_pairDirty.begin(), _pairDirty.end(), 1);
+    GEDPopulateIndex(_mapping, _indexv.data());
+}
+
+void Agent::_markScoresDirty() {
+    _finalDirty = _gedDirty = _pairSumDirty = _gedInfoDirty = true;
+    _mapping.hashValid = false;
+}
+
+bool Agent::sanityCheck() const {
+    char message[256];
+    const size_t sz = _mapping.size();
+    SANITY_REQUIRE(sz == _refMapping.size());
+
+    std::vector<bool> seen(_holder->maxNodeId[_settings->varGroup], false);
+    bool wasPrematched = true;
+    for (size_t i = 0; i < sz; ++i) {
+        const ProteinNode* node = _mapping.node[i];
+        const uint32_t nodeId = _mapping.ids[i];
+        if (!node) {
+            SANITY_REQUIRE(nodeId == 0);
+            continue;
+        }
+        SANITY_REQUIRE(nodeId > 0);
+        SANITY_REQUIRE(node->id == nodeId);
+        // A node of the wrong group could carry an id beyond the variable group.
+        SANITY_REQUIRE(nodeId <= seen.size());
+        if (seen[nodeId - 1]) {
+            snprintf(message, sizeof message, "Node %u exists twice (k = %u)!\n", nodeId, nodeId - 1);
+            return reportSanityFailure(message, __LINE__);
+        }
+        seen[nodeId - 1] = true;
+        SANITY_REQUIRE(!(node->prematched && !wasPrematched));
+        if (!node->prematched)
+            wasPrematched = false;
+        SANITY_REQUIRE(!_refMapping.node[i] || (_refMapping.node[i]->prematched == node->prematched));
+    }
+    for (size_t j = 0; j < seen.size(); ++j) {
+        if (!seen[j]) {
+            snprintf(message, sizeof message, "Node %u does not exist!\n", unsigned(j + 1));
+            return reportSanityFailure(message, __LINE__);
+        }
+    }
+
+    for (size_t j = 0; j < _indexv.size(); ++j) {
+        const uint32_t pos = _indexv[j];
+        if (pos >= sz) {
+            snprintf(message, sizeof message, "Index vector out of range: Is %u but should be < %u\n", pos,
+                     unsigned(sz));
+            return reportSanityFailure(message, __LINE__);
+        }
+        if (!_mapping.node[pos]) {
+            snprintf(message, sizeof message, "Index vector points to NULL-node (%u at %u)\n", pos, unsigned(j));
+            return reportSanityFailure(message, __LINE__);
+        }
+        if (_mapping.ids[pos] != j + 1) {
+            snprintf(message, sizeof message, "Index vector has wrong entry (%u at %u, should be %u)\n", pos,
+                     unsigned(j), _mapping.ids[pos] - 1);
+            return reportSanityFailure(message, __LINE__);
+        }
+    }
+
+    std::vector<uint32_t> indexv(_indexv.size(), 0);
+    GEDPopulateIndex(_mapping, indexv.data());
+    for (size_t i = 0; i < indexv.size(); ++i)
+        SANITY_REQUIRE(_indexv[i] == indexv[i]);
+    return true;
+}
+
+double Agent::getPairScore(unsigned p) const {
+    if (!_pairDirty[p])
+        return _pairScores[p];
+    const uint32_t var = _mapping.ids[p];
+    const uint32_t ref = _refMapping.ids[p];
+    double score = _holder->combinedScores.at(var, ref);
+    if (_settings->pairGEDActive) {
+        const uint32_t degrees = (var ? uint32_t(_mapping.node[p]->adjacent.size()) : 0) +
+                                 (ref ? uint32_t(_refMapping.node[p]->adjacent.size()) : 0);
+        // Two unlinked (or empty) sides have nothing to compare.
+        if (degrees != 0) {
+            GEDInfo tally;
+            getPairGED(p, tally);
+            score += weightedGEDCost(tally, _holder->gedCost) / degrees * _settings->pairWeightGED;
+        }
+    }
+    score /= _settings->pairWeightSum;
+    _pairScores[p] = score;
+    _pairDirty[p] = 0;
+    return score;
+}
+
+void Agent::getPairGED(unsigned p, GEDInfo& info) const {
+    calcPairGEDIndexed(*_holder, _mapping, _refMapping, p, info, _indexv.data());
+}
+
+double Agent::_tableMean(const LookupMatrix<double>& table) const {
+    double sum = 0.0;
+    for (size_t p = 0; p < _mapping.size(); ++p)
+        sum += table.at(_mapping.ids[p], _refMapping.ids[p]);
+    return sum / _mapping.size();
+}
+
+double Agent::getGraphletSumScore() const { return _tableMean(_holder->graphletScores); }
+
+double Agent::getNodeDistSumScore() const { return _tableMean(_holder->nodeDistScores); }
+
+double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScores); }
+
+double Agent::getPairSumScore() const {
+    if (!_pairSumDirty)
+        return _pairSumScore;
+    double sum = 0.0;
+    for (unsigned p = 0; p < _mapping.size(); ++p)
+        sum += getPairScore(p);
+    _pairSumScore = sum / _mapping.size();
+    _pairSumDirty = false;
+    return _pairSumScore;
+}
+
+void Agent::_UpdateMappingGED() const {
+    if (!_gedInfoDirty)
+        return;
+    _gedInfo.clear();
+    calcWholeGEDIndexed(*_holder, _mapping, _refMapping, _gedInfo, _indexv.data());
+    _gedInfoDirty = false;
+}
+
+double Agent::getGEDScore() const {
+    if (!_gedDirty)
+        return _gedScore;
+    _UpdateMappingGED();
+    // Every link is tallied from both ends.
+    _gedScore = weightedGEDCost(_gedInfo, _holder->gedCost) * 0.5 / _holder->worstGEDScore;
+    _gedDirty = false;
+    return _gedScore;
+}
+
+void Agent::_CalcFinalScore() const {
+    const UserSettings& s = *_settings;
+    double weights = 0.0;
+    double sum = 0.0;
+    if (s.pairsumActive) {
+        weights += s.weightPairsum;
+        sum += s.weightPairsum * getPairSumScore();
+    }
+    if (s.gedActive) {
+        weights += s.weightGED;
+        sum += s.weightGED * getGEDScore();
+    }
+    if (s.graphletsActive) {
+        weights += s.weightGraphlets;
+        sum += s.weightGraphlets * getGraphletSumScore();
+    }
+    if (s.nodeDistActive) {
+        weights += s.weightNodeDist;
+        sum += s.weightNodeDist * getNodeDistSumScore();
+    }
+    if (s.seqSimActive) {
+        weights += s.weightSeqSim;
+        sum += s.weightSeqSim * getSeqSimSumScore();
+    }
+    _finalScore = sum / weights;
+    _finalDirty = false;
+}
+
+double Agent::getFinalScore() const {
+    if (_finalDirty)
+        _CalcFinalScore();
+    return _finalScore;
+}
+
+double Agent::getEdgeCorrectness() const {
+    _UpdateMappingGED();
+    const uint32_t kept = (_gedInfo.counts[5] + _gedInfo.counts[10] + _gedInfo.counts[15]) / 2;
+    const unsigned v = _settings->varGroup;
+    return kept / double(std::min(_holder->edgeCount[v], _holder->edgeCount[1 - v]));
+}

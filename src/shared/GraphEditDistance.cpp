@@ -1,0 +1,118 @@
+#include "shared/GraphEditDistance.h"
+
+#include <cstdint>
+
+#include "input/ProteinNode.h"
+#include "precalc/DataHolder.h"
+
+namespace {
+
+typedef void (*PairTally)(const DataHolder&, const NodeMapping&, const NodeMapping&, unsigned, GEDInfo&,
+                          const unsigned*);
+
+// A node paired with nothing is a node insertion or deletion, and all its links
+// count as added or removed here, whatever their direction; the partner
+// positions tally the same links once more from their end. Returns false when
+// both sides hold a node and the edges still need comparing.
+bool tallyEmptyPartner(const ProteinNode* var, const ProteinNode* ref, GEDInfo& info) {
+    if (var && ref)
+        return false;
+    if (ref) {
+        info.counts[16] += 1;
+        info.counts[12] += ref->adjacent.size();
+    } else if (var) {
+        info.counts[17] += 1;
+        info.counts[3] += var->adjacent.size();
+    }
+    return true;
+}
+
+// Without one-way edges connIn equals connOut, so one row per side suffices.
+void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
+                                   GEDInfo& info, const unsigned* I) {
+    const ProteinNode* var = A.node[p];
+    const ProteinNode* ref = B.node[p];
+    if (tallyEmptyPartner(var, ref, info))
+        return;
+
+    const uint8_t* refLinked = h.connOut[ref->group].row(ref->id);
+    uint32_t kept = 0;
+    for (uint32_t neighbor : var->neighbors.ids)
+        kept += refLinked[B.ids[I[neighbor - 1]]];
+    info.counts[15] += kept;
+    info.counts[3] += uint32_t(var->neighbors.ids.size()) - kept;
+
+    const uint8_t* varUnlinked = h.notConnIn[var->group].row(var->id);
+    uint32_t added = 0;
+    for (uint32_t neighbor : ref->neighbors.ids)
+        added += varUnlinked[A.ids[neighbor - 1]];
+    info.counts[12] += added;
+}
+
+// The list a neighbour sits in gives the own-side bits of its code; the
+// partner's table rows give the other side's.
+void tallyVariableNeighbors(const NeighborList& list, unsigned ownBits, const uint8_t* refOut, const uint8_t* refIn,
+                            const NodeMapping& B, const unsigned* I, uint32_t* local) {
+    for (uint32_t neighbor : list.ids) {
+        const uint32_t partner = B.ids[I[neighbor - 1]];
+        ++local[ownBits | refOut[partner] << 2 | refIn[partner] << 3];
+    }
+}
+
+void tallyReferenceNeighbors(const NeighborList& list, unsigned ownBits, const uint8_t* varOut,
+                             const uint8_t* varIn, const NodeMapping& A, uint32_t* local) {
+    for (uint32_t neighbor : list.ids) {
+        const uint32_t partner = A.ids[neighbor - 1];
+        ++local[varOut[partner] | varIn[partner] << 1 | ownBits];
+    }
+}
+
+void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
+                                 GEDInfo& info, const unsigned* I) {
+    const ProteinNode* var = A.node[p];
+    const ProteinNode* ref = B.node[p];
+    if (tallyEmptyPartner(var, ref, info))
+        return;
+
+    const uint8_t* varOut = h.connOut[var->group].row(var->id);
+    const uint8_t* varIn = h.connIn[var->group].row(var->id);
+    const uint8_t* refOut = h.connOut[ref->group].row(ref->id);
+    const uint8_t* refIn = h.connIn[ref->group].row(ref->id);
+    uint32_t local[16] = {};
+    tallyVariableNeighbors(var->outNeighbors, 1, refOut, refIn, B, I, local);
+    tallyVariableNeighbors(var->inNeighbors, 2, refOut, refIn, B, I, local);
+    tallyVariableNeighbors(var->mutualNeighbors, 3, refOut, refIn, B, I, local);
+    tallyReferenceNeighbors(ref->outNeighbors, 4, varOut, varIn, A, local);
+    tallyReferenceNeighbors(ref->inNeighbors, 8, varOut, varIn, A, local);
+    tallyReferenceNeighbors(ref->mutualNeighbors, 12, varOut, varIn, A, local);
+
+    for (unsigned code = 1; code < 16; ++code) {
+        // A relation with edges on both sides was met in both list walks.
+        const bool bothSides = (code & 3) && (code & 12);
+        info.counts[code] += bothSides ? local[code] / 2 : local[code];
+    }
+}
+
+PairTally pairTallyFor(const DataHolder& h) {
+    return h.directedEdges ? calcPairGEDIndexed_directed : calcPairGEDIndexed_undirected;
+}
+
+}  // namespace
+
+void GEDPopulateIndex(const NodeMapping& A, unsigned* I) {
+    for (unsigned p = 0; p < A.size(); ++p)
+        if (A.ids[p] != 0)
+            I[A.ids[p] - 1] = p;
+}
+
+void calcPairGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p, GEDInfo& info,
+                        const unsigned* I) {
+    pairTallyFor(h)(h, A, B, p, info, I);
+}
+
+void calcWholeGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, GEDInfo& info,
+                         const unsigned* I) {
+    const PairTally tally = pairTallyFor(h);
+    for (unsigned p = 0; p < A.size(); ++p)
+        tally(h, A, B, p, info, I);
+}
