@@ -81,7 +81,6 @@ private:
     // Returns false when the file cannot be opened or any line names an
     // unknown protein; every such line is reported.
     bool _ReadSEQSIMMatrixText(const std::string& path, unsigned group, Matrix<double>& matrix);
-    uint32_t _WorkFileChecksum() const;
 
     void _TransferBLASTScores();
     void _TransferConnectionMatrix(unsigned g);
