@@ -1,0 +1,209 @@
+#include "main/CmdlineParser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "main/ProgramState.h"
+
+namespace {
+
+const int kFailed = -1;
+
+bool isEmpty(const char* param) { return param[0] == '\0'; }
+
+// Base-10 strtol stored into an unsigned field: text that is no number gives
+// 0 (no limit), a negative number wraps.
+unsigned toNumber(const char* param) { return unsigned(strtol(param, nullptr, 10)); }
+
+// Group 0 or 1 by the names of --groups, or -1 after printing the option's error.
+int resolveGroup(ProgramState& state, const char* name, const char* option) {
+    for (unsigned group = 0; group < 2; ++group)
+        if (state.proteins.groupNames[group] == name) return int(group);
+    printf("Error: option \264%s\264: Unknown group \"%s\"\n", option, name);
+    return kFailed;
+}
+
+int setFlag(unsigned& field, unsigned value) {
+    field = value;
+    return 0;
+}
+
+int setNumber(unsigned& field, const char* param) {
+    field = toNumber(param);
+    return 0;
+}
+
+int setText(std::string& field, const char* param) {
+    if (isEmpty(param)) return kFailed;
+    field = param;
+    return 0;
+}
+
+int cmdNoWorkfiles(ProgramState& state, const char* const*) { return setFlag(state.settings.noWorkfiles, 1); }
+
+int cmdNoSave(ProgramState& state, const char* const*) { return setFlag(state.settings.noSave, 1); }
+
+int cmdAcceptEmpty(ProgramState& state, const char* const*) { return setFlag(state.settings.acceptEmpty, 1); }
+
+int cmdCreate(ProgramState& state, const char* const*) { return setFlag(state.settings.createState, 1); }
+
+int cmdUndirected(ProgramState& state, const char* const*) {
+    return setFlag(state.settings.forceUndirectedEdges, 1);
+}
+
+int cmdNoPrematch(ProgramState& state, const char* const*) { return setFlag(state.settings.matchSameNames, 0); }
+
+int cmdMaxiter(ProgramState& state, const char* const* params) {
+    return setNumber(state.settings.maxIterations, params[0]);
+}
+
+int cmdMaxsecs(ProgramState& state, const char* const* params) { return setNumber(state.settings.maxSecs, params[0]); }
+
+int cmdMaxsame(ProgramState& state, const char* const* params) { return setNumber(state.settings.maxSame, params[0]); }
+
+int cmdLogiter(ProgramState& state, const char* const* params) {
+    return setNumber(state.settings.logIterations, params[0]);
+}
+
+int cmdThreads(ProgramState& state, const char* const* params) {
+    return setNumber(state.settings.numThreads, params[0]);
+}
+
+int cmdPop(ProgramState& state, const char* const* params) {
+    setNumber(state.settings.maxAgents, params[0]);
+    return state.settings.maxAgents == 0 ? kFailed : 0;
+}
+
+int cmdAutosave(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0])) return kFailed;
+    return setNumber(state.settings.autosaveSecs, params[0]);
+}
+
+int cmdLogfile(ProgramState& state, const char* const* params) { return setText(state.settings.logFile, params[0]); }
+
+int cmdSave(ProgramState& state, const char* const* params) { return setText(state.settings.saveFile, params[0]); }
+
+int cmdResume(ProgramState& state, const char* const* params) {
+    if (setText(state.settings.resumeFile, params[0]) < 0) return kFailed;
+    if (state.settings.saveFile.empty()) state.settings.saveFile = params[0];
+    return 0;
+}
+
+int cmdConfig(ProgramState& state, const char* const* params) {
+    return state.HandleCommandlineCmd(params[0]) ? 0 : kFailed;
+}
+
+int cmdGroups(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    state.SetGroupNames(params[0], params[1]);
+    return 0;
+}
+
+int cmdNtw(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0])) return kFailed;
+    return state.ReadNetwork(params[0]) ? 0 : kFailed;
+}
+
+int cmdBlast(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0])) return kFailed;
+    return state.ReadBLASTMatrix(params[0]) ? 0 : kFailed;
+}
+
+int cmdSif(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    int group = resolveGroup(state, params[1], "sif");
+    if (group < 0) return kFailed;
+    return state.ReadNetworkSIF(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
+int cmdGrsig(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    int group = resolveGroup(state, params[1], "grsig");
+    if (group < 0) return kFailed;
+    return state.ReadGraphletSigs(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
+// Empty words are accepted here: the file is only named now and read later.
+int cmdSeqsim(ProgramState& state, const char* const* params) {
+    int group = resolveGroup(state, params[1], "seqsim");
+    if (group < 0) return kFailed;
+    return state.ReadSeqSimData(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
+}  // namespace
+
+const CmdEntry cmdtab[] = {
+    {"no-workfiles", cmdNoWorkfiles, 0, 0},
+    {"no-save", cmdNoSave, 0, 0},
+    {"accept-empty", cmdAcceptEmpty, 0, 0},
+    {"create", cmdCreate, 0, 0},
+    {"maxiter", cmdMaxiter, 1, 0},
+    {"maxsecs", cmdMaxsecs, 1, 0},
+    {"maxsame", cmdMaxsame, 1, 0},
+    {"logfile", cmdLogfile, 1, 0},
+    {"logiter", cmdLogiter, 1, 0},
+    {"threads", cmdThreads, 1, 0},
+    {"config", cmdConfig, 1, 0},
+    {"c", cmdConfig, 1, 0},
+    {"autosave", cmdAutosave, 1, 0},
+    {"save", cmdSave, 1, 0},
+    {"resume", cmdResume, 1, 0},
+    {"groups", cmdGroups, 2, 0},
+    {"ntw", cmdNtw, 1, 1},
+    {"sif", cmdSif, 2, 1},
+    {"grsig", cmdGrsig, 2, 1},
+    {"blast", cmdBlast, 1, 1},
+    {"seqsim", cmdSeqsim, 2, 1},
+    {"pop", cmdPop, 1, 0},
+    {"undirected", cmdUndirected, 0, 0},
+    {"no-prematch", cmdNoPrematch, 0, 0},
+    {nullptr, nullptr, 0, 0},
+};
+
+CmdlineParser::CmdlineParser(int argc, char** argv) : _count(argc - 1), _args(argv + 1) {}
+
+bool CmdlineParser::Apply(ProgramState& state) { return _ApplyPass(state, 0) && _ApplyPass(state, 1); }
+
+bool CmdlineParser::_ApplyPass(ProgramState& state, int pass) {
+    for (int i = 0; i < _count;) {
+        int consumed = _HandleEntry(i, state, pass);
+        if (consumed < 0) {
+            puts("There were command line errors, bailing out...");
+            return false;
+        }
+        i += consumed + 1;
+    }
+    return true;
+}
+
+int CmdlineParser::_HandleEntry(int index, ProgramState& state, int pass) {
+    const char* word = _args[index];
+    if (word[0] != '-') {
+        printf("Error: No context for \"%s\"\n", word);
+        return kFailed;
+    }
+    const char* option = word;
+    while (*option == '-') ++option;
+    if (*option == '\0') {
+        puts("Error: Malformed command line: empty option");
+        return kFailed;
+    }
+    uint32_t available = 0;
+    for (int k = index + 1; k < _count && _args[k][0] != '-'; ++k) ++available;
+
+    const CmdEntry* entry = cmdtab;
+    while (entry->handler && strcmp(entry->option, option) != 0) ++entry;
+    if (!entry->handler) {
+        printf("Error: Unknown option: \"%s\"\n", option);
+        return kFailed;
+    }
+    if (available < entry->numParams) {
+        printf("Error: Option \"%s\": Need %u params, got %u\n", option, entry->numParams, available);
+        return kFailed;
+    }
+    if (int(entry->pass) != pass) return int(entry->numParams);
+    printf("Option: %s\n", option);
+    int result = entry->handler(state, _args + index + 1);
+    return result < 0 ? result : int(entry->numParams);
+}

@@ -1,0 +1,190 @@
+#include "settings/UserSettings.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+#include "main/ProgramState.h"
+
+namespace {
+
+enum class FieldType { Double, Float, Unsigned };
+
+struct ConfigField {
+    const char* key;
+    FieldType type;
+    void* value;
+};
+
+const size_t kConfigFieldCount = 36;
+
+// The configuration keys in the order the state file lists them.
+std::array<ConfigField, kConfigFieldCount> configFields(UserSettings& s) {
+    return {{
+        {"weightPairsum", FieldType::Double, &s.weightPairsum},
+        {"weightGraphlets", FieldType::Double, &s.weightGraphlets},
+        {"weightGED", FieldType::Double, &s.weightGED},
+        {"weightNodeDist", FieldType::Double, &s.weightNodeDist},
+        {"weightSeqSim", FieldType::Double, &s.weightSeqSim},
+        {"pairWeightGraphlets", FieldType::Double, &s.pairWeightGraphlets},
+        {"pairWeightGED", FieldType::Double, &s.pairWeightGED},
+        {"pairWeightNodeDist", FieldType::Double, &s.pairWeightNodeDist},
+        {"pairWeightSeqSim", FieldType::Double, &s.pairWeightSeqSim},
+        {"pairNullValue", FieldType::Double, &s.pairNullValue},
+        {"thresholdBLAST", FieldType::Double, &s.thresholdBLAST},
+        {"forceUndirectedEdges", FieldType::Unsigned, &s.forceUndirectedEdges},
+        {"matchSameNames", FieldType::Unsigned, &s.matchSameNames},
+        {"edgeAddedGEDScore", FieldType::Double, &s.edgeAddedGEDScore},
+        {"edgeRemovedGEDScore", FieldType::Double, &s.edgeRemovedGEDScore},
+        {"edgeSubstitutedGEDScore", FieldType::Double, &s.edgeSubstitutedGEDScore},
+        {"edgeFlippedGEDScore", FieldType::Double, &s.edgeFlippedGEDScore},
+        {"edgeDirectedToUndirectedGEDScore", FieldType::Double, &s.edgeDirectedToUndirectedGEDScore},
+        {"edgeUndirectedToDirectedGEDScore", FieldType::Double, &s.edgeUndirectedToDirectedGEDScore},
+        {"nodeAddedGEDScore", FieldType::Double, &s.nodeAddedGEDScore},
+        {"nodeRemovedGEDScore", FieldType::Double, &s.nodeRemovedGEDScore},
+        {"basicHealth", FieldType::Float, &s.basicHealth},
+        {"maxHealthDrop", FieldType::Float, &s.maxHealthDrop},
+        {"varGroup", FieldType::Unsigned, &s.varGroup},
+        {"maxAgents", FieldType::Unsigned, &s.maxAgents},
+        {"evo_greedyInitScoreLimit", FieldType::Double, &s.evo_greedyInitScoreLimit},
+        {"evo_greedyInitPerRound", FieldType::Double, &s.evo_greedyInitPerRound},
+        {"evo_greedyInitOnInit", FieldType::Unsigned, &s.evo_greedyInitOnInit},
+        {"islands_coarseThreadGranularity", FieldType::Unsigned, &s.islands_coarseThreadGranularity},
+        {"islands_algoIterations[ALGO_TOLVAR]", FieldType::Unsigned, &s.islands_algoIterations[0]},
+        {"islands_algoIterations[ALGO_EVO]", FieldType::Unsigned, &s.islands_algoIterations[1]},
+        {"islands_zoneGranularity", FieldType::Float, &s.islands_zoneGranularity},
+        {"islands_minZoneIterations", FieldType::Unsigned, &s.islands_minZoneIterations},
+        {"islands_startZoneIslands", FieldType::Unsigned, &s.islands_startZoneIslands},
+        {"islands_zoneCheckInterval", FieldType::Unsigned, &s.islands_zoneCheckInterval},
+        {"islands_maxIslandsPerZone", FieldType::Unsigned, &s.islands_maxIslandsPerZone},
+    }};
+}
+
+std::string formatValue(const ConfigField& field) {
+    std::ostringstream text;
+    switch (field.type) {
+        case FieldType::Double: text << *static_cast<double*>(field.value); break;
+        case FieldType::Float: text << double(*static_cast<float*>(field.value)); break;
+        case FieldType::Unsigned: text << *static_cast<unsigned*>(field.value); break;
+    }
+    return text.str();
+}
+
+bool parseValue(const ConfigField& field, const std::string& text) {
+    switch (field.type) {
+        case FieldType::Double: return from_str(text, *static_cast<double*>(field.value));
+        case FieldType::Float: return from_str(text, *static_cast<float*>(field.value));
+        case FieldType::Unsigned: return from_str(text, *static_cast<unsigned*>(field.value));
+    }
+    return false;
+}
+
+}  // namespace
+
+template <typename T>
+bool from_str(const std::string& text, T& out) {
+    std::istringstream stream(text);
+    T value;
+    if (!(stream >> value)) {
+        printf("WARNING: UserSettings failed to convert value '%s'\n", text.c_str());
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+template bool from_str<float>(const std::string&, float&);
+template bool from_str<double>(const std::string&, double&);
+template bool from_str<unsigned int>(const std::string&, unsigned int&);
+
+UserSettings::UserSettings()
+    : weightGraphlets(0),
+      weightPairsum(0),
+      weightGED(1.0),
+      weightSeqSim(0),
+      weightNodeDist(0),
+      thresholdBLAST(1e-6),
+      pairWeightGraphlets(1.0),
+      pairWeightGED(1.0),
+      pairWeightNodeDist(0),
+      pairWeightSeqSim(1.0),
+      pairNullValue(1.0),
+      basicHealth(100.0f),
+      maxHealthDrop(100.0f),
+      varGroup(0),
+      forceUndirectedEdges(0),
+      matchSameNames(1),
+      edgeAddedGEDScore(1.0),
+      edgeRemovedGEDScore(1.0),
+      edgeSubstitutedGEDScore(0),
+      edgeFlippedGEDScore(0.8),
+      edgeDirectedToUndirectedGEDScore(0.2),
+      edgeUndirectedToDirectedGEDScore(0.2),
+      nodeAddedGEDScore(0),
+      nodeRemovedGEDScore(0),
+      maxAgents(400),
+      evo_greedyInitOnInit(0),
+      evo_greedyInitScoreLimit(0.4),
+      evo_greedyInitPerRound(0),
+      islands_coarseThreadGranularity(0),
+      islands_algoIterations{1000, 100},
+      islands_zoneGranularity(0.05f),
+      islands_minZoneIterations(200),
+      islands_startZoneIslands(40),
+      islands_zoneCheckInterval(30),
+      islands_maxIslandsPerZone(40),
+      maxSecs(0),
+      maxIterations(0),
+      maxSame(0),
+      numThreads(0),
+      noWorkfiles(0),
+      noSave(0),
+      autosaveSecs(0),
+      logIterations(10),
+      acceptEmpty(0),
+      createState(0),
+      seqSimGroup(0) {}
+
+bool UserSettings::CheckAndApply() {
+    if (evo_greedyInitPerRound > 0 && maxAgents * evo_greedyInitPerRound < 1.0)
+        puts("Settings: WARNING: (evo_greedyInitPerRound * maxAgents) < 1 -- greedy will not be used");
+    if (varGroup > 1) {
+        puts("Settings: ERROR: varGroup is not 0 or 1");
+        return false;
+    }
+    // Below two agents the colony employs none and its pool stays empty.
+    if (maxAgents < 2) {
+        puts("Settings: ERROR: maxAgents must be at least 2");
+        return false;
+    }
+    pairGEDActive = pairWeightGED != 0;
+    // Summed before the sequence-similarity weights may be cleared below.
+    pairWeightSum = ((pairWeightGED + pairWeightGraphlets) + pairWeightNodeDist) + pairWeightSeqSim;
+    gedActive = weightGED > 0;
+    pairsumActive = weightPairsum > 0;
+    graphletsActive = weightGraphlets > 0;
+    nodeDistActive = weightNodeDist > 0;
+    if (!seqSimFile.empty()) {
+        seqSimActive = weightSeqSim > 0;
+        pairSeqSimActive = pairWeightSeqSim > 0;
+    } else {
+        weightSeqSim = 0;
+        pairWeightSeqSim = 0;
+        seqSimActive = false;
+        pairSeqSimActive = false;
+    }
+    applied = true;
+    return true;
+}
+
+bool UserSettings::unserialize(const std::string& key, const std::string& value) {
+    for (const ConfigField& field : configFields(*this))
+        if (key == field.key) return parseValue(field, value);
+    printf("UserSettings::unserialize(): Unknown variable %s = %s\n", key.c_str(), value.c_str());
+    return false;
+}
+
+void UserSettings::serialize(ProgramState& state) {
+    for (const ConfigField& field : configFields(*this))
+        state.AddCmd("V", std::string(field.key) + " " + formatValue(field), true);
+}

@@ -1,0 +1,134 @@
+#include "settings/UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "main/ProgramState.h"
+
+TEST(UserSettingsTest, FromStrTakesTheLongestNumericPrefix) {
+    struct Case {
+        const char* text;
+        bool converts;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.5abc", true, 2.5}, {"  7", true, 7},   {"1e-6", true, 1e-6}, {"-0.25", true, -0.25},
+        {"abc", false, 99},    {"", false, 99},   {" ", false, 99},     {".", false, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 99;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(from_str(c.text, value), c.converts);
+        std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(output, c.converts ? "" : "WARNING: UserSettings failed to convert value '" + std::string(c.text) + "'\n");
+    }
+    unsigned count = 5;
+    EXPECT_TRUE(from_str("12.9", count));
+    EXPECT_EQ(count, 12u);
+    float ratio = 0;
+    EXPECT_TRUE(from_str("0.05x", ratio));
+    EXPECT_FLOAT_EQ(ratio, 0.05f);
+}
+
+TEST(UserSettingsTest, UnserializeAddressesEveryKeyAndRejectsOthers) {
+    UserSettings settings;
+    struct Case {
+        const char* key;
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"weightGED", "2.5abc", true},
+        {"basicHealth", "12.5", true},
+        {"varGroup", "1", true},
+        {"islands_algoIterations[ALGO_TOLVAR]", "7", true},
+        {"islands_algoIterations[ALGO_EVO]", "8", true},
+        {"weightged", "1", false},
+        {"islands_algoIterations", "1", false},
+        {"maxSecs", "5", false},  // command-line values are not configuration keys
+        {"maxAgents", "many", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(settings.unserialize(c.key, c.value), c.accepted);
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(settings.weightGED, 2.5);
+    EXPECT_EQ(settings.basicHealth, 12.5f);
+    EXPECT_EQ(settings.varGroup, 1u);
+    EXPECT_EQ(settings.islands_algoIterations[0], 7u);
+    EXPECT_EQ(settings.islands_algoIterations[1], 8u);
+    // A value that does not convert leaves the setting as it was.
+    EXPECT_EQ(settings.maxAgents, 400u);
+
+    testing::internal::CaptureStdout();
+    settings.unserialize("noSuchKey", "3");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "UserSettings::unserialize(): Unknown variable noSuchKey = 3\n");
+}
+
+TEST(UserSettingsTest, CheckAndApplyDerivesFlagsAndPairWeightSum) {
+    UserSettings settings;
+    EXPECT_FALSE(settings.applied);
+    ASSERT_TRUE(settings.CheckAndApply());
+    EXPECT_TRUE(settings.applied);
+    // The sequence-similarity weight counts although no file clears it afterwards.
+    EXPECT_EQ(settings.pairWeightSum, 3.0);
+    EXPECT_EQ(settings.pairWeightSeqSim, 0.0);
+    EXPECT_EQ(settings.weightSeqSim, 0.0);
+    EXPECT_TRUE(settings.pairGEDActive);
+    EXPECT_TRUE(settings.gedActive);
+    EXPECT_FALSE(settings.graphletsActive);
+    EXPECT_FALSE(settings.pairsumActive);
+    EXPECT_FALSE(settings.nodeDistActive);
+    EXPECT_FALSE(settings.seqSimActive);
+    EXPECT_FALSE(settings.pairSeqSimActive);
+
+    UserSettings withSeqSim;
+    withSeqSim.seqSimFile = "scores.txt";
+    withSeqSim.weightSeqSim = 0.5;
+    withSeqSim.weightGraphlets = 0.1;
+    withSeqSim.pairWeightGED = NAN;
+    ASSERT_TRUE(withSeqSim.CheckAndApply());
+    EXPECT_TRUE(withSeqSim.seqSimActive);
+    EXPECT_TRUE(withSeqSim.pairSeqSimActive);
+    EXPECT_TRUE(withSeqSim.graphletsActive);
+    EXPECT_TRUE(withSeqSim.pairGEDActive);  // NaN is not 0
+    EXPECT_EQ(withSeqSim.weightSeqSim, 0.5);
+}
+
+TEST(UserSettingsTest, CheckAndApplyMessages) {
+    struct Case {
+        const char* name;
+        unsigned varGroup;
+        unsigned maxAgents;
+        double greedyPerRound;
+        bool passes;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"defaults", 0, 500, 0, true, ""},
+        {"variable group 1", 1, 500, 0, true, ""},
+        {"variable group 2", 2, 500, 0, false, "Settings: ERROR: varGroup is not 0 or 1\n"},
+        {"one agent", 0, 1, 0, false, "Settings: ERROR: maxAgents must be at least 2\n"},
+        {"two agents", 0, 2, 0, true, ""},
+        {"greedy below one agent", 0, 500, 0.001, true,
+         "Settings: WARNING: (evo_greedyInitPerRound * maxAgents) < 1 -- greedy will not be used\n"},
+        {"greedy of one agent", 0, 500, 0.002, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserSettings settings;
+        settings.varGroup = c.varGroup;
+        settings.maxAgents = c.maxAgents;
+        settings.evo_greedyInitPerRound = c.greedyPerRound;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(settings.CheckAndApply(), c.passes);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(settings.applied, c.passes);
+    }
+}

@@ -1,0 +1,66 @@
+#include "threads/MTRand.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+TEST(MTRandTest, MatchesReferenceMersenneTwister) {
+    for (uint32_t seed : {5489u, 0u, 1u, 4294967295u, 19650218u}) {
+        SCOPED_TRACE(seed);
+        MTRand ours(seed);
+        std::mt19937 reference(seed);
+        // Three regenerations of the state.
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(ours.drawWord(), reference()) << "output " << i;
+    }
+}
+
+TEST(MTRandTest, TenThousandthOutputOfDefaultSeed) {
+    MTRand rng(5489);
+    uint32_t word = 0;
+    for (int i = 0; i < 10000; ++i) word = rng.drawWord();
+    EXPECT_EQ(word, 4123659995u);
+}
+
+TEST(MTRandTest, DrawUpToMasksAndRejects) {
+    struct Case {
+        uint32_t bound;
+        uint32_t mask;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {5, 7}, {8, 15}, {1000, 1023}, {4294967295u, 4294967295u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bound);
+        MTRand ours(42);
+        MTRand words(42);
+        for (int i = 0; i < 200; ++i) {
+            // The result is the first masked word not above the bound.
+            uint32_t expected;
+            do {
+                expected = words.drawWord() & c.mask;
+            } while (expected > c.bound);
+            ASSERT_EQ(ours.drawUpTo(c.bound), expected);
+        }
+    }
+}
+
+TEST(MTRandTest, DrawUnitCoversTheClosedInterval) {
+    MTRand ours(7);
+    MTRand words(7);
+    for (int i = 0; i < 1000; ++i) {
+        double unit = ours.drawUnit();
+        ASSERT_DOUBLE_EQ(unit, words.drawWord() / 4294967295.0);
+        ASSERT_GE(unit, 0.0);
+        ASSERT_LE(unit, 1.0);
+    }
+}
+
+TEST(MTRandTest, HashMixesBothClocksAndAdvancesItsCounter) {
+    // With both readings 0 the seed is the counter itself.
+    uint32_t counter = MTRand::hash(0, 0);
+    EXPECT_EQ(MTRand::hash(0, 0), counter + 1);
+    // Bytes in memory order, each step h * 257 + byte: a lone 1 in the lowest
+    // of eight bytes is multiplied by 257 seven times.
+    uint32_t lowestByte = 1;
+    for (int i = 0; i < 7; ++i) lowestByte *= 257u;
+    EXPECT_EQ(MTRand::hash(1, 0), lowestByte + counter + 2);
+    EXPECT_EQ(MTRand::hash(0, 1), (counter + 3) ^ lowestByte);
+}
