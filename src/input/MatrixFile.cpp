@@ -1,11 +1,12 @@
 #include "input/MatrixFile.h"
 
 #include <lzf.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 
 #include "input/Adler32.h"
+#include "main/AtomicFile.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "work files store integers and elements in little-endian byte order"
@@ -23,13 +24,14 @@ enum HeaderField { kFieldMagic, kFieldFlags, kFieldElementSize, kFieldPayloadLen
 
 // Writes header and payload with 0 in the magic field, then the magic, so a
 // file cut short anywhere is never accepted.
-bool writeComplete(FILE* file, uint32_t (&header)[kFieldCount], const void* payload) {
-    header[kFieldMagic] = 0;
-    if (fwrite(header, sizeof header, 1, file) != 1) return false;
-    uint32_t length = header[kFieldPayloadLength];
-    if (length > 0 && fwrite(payload, 1, length, file) != length) return false;
-    if (fflush(file) != 0 || fseek(file, 0, SEEK_SET) != 0) return false;
-    return fwrite(&kMagic, sizeof kMagic, 1, file) == 1;
+// REQUIRES: header[kFieldMagic] is 0.
+bool writeComplete(std::ostream& out, const uint32_t (&header)[kFieldCount], const void* payload) {
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.write(static_cast<const char*>(payload), header[kFieldPayloadLength]);
+    out.flush();
+    out.seekp(0);
+    out.write(reinterpret_cast<const char*>(&kMagic), sizeof kMagic);
+    return static_cast<bool>(out);
 }
 
 long bytesAfterHeader(FILE* file) {
@@ -63,21 +65,11 @@ bool MatrixFile::write(const std::string& path, const void* bytes, uint32_t widt
         }
     }
 
-    // Written under a name of this process and renamed into place, so an
-    // earlier good file survives a failed write and no reader sees a torn one.
-    std::string temporaryPath = path + ".tmp" + std::to_string(getpid());
-    FILE* file = fopen(temporaryPath.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool written = writeComplete(file, header, payload);
-    if (fclose(file) != 0) written = false;
-    if (!written) {
+    // Replaced as a whole, so an earlier good file survives a failed write.
+    AtomicFile file;
+    if (!file.open(path)) return false;
+    if (!writeComplete(file.stream(), header, payload) || !file.commit()) {
         printf("ERROR: Matrix::writeToFile(%s) - failed to write all data\n", path.c_str());
-        remove(temporaryPath.c_str());
-        return false;
-    }
-    if (rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        printf("ERROR: Matrix::writeToFile(%s) - failed to replace the file\n", path.c_str());
-        remove(temporaryPath.c_str());
         return false;
     }
     return true;
