@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "optimiser/AlgoBase.h"
+#include "threads/JobFunction.h"
 #include "threads/Lockable.h"
 #include "threads/MTRand.h"
 
@@ -69,13 +70,16 @@ protected:
     void _OnUnlink() override;
 
 private:
-    // Runs a job on the pool, or at once with _serialRng without one.
-    void _runJob(void (*job)(MTRand&, void*, void*, void*), void* a1, void* a2, void* a3);
-    // Whether any agent in the draw range can still pass _pick.
+    // Queues a job on the pool, or runs it at once with _serialRng without one.
+    void _runJob(JobFunction job, void* arg1, void* arg2, void* arg3);
+    // Tops the pool up to _numEmployed + _numScouts fresh agents, each
+    // queued with `job` as (agent, arg2, null).
+    void _fillWithScouts(JobFunction job, void* arg2);
+    // Whether some agent in the draw range can still pass _pick.
     bool _anyParentPickable();
     // The frame every mutation job shares around its operator.
-    static void _mutateFrame(MTRand& rng, Agent* child, Agent* parent, BeeColony* colony,
-                             void (*op)(MTRand&, Agent&, const BeeColony&));
+    static void _mutateFrame(MTRand& rng, void* child, void* parent, void* colony,
+                             void (*mutate)(Agent&, MTRand&));
 
     // Held by harvest jobs around the update of a shared parent's life and
     // health and the child's health computed from it, and by _pick's read.

@@ -22,15 +22,16 @@ double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId);
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k);
 
 // Shuffles the k worst positions and moves each node to its best-pairing slot
-// among them.
+// among them. With fewer than k free positions it works on all of them.
 void permuteWorst(Agent& agent, MTRand& rng, uint32_t k);
 // Tries every ordering of the k worst positions and keeps the best mapping;
-// never worse than the mapping it started from.
+// never worse than the mapping it started from. With fewer than k free
+// positions it permutes all of them.
 void greedyMutation(Agent& agent, MTRand& rng, uint32_t k);
 // Two exchanges of distinct random free positions; nothing with fewer than two.
 void randomExchanges(Agent& agent, MTRand& rng);
-// Twenty moves of random free nodes to their best-pairing reference slot;
-// nothing when no free position holds a node.
-void conservativeMoves(Agent& agent, MTRand& rng);
+// Twenty moves of random free nodes to their best-pairing reference slot.
+// Returns the number of moves: 20, or 0 when no free position holds a node.
+uint32_t conservativeMoves(Agent& agent, MTRand& rng);
 
 }  // namespace Mutators

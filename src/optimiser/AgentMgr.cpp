@@ -1,0 +1,136 @@
+#include "optimiser/AgentMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "precalc/DataHolder.h"
+#include "shared/Agent.h"
+
+namespace {
+
+// A score that is not a number sorts after every number, so that the sort
+// always sees a strict weak order.
+bool scoreBelow(double a, double b) {
+    if (std::isnan(b))
+        return !std::isnan(a);
+    return a < b;
+}
+
+}  // namespace
+
+bool AgentPtrCmp(const Agent* a, const Agent* b) { return scoreBelow(a->getFinalScore(), b->getFinalScore()); }
+
+bool AgentPtrHashCmp(const Agent* a, const Agent* b) {
+    const double scoreA = a->getFinalScore();
+    const double scoreB = b->getFinalScore();
+    if (scoreBelow(scoreA, scoreB))
+        return true;
+    if (scoreBelow(scoreB, scoreA))
+        return false;
+    return memcmp(a->_mapping.hash, b->_mapping.hash, sizeof a->_mapping.hash) < 0;
+}
+
+AgentMgr::AgentMgr(const DataHolder& holder) : _holder(holder) {}
+
+AgentMgr::~AgentMgr() {
+    for (Agent* agent : _agents)
+        delete agent;
+    for (Agent* agent : _recycled)
+        delete agent;
+}
+
+Agent* AgentMgr::newAgent() {
+    if (_recycled.empty())
+        return new Agent(_holder, _holder.varMapping);
+    Agent* agent = _recycled.back();
+    _recycled.pop_back();
+    agent->life = 0;
+    return agent;
+}
+
+void AgentMgr::deleteAgent(Agent* agent) { _recycled.push_back(agent); }
+
+void AgentMgr::Compact() {
+    auto firstGap = std::find(_agents.begin(), _agents.end(), nullptr);
+    if (firstGap == _agents.end())
+        return;
+    _agents.erase(std::remove(firstGap, _agents.end(), nullptr), _agents.end());
+    if (!_recycled.empty()) {
+        delete _recycled.back();
+        _recycled.pop_back();
+    }
+}
+
+void AgentMgr::Sort() { std::sort(_agents.begin(), _agents.end(), AgentPtrCmp); }
+
+void AgentMgr::SortForDuplicateRemoval() { std::sort(_agents.begin(), _agents.end(), AgentPtrHashCmp); }
+
+void AgentMgr::DropDuplicates() {
+    const size_t size = _agents.size();
+    size_t removed = 0;
+    size_t i = 0;
+    while (i + 1 < size) {
+        const double score = _agents[i]->getFinalScore();
+        if (!(_agents[i + 1]->getFinalScore() == score)) {
+            ++i;
+            continue;
+        }
+        size_t k = i + 1;
+        for (; k < size && _agents[k]->getFinalScore() == score; ++k) {
+            if (memcmp(_agents[k]->_mapping.hash, _agents[i]->_mapping.hash, sizeof _agents[i]->_mapping.hash) == 0) {
+                deleteAgent(_agents[k]);
+                _agents[k] = nullptr;
+                ++removed;
+            }
+        }
+        i = k;
+    }
+    if (removed > 0)
+        Compact();
+}
+
+void AgentMgr::serialize(ProgramState& state) {
+    for (Agent* agent : _agents)
+        agent->serialize(state);
+}
+
+bool AgentMgr::unserialize(const std::string& key, const std::string& value) {
+    if (key.compare(0, 6, "AGENT_") == 0)
+        return _current && _current->unserialize(key, value);
+    if (key != "AGENT")
+        return false;
+
+    const NodeMapping& defaults = _holder.varMapping;
+    const size_t positions = defaults.size();
+    NodeMapping mapping;
+    bool valid = true;
+    std::istringstream in(value);
+    unsigned id;
+    while (in >> id) {
+        const ProteinNode* node = nullptr;
+        if (id > positions)
+            valid = false;
+        else if (id > 0)
+            node = defaults.node[id - 1];
+        mapping.ids.push_back(node ? id : 0);
+        mapping.node.push_back(node);
+    }
+    if (mapping.size() != positions) {
+        printf("AgentMgr::unserialize: ERROR: %u nodes in mapping, but should be %u!\n", unsigned(mapping.size()),
+               unsigned(positions));
+        return false;
+    }
+
+    Agent* agent = new Agent(_holder, mapping);
+    if (valid && agent->sanityCheck()) {
+        _agents.push_back(agent);
+        _current = agent;
+    } else {
+        puts("WARNING: Failed to load Agent, mapping is incorrect or incompatible with current settings!");
+        deleteAgent(agent);
+    }
+    return true;
+}

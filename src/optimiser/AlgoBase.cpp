@@ -1,0 +1,76 @@
+#include "optimiser/AlgoBase.h"
+
+#include "optimiser/AgentMgr.h"
+#include "optimiser/MurmurHash3.h"
+#include "precalc/DataHolder.h"
+#include "shared/Agent.h"
+#include "threads/MTRand.h"
+#include "threads/ThreadPool.h"
+
+// The hash is defined over the ids as 32-bit little-endian values, which is
+// how they lie in memory on the hosts we build for.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "agent hashes assume a little-endian host");
+
+namespace {
+
+bool needsScoring(const Agent& agent) {
+    return agent._gedInfoDirty || agent._gedDirty || agent._pairSumDirty || agent._finalDirty;
+}
+
+// Job: brings one agent's final score and mapping hash up to date.
+void _CalcAgentScore_MT(MTRand&, void* arg, void*, void*) {
+    Agent* agent = static_cast<Agent*>(arg);
+    if (agent->_finalDirty)
+        agent->_CalcFinalScore();
+    NodeMapping& mapping = agent->_mapping;
+    if (!mapping.hashValid) {
+        MurmurHash3_x64_128(mapping.ids.data(), mapping.ids.size() * sizeof(uint32_t), 0, mapping.hash);
+        mapping.hashValid = true;
+    }
+}
+
+}  // namespace
+
+AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool)
+    : _pool(pool), _holder(holder), _settings(holder.settings), _algoID(id) {
+    if (!_pool)
+        _serialRng = new MTRand();
+}
+
+AlgoBase::~AlgoBase() { delete _serialRng; }
+
+void AlgoBase::serialize(ProgramState& state) { _mgr->serialize(state); }
+
+bool AlgoBase::unserialize(const std::string& key, const std::string& value) {
+    return _mgr->unserialize(key, value);
+}
+
+Agent* AlgoBase::getBestAgent() const {
+    if (!_mgr || _mgr->_agents.empty())
+        return nullptr;
+    return _mgr->_agents.front();
+}
+
+bool AlgoBase::IsEmpty() const { return !_mgr || _mgr->_agents.empty(); }
+
+void AlgoBase::Unlink() {
+    _OnUnlink();
+    _mgr = nullptr;
+}
+
+void AlgoBase::_CalcScores() {
+    _mgr->AssertCompacted();
+    if (!_pool) {
+        for (Agent* agent : _mgr->_agents)
+            if (needsScoring(*agent))
+                _CalcAgentScore_MT(*_serialRng, agent, nullptr, nullptr);
+        return;
+    }
+    _pool->assertIdle();
+    _pool->lock();
+    for (Agent* agent : _mgr->_agents)
+        if (needsScoring(*agent))
+            _pool->addJobUnsafe(_CalcAgentScore_MT, agent, nullptr, nullptr);
+    _pool->unlock();
+    _pool->waitUntilEmpty();
+}

@@ -1,0 +1,333 @@
+#include "optimiser/BeeColony.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "optimiser/AgentMgr.h"
+#include "optimiser/Mutators.h"
+#include "optimiser/ScoutInit.h"
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+#include "shared/Agent.h"
+#include "threads/ThreadPool.h"
+
+namespace {
+
+// Failed draws in a row after which the harvest checks whether any parent
+// can still be picked at all; a pick that merely is unlikely is not cut short.
+const uint32_t kFailedDrawsPerRangeBeforeCheck = 64;
+
+void greedyOperator(Agent& child, MTRand& rng) {
+    if (rng.drawUnit() < 0.01)
+        Mutators::greedyMutation(child, rng, 4);
+    else
+        Mutators::permuteWorst(child, rng, 10);
+}
+
+void conservativeOperator(Agent& child, MTRand& rng) { Mutators::conservativeMoves(child, rng); }
+
+}  // namespace
+
+BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool) : AlgoBase(ALGO_TOLVAR, holder, pool) {}
+
+BeeColony::~BeeColony() = default;
+
+void BeeColony::Init() {
+    uint32_t maxAgents = _settings.maxAgents;
+    // A colony needs an employed agent and a scout; fewer would leave the
+    // pool empty after the first cut.
+    if (maxAgents < 2) {
+        printf("BeeColony: WARNING: maxAgents %u is below 2, using 2\n", maxAgents);
+        maxAgents = 2;
+    }
+    const uint32_t employed = uint32_t(uint64_t(maxAgents) * 9 / 10);
+    initSwarm(employed, maxAgents - employed);
+}
+
+bool BeeColony::Update() { return doOptimization(); }
+
+void BeeColony::initSwarm(uint32_t employed, uint32_t scouts) {
+    _numEmployed = employed;
+    _numScouts = scouts;
+    _stagnantRounds = 0;
+    _bestScore = 1.0;
+    _roundsSinceDedup = 0;
+    printf("generating initial swarm\n\n");
+
+    const size_t largestPool = 2 * size_t(employed) + scouts;
+    _occupied.reserve(largestPool);
+    _mgr->_agents.reserve(largestPool);
+    _harvested.reserve(employed);
+    _decayed.reserve(2 * (size_t(employed) + scouts));
+
+    sendHeuristicScouts();
+    _CalcScores();
+    _sortAgents(_mgr->_agents);
+    _dropWorst();
+}
+
+bool BeeColony::doOptimization() {
+    sendScouts();
+    _CalcScores();
+    _updateScoreSum();
+    _mgr->Sort();
+    _resetOccupiedStates();
+    const bool harvested = harvestSolutions();
+    _CalcScores();
+    if (++_roundsSinceDedup > 9) {
+        _roundsSinceDedup = 0;
+        _mgr->SortForDuplicateRemoval();
+        _mgr->DropDuplicates();
+    } else {
+        _mgr->Sort();
+    }
+    const double best = _mgr->_agents.front()->getFinalScore();
+    if (best < _bestScore) {
+        _bestScore = best;
+        _stagnantRounds = 0;
+    } else {
+        ++_stagnantRounds;
+    }
+    _dropWeakest();
+    _dropWorst();
+    _sortAgents(_decayed);
+    _trimDecayed();
+    if (_saveAgents(false))
+        _sortAgents(_mgr->_agents);
+    return harvested;
+}
+
+void BeeColony::_runJob(JobFunction job, void* arg1, void* arg2, void* arg3) {
+    if (_pool)
+        _pool->addJob(job, arg1, arg2, arg3);
+    else
+        job(*_serialRng, arg1, arg2, arg3);
+}
+
+void BeeColony::_fillWithScouts(JobFunction job, void* arg2) {
+    if (_pool)
+        _pool->assertIdle();
+    std::vector<Agent*>& agents = _mgr->_agents;
+    while (agents.size() < size_t(_numEmployed) + _numScouts) {
+        Agent* agent = _mgr->newAgent();
+        agent->health = _settings.basicHealth;
+        agents.push_back(agent);
+        _runJob(job, agent, arg2, nullptr);
+    }
+    if (_pool)
+        _pool->waitUntilEmpty();
+}
+
+void BeeColony::sendScouts() { _fillWithScouts(_Random_Init_MT, nullptr); }
+
+void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, this); }
+
+bool BeeColony::harvestSolutions() {
+    if (_pool)
+        _pool->assertIdle();
+    const std::vector<Agent*>& agents = _mgr->_agents;
+    const uint32_t lastIndex = _numEmployed + _numScouts - 1;
+    const uint64_t drawsBeforeCheck = uint64_t(kFailedDrawsPerRangeBeforeCheck) * (uint64_t(lastIndex) + 1);
+    uint64_t failedDraws = 0;
+    bool canPick = true;
+    uint32_t picks = 0;
+    while (picks < _numEmployed) {
+        const uint32_t index = _rng.drawUpTo(lastIndex);
+        Agent* parent = agents[index];
+        if (!_pick(parent)) {
+            if (++failedDraws % drawsBeforeCheck == 0 && !_anyParentPickable()) {
+                canPick = false;
+                break;
+            }
+            continue;
+        }
+        failedDraws = 0;
+        ++picks;
+        Agent* child = _mgr->newAgent();
+        JobFunction job = _Multi_Random_Mutate_MT;
+        if (!_occupied[index]) {
+            job = _stagnantRounds > 19 ? _Conservative_Mutate_MT : _Greedy_Mutate_MT;
+            _occupied[index] = 1;
+        }
+        _harvested.push_back(child);
+        _runJob(job, child, parent, this);
+    }
+    if (_pool)
+        _pool->waitUntilEmpty();
+    _mergeAgentArrays();
+    if (!canPick)
+        printf("BeeColony: no agent can be picked as a parent any more (score sum %g, or no agent with health "
+               "left); stopping after %u of %u children.\n",
+               _scoreSum, picks, _numEmployed);
+    return canPick;
+}
+
+bool BeeColony::_anyParentPickable() {
+    const std::vector<Agent*>& agents = _mgr->_agents;
+    const size_t drawRange = size_t(_numEmployed) + _numScouts;
+    _parentLock.lock();
+    bool pickable = false;
+    for (size_t i = 0; i < drawRange && !pickable; ++i)
+        pickable = agents[i]->getFinalScore() / _scoreSum > 0 && agents[i]->health > 0;
+    _parentLock.unlock();
+    return pickable;
+}
+
+bool BeeColony::_pick(Agent* agent) {
+    const double share = agent->getFinalScore() / _scoreSum;
+    const double draw = _rng.drawUnit();
+    if (!(share >= draw))
+        return false;
+    // Harvest jobs may be lowering this agent's health right now.
+    _parentLock.lock();
+    const bool alive = agent->health > 0;
+    _parentLock.unlock();
+    return alive;
+}
+
+void BeeColony::_evaluate(Agent* child, Agent* parent) {
+    const double childScore = child->getFinalScore();
+    const double parentScore = parent->getFinalScore();
+    if (parentScore >= childScore) {
+        child->health = _settings.basicHealth;
+        return;
+    }
+    const std::vector<Agent*>& agents = _mgr->_agents;
+    double range = agents.back()->getFinalScore() - agents.front()->getFinalScore();
+    if (range == 0)
+        range = 1;
+    const float health = parent->health - float((childScore - parentScore) / range) * _settings.maxHealthDrop;
+    child->health = health < 1 ? 0 : health;
+}
+
+void BeeColony::_degradeAgent(Agent* agent) {
+    const float uses = float(agent->life);
+    agent->life += 1;
+    const float health = agent->health * (1 - uses / (_settings.maxHealthDrop + uses));
+    agent->health = health < 1 ? 0 : health;
+}
+
+void BeeColony::_dropWeakest() {
+    std::vector<Agent*>& agents = _mgr->_agents;
+    size_t retired = 0;
+    auto retire = [&](size_t i) {
+        agents[i]->health = _settings.basicHealth;
+        _decayed.push_back(agents[i]);
+        agents[i] = nullptr;
+        ++retired;
+    };
+    for (size_t i = 0; i < agents.size(); ++i)
+        if (!(agents[i]->health > 0))
+            retire(i);
+
+    float threshold = 0.0f;
+    while (agents.size() - retired > _numEmployed && retired < _numScouts) {
+        // Thresholds below the weakest health retire nobody; skipping them
+        // changes nothing, and a float stepped by 1 stops growing at 2^24.
+        float weakest = INFINITY;
+        for (Agent* agent : agents)
+            if (agent)
+                weakest = std::min(weakest, agent->health);
+        threshold = std::max(threshold, std::ceil(weakest));
+        for (size_t i = 0; i < agents.size() && retired < _numScouts; ++i)
+            if (agents[i] && agents[i]->health <= threshold)
+                retire(i);
+        threshold += 1.0f;
+    }
+    if (retired > 0)
+        _mgr->Compact();
+}
+
+void BeeColony::_dropWorst() {
+    std::vector<Agent*>& agents = _mgr->_agents;
+    if (agents.size() <= _numEmployed)
+        return;
+    for (size_t i = agents.size(); i-- > _numEmployed;) {
+        _mgr->deleteAgent(agents[i]);
+        agents[i] = nullptr;
+    }
+    _mgr->Compact();
+}
+
+void BeeColony::_trimDecayed() {
+    if (_decayed.size() <= _numScouts)
+        return;
+    for (size_t i = _numScouts; i < _decayed.size(); ++i)
+        _mgr->deleteAgent(_decayed[i]);
+    _decayed.resize(_numScouts);
+}
+
+void BeeColony::_mergeAgentArrays() {
+    std::vector<Agent*>& agents = _mgr->_agents;
+    agents.insert(agents.end(), _harvested.begin(), _harvested.end());
+    _harvested.clear();
+}
+
+bool BeeColony::_saveAgents(bool all) {
+    if (_decayed.empty())
+        return false;
+    std::vector<Agent*>& agents = _mgr->_agents;
+    // An empty pool takes the reserve back whatever its scores: the run
+    // reads the pool's best agent after every round.
+    if (!all && !agents.empty() && !(_decayed.front()->getFinalScore() < agents.front()->getFinalScore()))
+        return false;
+    agents.insert(agents.end(), _decayed.begin(), _decayed.end());
+    _decayed.clear();
+    return true;
+}
+
+void BeeColony::_resetOccupiedStates() { _occupied.assign(_mgr->_agents.size(), 0); }
+
+void BeeColony::_updateScoreSum() {
+    _scoreSum = 0.0;
+    for (Agent* agent : _mgr->_agents)
+        _scoreSum += agent->getFinalScore();
+}
+
+void BeeColony::_sortAgents(std::vector<Agent*>& agents) { std::sort(agents.begin(), agents.end(), AgentPtrCmp); }
+
+void BeeColony::_OnUnlink() {
+    _mergeAgentArrays();
+    _saveAgents(true);
+}
+
+void BeeColony::_Random_Init_MT(MTRand& rng, void* agent, void*, void*) {
+    Agent* scout = static_cast<Agent*>(agent);
+    ScoutInit::randomShuffle(*scout, rng);
+    scout->makeDirty();
+}
+
+void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* agent, void*, void*) {
+    Agent* scout = static_cast<Agent*>(agent);
+    ScoutInit::greedyPlacement(*scout, rng);
+    scout->makeDirty();
+}
+
+void BeeColony::_mutateFrame(MTRand& rng, void* child, void* parent, void* colony, void (*mutate)(Agent&, MTRand&)) {
+    Agent* offspring = static_cast<Agent*>(child);
+    Agent* source = static_cast<Agent*>(parent);
+    BeeColony* self = static_cast<BeeColony*>(colony);
+    offspring->copyFrom(*source);
+    mutate(*offspring, rng);
+    offspring->makeDirty();
+    // Score the child before taking the lock, so the lock covers only the
+    // few reads and writes of the shared parent.
+    offspring->getFinalScore();
+    self->_parentLock.lock();
+    self->_evaluate(offspring, source);
+    self->_degradeAgent(source);
+    self->_parentLock.unlock();
+}
+
+void BeeColony::_Multi_Random_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony) {
+    _mutateFrame(rng, child, parent, colony, Mutators::randomExchanges);
+}
+
+void BeeColony::_Greedy_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony) {
+    _mutateFrame(rng, child, parent, colony, greedyOperator);
+}
+
+void BeeColony::_Conservative_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony) {
+    _mutateFrame(rng, child, parent, colony, conservativeOperator);
+}

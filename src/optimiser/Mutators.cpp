@@ -1,0 +1,169 @@
+#include "optimiser/Mutators.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "precalc/DataHolder.h"
+#include "shared/Agent.h"
+#include "threads/MTRand.h"
+
+namespace Mutators {
+
+namespace {
+
+const uint32_t kConservativeMoves = 20;
+
+// Every ordering of the entry indices 0..count-1: each index t in turn is
+// inserted at every place of every ordering of the indices before it.
+std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
+    std::vector<std::vector<uint32_t>> orderings{{0}};
+    for (uint32_t t = 1; t < count; ++t) {
+        std::vector<std::vector<uint32_t>> longer;
+        longer.reserve(orderings.size() * (t + 1));
+        for (const std::vector<uint32_t>& ordering : orderings) {
+            for (uint32_t place = 0; place <= t; ++place) {
+                longer.push_back(ordering);
+                longer.back().insert(longer.back().begin() + place, t);
+            }
+        }
+        orderings.swap(longer);
+    }
+    return orderings;
+}
+
+}  // namespace
+
+double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId) {
+    return holder.graphletScores.at(varId, refId);
+}
+
+std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
+    std::vector<WorstEntry> worst;
+    const uint32_t positions = uint32_t(agent._mapping.size());
+    const uint32_t firstFree = agent._holder->firstNotPrematched;
+    if (k == 0 || positions <= firstFree)
+        return worst;
+    worst.reserve(k + 1);
+    worst.push_back({firstFree, agent.getPairScore(firstFree)});
+    for (uint32_t i = firstFree + 1; i < positions; ++i) {
+        const double value = pairValue(*agent._holder, agent._refMapping.ids[i], agent._mapping.ids[i]);
+        auto place = std::find_if(worst.begin(), worst.end(), [value](const WorstEntry& e) { return e.score <= value; });
+        if (place != worst.end()) {
+            worst.insert(place, {i, value});
+            if (worst.size() > k)
+                worst.pop_back();
+        } else if (worst.size() < k) {
+            worst.push_back({i, value});
+        }
+    }
+    return worst;
+}
+
+void permuteWorst(Agent& agent, MTRand& rng, uint32_t k) {
+    std::vector<WorstEntry> worst = worstPositions(agent, k);
+    const uint32_t count = uint32_t(worst.size());
+    if (count == 0)
+        return;
+    for (uint32_t t = 1; t < count; ++t)
+        std::swap(worst[t], worst[uint32_t(rand()) % (t + 1)]);
+    for (uint32_t j = 0; j < count; ++j)
+        agent._swapMappingPos(worst[j].position, worst[rng.drawUpTo(count - 1)].position);
+    for (uint32_t t = 0; t < count; ++t) {
+        const uint32_t position = worst[t].position;
+        const uint32_t varId = agent._mapping.ids[position];
+        uint32_t best = t;
+        double bestValue = 1.0;
+        for (uint32_t l = t; l < count; ++l) {
+            const double value = pairValue(*agent._holder, agent._refMapping.ids[worst[l].position], varId);
+            if (value < bestValue) {
+                best = l;
+                bestValue = value;
+            }
+        }
+        agent._swapMappingPos(position, worst[best].position);
+    }
+}
+
+void greedyMutation(Agent& agent, MTRand&, uint32_t k) {
+    const std::vector<WorstEntry> worst = worstPositions(agent, k);
+    const uint32_t count = uint32_t(worst.size());
+    if (count == 0)
+        return;
+    const NodeMapping start = agent._mapping;
+    // Starts as the unchanged mapping, so that trials that all score above
+    // the bound or not at all leave the agent as it was.
+    NodeMapping bestMapping = start;
+    double bestScore = 9999.0;
+    std::vector<uint8_t> touched(count);
+    for (const std::vector<uint32_t>& ordering : allOrderings(count)) {
+        agent._mapping = start;
+        agent.makeDirty();
+        std::fill(touched.begin(), touched.end(), 0);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t other = ordering[i];
+            if (!touched[i] || !touched[other]) {
+                agent._swapMappingPos(worst[i].position, worst[other].position);
+                touched[i] = touched[other] = 1;
+            }
+        }
+        const double score = agent.getFinalScore();
+        if (score <= bestScore) {
+            bestScore = score;
+            bestMapping = agent._mapping;
+        }
+    }
+    agent._mapping = bestMapping;
+    agent.makeDirty();
+}
+
+void randomExchanges(Agent& agent, MTRand& rng) {
+    const uint32_t positions = uint32_t(agent._mapping.size());
+    const uint32_t firstFree = agent._holder->firstNotPrematched;
+    if (positions < firstFree + 2)
+        return;
+    const uint32_t lastOffset = positions - firstFree - 1;
+    for (int exchange = 0; exchange < 2; ++exchange) {
+        const uint32_t a = firstFree + rng.drawUpTo(lastOffset);
+        uint32_t b;
+        do {
+            b = firstFree + rng.drawUpTo(lastOffset);
+        } while (b == a);
+        agent._swapMappingPos(a, b);
+    }
+}
+
+uint32_t conservativeMoves(Agent& agent, MTRand& rng) {
+    const DataHolder& holder = *agent._holder;
+    const std::vector<uint32_t>& ids = agent._mapping.ids;
+    const uint32_t positions = uint32_t(ids.size());
+    const uint32_t firstFree = holder.firstNotPrematched;
+    if (positions <= firstFree || std::all_of(ids.begin() + firstFree, ids.end(), [](uint32_t id) { return id == 0; }))
+        return 0;
+    // The last reference slot is not a candidate.
+    const uint32_t refNodes = holder.maxNodeId[1 - holder.settings.varGroup];
+    const uint32_t limit = refNodes > 0 ? refNodes - 1 : 0;
+    const uint32_t lastOffset = positions - firstFree - 1;
+    uint32_t moves = 0;
+    while (moves < kConservativeMoves) {
+        const uint32_t position = firstFree + rng.drawUpTo(lastOffset);
+        const uint32_t varId = ids[position];
+        if (varId == 0)
+            continue;
+        ++moves;
+        uint32_t best = position;
+        double bestValue = 1.0;
+        for (uint32_t j = firstFree; j < limit; ++j) {
+            if (j == position)
+                continue;
+            const double value = pairValue(holder, agent._refMapping.ids[j], varId);
+            if (bestValue >= value) {
+                best = j;
+                bestValue = value;
+            }
+        }
+        agent._swapMappingPos(position, best);
+    }
+    return moves;
+}
+
+}  // namespace Mutators

@@ -1,0 +1,69 @@
+#include "optimiser/ScoutInit.h"
+
+#include "optimiser/Mutators.h"
+#include "precalc/DataHolder.h"
+#include "shared/Agent.h"
+#include "threads/MTRand.h"
+
+namespace ScoutInit {
+
+void randomShuffle(Agent& agent, MTRand& rng) {
+    const uint32_t positions = uint32_t(agent._mapping.size());
+    const uint32_t firstFree = agent._holder->firstNotPrematched;
+    if (positions <= firstFree)
+        return;
+    // Each position trades with any free position, not only with the rest.
+    const uint32_t lastOffset = positions - firstFree - 1;
+    for (uint32_t i = firstFree; i < positions; ++i)
+        agent._swapMappingPos(i, firstFree + rng.drawUpTo(lastOffset));
+}
+
+void greedyPlacement(Agent& agent, MTRand& rng) {
+    randomShuffle(agent, rng);
+    const DataHolder& holder = *agent._holder;
+    const NodeMapping& mapping = agent._mapping;
+    const NodeMapping& reference = agent._refMapping;
+    const uint32_t positions = uint32_t(mapping.size());
+    const uint32_t firstFree = holder.firstNotPrematched;
+
+    // Move nodes off positions without a reference node, and fill reference
+    // positions without a node from those.
+    for (uint32_t j = firstFree; j < positions; ++j) {
+        const bool hasNode = mapping.node[j] != nullptr;
+        const bool hasReference = reference.node[j] != nullptr;
+        if (hasNode && !hasReference) {
+            // Only the first swap moves a node; later ones would exchange two
+            // empty positions.
+            for (uint32_t k = j; k < positions; ++k) {
+                if (!mapping.node[k] && reference.node[k]) {
+                    agent._swapMappingPos(j, k);
+                    break;
+                }
+            }
+        } else if (!hasNode && hasReference) {
+            for (uint32_t k = j; k < positions; ++k)
+                if (mapping.node[k] && !reference.node[k])
+                    agent._swapMappingPos(j, k);
+        }
+    }
+
+    for (uint32_t i = firstFree; i < positions; ++i) {
+        const uint32_t varId = mapping.ids[i];
+        if (varId == 0)
+            continue;
+        uint32_t best = i;
+        double bestValue = 1.0;
+        for (uint32_t j = i; j < positions; ++j) {
+            if (!reference.node[j])
+                continue;
+            const double value = Mutators::pairValue(holder, reference.ids[j], varId);
+            if (bestValue >= value) {
+                best = j;
+                bestValue = value;
+            }
+        }
+        agent._swapMappingPos(i, best);
+    }
+}
+
+}  // namespace ScoutInit
