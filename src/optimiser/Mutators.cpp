@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
 #include "shared/Agent.h"
 #include "threads/MTRand.h"
 
