@@ -6,6 +6,7 @@
 #include <string>
 
 #include "main/ProgramState.h"
+#include "support/TestSupport.h"
 
 TEST(UserSettingsTest, FromStrTakesTheLongestNumericPrefix) {
     struct Case {
@@ -131,4 +132,82 @@ TEST(UserSettingsTest, CheckAndApplyMessages) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
         EXPECT_EQ(settings.applied, c.passes);
     }
+}
+
+namespace {
+
+std::string settingsLines(const std::string& stateFile) {
+    std::string lines;
+    std::string text = testsupport::readFile(stateFile);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        if (line.compare(0, 2, "V ") == 0) lines += line + "\n";
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(UserSettingsTest, SerializesEveryKeyInOrderAndReadsItBack) {
+    testsupport::ScopedTempDir dir;
+    std::string saved;
+    {
+        ProgramState state(nullptr);
+        state.settings.weightGED = 1.23456789;
+        state.settings.basicHealth = 50.0f;
+        state.settings.maxAgents = 500;
+        state.settings.islands_algoIterations[1] = 7;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(state.SaveState("first.state"));
+        testing::internal::GetCapturedStdout();
+        saved = settingsLines("first.state");
+    }
+    EXPECT_EQ(saved,
+              "V weightPairsum 0\n"
+              "V weightGraphlets 0\n"
+              "V weightGED 1.23457\n"
+              "V weightNodeDist 0\n"
+              "V weightSeqSim 0\n"
+              "V pairWeightGraphlets 1\n"
+              "V pairWeightGED 1\n"
+              "V pairWeightNodeDist 0\n"
+              "V pairWeightSeqSim 1\n"
+              "V pairNullValue 1\n"
+              "V thresholdBLAST 1e-06\n"
+              "V forceUndirectedEdges 0\n"
+              "V matchSameNames 1\n"
+              "V edgeAddedGEDScore 1\n"
+              "V edgeRemovedGEDScore 1\n"
+              "V edgeSubstitutedGEDScore 0\n"
+              "V edgeFlippedGEDScore 0.8\n"
+              "V edgeDirectedToUndirectedGEDScore 0.2\n"
+              "V edgeUndirectedToDirectedGEDScore 0.2\n"
+              "V nodeAddedGEDScore 0\n"
+              "V nodeRemovedGEDScore 0\n"
+              "V basicHealth 50\n"
+              "V maxHealthDrop 100\n"
+              "V varGroup 0\n"
+              "V maxAgents 500\n"
+              "V evo_greedyInitScoreLimit 0.4\n"
+              "V evo_greedyInitPerRound 0\n"
+              "V evo_greedyInitOnInit 0\n"
+              "V islands_coarseThreadGranularity 0\n"
+              "V islands_algoIterations[ALGO_TOLVAR] 1000\n"
+              "V islands_algoIterations[ALGO_EVO] 7\n"
+              "V islands_zoneGranularity 0.05\n"
+              "V islands_minZoneIterations 200\n"
+              "V islands_startZoneIslands 40\n"
+              "V islands_zoneCheckInterval 30\n"
+              "V islands_maxIslandsPerZone 40\n");
+
+    // A resumed run reads the rounded values back and saves them unchanged.
+    ProgramState resumed(nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(resumed.Load("first.state"));
+    ASSERT_TRUE(resumed.SaveState("second.state"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(resumed.settings.weightGED, 1.23457);
+    EXPECT_EQ(settingsLines("second.state"), saved);
 }

@@ -1,0 +1,231 @@
+#include "main/CmdlineParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/ProgramState.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct ParseResult {
+    bool applied;
+    std::string output;
+};
+
+ParseResult applyCommandLine(ProgramState& state, std::vector<std::string> args) {
+    args.insert(args.begin(), "tolvar");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    CmdlineParser parser(int(args.size()), argv.data());
+    testing::internal::CaptureStdout();
+    bool applied = parser.Apply(state);
+    return {applied, testing::internal::GetCapturedStdout()};
+}
+
+const std::string kBailing = "There were command line errors, bailing out...\n";
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) text += "[" + arg + "] ";
+    return text;
+}
+
+}  // namespace
+
+TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
+    const char* const expected[] = {"no-workfiles", "no-save", "accept-empty", "create",  "maxiter", "maxsecs",
+                                    "maxsame",      "logfile", "logiter",      "threads", "config",  "c",
+                                    "autosave",     "save",    "resume",       "groups",  "ntw",     "sif",
+                                    "grsig",        "blast",   "seqsim",       "pop",     "undirected", "no-prematch"};
+    const unsigned params[] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 2, 1, 0, 0};
+    size_t rows = 0;
+    for (; cmdtab[rows].handler; ++rows) {
+        ASSERT_LT(rows, 24u);
+        SCOPED_TRACE(expected[rows]);
+        EXPECT_STREQ(cmdtab[rows].option, expected[rows]);
+        EXPECT_EQ(cmdtab[rows].numParams, params[rows]);
+        // Only the options that read files wait for the second pass.
+        EXPECT_EQ(cmdtab[rows].pass, rows >= 16 && rows <= 20 ? 1u : 0u);
+    }
+    EXPECT_EQ(rows, 24u);
+    EXPECT_EQ(cmdtab[rows].option, nullptr);
+    EXPECT_EQ(cmdtab[10].handler, cmdtab[11].handler);
+}
+
+TEST(CmdlineParserTest, MessagesAndResults) {
+    struct Case {
+        std::vector<std::string> args;
+        bool applied;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{}, true, ""},
+        {{"--maxiter", "7", "-maxsecs", "9", "---maxsame", "3"}, true,
+         "Option: maxiter\nOption: maxsecs\nOption: maxsame\n"},
+        {{"-"}, false, "Error: Malformed command line: empty option\n" + kBailing},
+        {{"--"}, false, "Error: Malformed command line: empty option\n" + kBailing},
+        {{"--bogus"}, false, "Error: Unknown option: \"bogus\"\n" + kBailing},
+        {{"--Create"}, false, "Error: Unknown option: \"Create\"\n" + kBailing},
+        {{"--ntw"}, false, "Error: Option \"ntw\": Need 1 params, got 0\n" + kBailing},
+        {{"--ntw", "--create"}, false, "Error: Option \"ntw\": Need 1 params, got 0\n" + kBailing},
+        {{"--groups", "A", "--create"}, false, "Error: Option \"groups\": Need 2 params, got 1\n" + kBailing},
+        {{"--maxiter", "-5"}, false, "Error: Option \"maxiter\": Need 1 params, got 0\n" + kBailing},
+        {{"--no-save", "extra"}, false, "Option: no-save\nError: No context for \"extra\"\n" + kBailing},
+        {{"stray"}, false, "Error: No context for \"stray\"\n" + kBailing},
+        {{"--pop", "0"}, false, "Option: pop\n" + kBailing},
+        {{"--pop", "many"}, false, "Option: pop\n" + kBailing},
+        {{"--maxiter", "lots"}, true, "Option: maxiter\n"},
+        {{"--logfile", ""}, false, "Option: logfile\n" + kBailing},
+        {{"--save", ""}, false, "Option: save\n" + kBailing},
+        {{"--autosave", ""}, false, "Option: autosave\n" + kBailing},
+        {{"--groups", "A", ""}, false, "Option: groups\n" + kBailing},
+        {{"-c", "a=b=c"}, true, "Option: c\n"},
+        {{"--config", "weightGED"}, false, "Option: config\n" + kBailing},
+        {{"--config", "weightGED= 2"}, false, "Option: config\n" + kBailing},
+        {{"--config", ""}, false, "Option: config\n" + kBailing},
+        {{"--sif", "x.sif", "A"}, false, "Option: sif\nError: option \264sif\264: Unknown group \"A\"\n" + kBailing},
+        {{"--groups", "A", "B", "--grsig", "x.sigs", "b"}, false,
+         "Option: groups\nOption: grsig\nError: option \264grsig\264: Unknown group \"b\"\n" + kBailing},
+        {{"--seqsim", "s.txt", "C", "--groups", "A", "B"}, false,
+         "Option: groups\nOption: seqsim\nError: option \264seqsim\264: Unknown group \"C\"\n" + kBailing},
+        // A pass-0 error is reported before any file option acts.
+        {{"--seqsim", "s.txt", "", "--bogus"}, false, "Error: Unknown option: \"bogus\"\n" + kBailing},
+        {{"--seqsim", "s.txt", "", "--ntw"}, false, "Error: Option \"ntw\": Need 1 params, got 0\n" + kBailing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        ProgramState state(nullptr);
+        ParseResult result = applyCommandLine(state, c.args);
+        EXPECT_EQ(result.applied, c.applied);
+        EXPECT_EQ(result.output, c.output);
+    }
+}
+
+TEST(CmdlineParserTest, OptionsSetTheirSettings) {
+    ProgramState state(nullptr);
+    ParseResult result = applyCommandLine(
+        state, {"--threads", "4", "--undirected", "--no-prematch", "--no-workfiles", "--accept-empty", "--create",
+                "--no-save", "--autosave", "60", "--logiter", "5", "--logfile", "run.log", "--pop", "-", "300"});
+    // "-" alone is malformed: the options before it keep their effect.
+    EXPECT_FALSE(result.applied);
+    const UserSettings& settings = state.settings;
+    EXPECT_EQ(settings.numThreads, 4u);
+    EXPECT_EQ(settings.forceUndirectedEdges, 1u);
+    EXPECT_EQ(settings.matchSameNames, 0u);
+    EXPECT_EQ(settings.noWorkfiles, 1u);
+    EXPECT_EQ(settings.acceptEmpty, 1u);
+    EXPECT_EQ(settings.createState, 1u);
+    EXPECT_EQ(settings.noSave, 1u);
+    EXPECT_EQ(settings.autosaveSecs, 60u);
+    EXPECT_EQ(settings.logIterations, 5u);
+    EXPECT_EQ(settings.logFile, "run.log");
+
+    ProgramState numbers(nullptr);
+    ASSERT_TRUE(applyCommandLine(numbers, {"--pop", "300", "--maxiter", "lots", "--maxsecs", "99999999999"}).applied);
+    EXPECT_EQ(numbers.settings.maxAgents, 300u);
+    EXPECT_EQ(numbers.settings.maxIterations, 0u);
+    EXPECT_EQ(numbers.settings.maxSecs, unsigned(99999999999L));
+}
+
+TEST(CmdlineParserTest, ResumeNamesTheSaveFileUnlessOneIsGiven) {
+    ProgramState resumed(nullptr);
+    ASSERT_TRUE(applyCommandLine(resumed, {"--resume", "r.state"}).applied);
+    EXPECT_EQ(resumed.settings.resumeFile, "r.state");
+    EXPECT_EQ(resumed.settings.saveFile, "r.state");
+
+    ProgramState saved(nullptr);
+    ASSERT_TRUE(applyCommandLine(saved, {"--save", "s.state", "--resume", "r.state"}).applied);
+    EXPECT_EQ(saved.settings.saveFile, "s.state");
+
+    // A later --save replaces the name that --resume gave.
+    ProgramState later(nullptr);
+    ASSERT_TRUE(applyCommandLine(later, {"--resume", "r.state", "--save", "s.state"}).applied);
+    EXPECT_EQ(later.settings.saveFile, "s.state");
+}
+
+TEST(CmdlineParserTest, GroupNamesResolveWhereverGroupsStands) {
+    struct Case {
+        std::vector<std::string> args;
+        unsigned group;
+    };
+    const Case cases[] = {
+        {{"--seqsim", "s.txt", "B", "--groups", "A", "B"}, 1},
+        {{"--groups", "A", "B", "--seqsim", "s.txt", "A"}, 0},
+        {{"--groups", "A", "A", "--seqsim", "s.txt", "A"}, 0},
+        {{"--seqsim", "s.txt", ""}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        ProgramState state(nullptr);
+        ASSERT_TRUE(applyCommandLine(state, c.args).applied);
+        EXPECT_EQ(state.settings.seqSimFile, "s.txt");
+        EXPECT_EQ(state.settings.seqSimGroup, c.group);
+    }
+}
+
+TEST(CmdlineParserTest, HelpWithoutArgumentsAndExitCodeOfErrors) {
+    testsupport::ScopedTempDir dir;
+    testsupport::RunResult help = testsupport::runTolvar({});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output,
+              std::string(
+                  "KORVANT v0.1 -- Builtin help:\n"
+                  "--groups <Gr0> <Gr1>     * Set network group names.\n"
+                  "--ntw <file>             * Read network file, NTW format.\n"
+                  "--sif <file> <GroupName> * Read network file, SIF format.\n"
+                  "--grsig <file> <GroupName> * Load a graphlet counts file.\n"
+                  "                             The group name is one of those passed via\n"
+                  "                             --groups, and must be specified.\n"
+                  "--blast <file>           * Read a matrix with BLAST scores.\n"
+                  "--pop <N>                * Number of new individuals per iteration.\n"
+                  "                           (default = 400)\n"
+                  "--threads <N>            * Number of threads to use.\n"
+                  "                           (default = number of CPU cores)\n"
+                  "--undirected             * Treat networks as undirected.\n"
+                  "--maxiter <N>            * Stop after N iterations.\n"
+                  "--maxsecs <N>            * Stop after N seconds.\n"
+                  "--maxsame <N>            * Stop after N iterations without\n"
+                  "                            any score improvement.\n"
+                  "--config <opt>=<value>   * Set internal config option, e.g.\n"
+                  "                           \"--config weightGraphlets=0.5\".\n"
+                  "                           Alternatively, use -c in short.\n"
+                  "                           The param=value block must not contain spaces.\n"
+                  "                           See README file for a list of supported options.\n"
+                  "--no-workfiles           * Do not dump matrices to disk for re-use.\n"
+                  "--no-prematch            * Do not assume that nodes with the same name\n"
+                  "                           (case sensitive!) in both networks should be\n"
+                  "                           always matched.\n"
+                  "--logfile <file>         * Save statistics to file. (default: no logging)\n"
+                  "--logiter <N>            * Save one log entry each N iterations.\n"
+                  "                           Note that the first 200 iterations are always\n"
+                  "                           logged regardless of this setting. (default = 10)\n"
+                  "State related:\n"
+                  "--resume <file>          * Load a state dump and continue working on it.\n"
+                  "                           Upon exit, this state file will be overwritten,\n"
+                  "                           unless --no-save is given.\n"
+                  "--create                 * By default, --resume aborts if the state file\n"
+                  "                           does not exist. Adding --create will resume a state\n"
+                  "                           if it exists, and create a new one otherwise.\n"
+                  "--save <file>            * Specify state file name. If not given, this is\n"
+                  "                           either the file name passed to --resume,\n"
+                  "                           or a file name derived from a timestamp.\n"
+                  "                           The name of the results file is this + \".txt\".\n"
+                  "--autosave <N>           * Save state + results txt every N seconds.\n"
+                  "--no-save                * Do not save state before exiting, only results txt.\n"
+                  "\n"
+                  "Example:\n"
+                  "$ ./tolvar --resume test.state --create --groups DM hprd --ntw DM.ntw\n"
+                  " --ntw hprd.ntw --grsig hprd.sigs hprd --grsig DM.sigs DM --undirected\n"
+                  " --pop 1000 --maxsame 500 --no-prematch\n"
+                  "\n"
+                  "See the README for additional information and input file format descriptions.\n"));
+
+    testsupport::RunResult bad = testsupport::runTolvar({"--ntw", "net.ntw", "--bogus"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.output, "Error: Unknown option: \"bogus\"\n" + kBailing +
+                              "Run the program with no parameters for a quick help.\n\n");
+}
