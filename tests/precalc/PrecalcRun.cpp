@@ -1,0 +1,83 @@
+#include "precalc/PrecalcRun.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+PrecalcRun::PrecalcRun() { proteins.SetGroupNames("G0", "G1"); }
+
+std::string PrecalcRun::_nextFileName(const char* kind) {
+    return std::string(kind) + "-" + std::to_string(++_files) + ".txt";
+}
+
+void PrecalcRun::addSif(unsigned group, const std::string& text) {
+    std::string path = _nextFileName("network");
+    testsupport::writeFile(path, text);
+    testing::internal::CaptureStdout();
+    bool loaded = proteins.ReadNetworkSIF(path, group);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded);
+}
+
+void PrecalcRun::addSignatures(unsigned group, const std::string& text) {
+    std::string path = _nextFileName("signatures");
+    testsupport::writeFile(path, text);
+    testing::internal::CaptureStdout();
+    bool loaded = proteins.ReadGraphletSigs(path, group);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded);
+}
+
+void PrecalcRun::addBlast(const std::string& text) {
+    std::string path = _nextFileName("blast");
+    testsupport::writeFile(path, text);
+    testing::internal::CaptureStdout();
+    bool loaded = proteins.ReadBLASTMatrix(path, false);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded);
+}
+
+bool PrecalcRun::prepare() {
+    testing::internal::CaptureStdout();
+    bool ok = settings.CheckAndApply() && proteins.Prepare();
+    output += testing::internal::GetCapturedStdout();
+    data.proteins = &proteins;
+    return ok;
+}
+
+bool PrecalcRun::precalc(ThreadPool* pool) {
+    data.threadPool = pool;
+    testing::internal::CaptureStdout();
+    bool ok = data.Precalc();
+    output += testing::internal::GetCapturedStdout();
+    return ok;
+}
+
+std::vector<std::string> PrecalcRun::lines(const std::string& prefix) const {
+    // Progress bars redraw with carriage returns, so they split lines too.
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string line = output.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line);
+        start = end + 1;
+    }
+    return found;
+}
+
+const ProteinNode* PrecalcRun::node(unsigned group, const std::string& name) {
+    const ProteinNode* found = proteins.Get(group, name, false);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+std::string uniformSignature(const std::string& name, unsigned count) {
+    std::string line = name;
+    for (int i = 0; i < 73; ++i)
+        line += " " + std::to_string(count);
+    return line + "\n";
+}

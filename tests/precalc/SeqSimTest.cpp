@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "precalc/PrecalcRun.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Group 0 {A, B}, group 1 {X, Y, Z}; the similarity file is "sim.txt".
+class SeqSimTest : public testing::Test {
+protected:
+    testsupport::ScopedTempDir dir;
+
+    static void setUp(PrecalcRun& run, unsigned varGroup, unsigned seqSimGroup,
+                      const std::string& text) {
+        run.settings.varGroup = varGroup;
+        run.settings.seqSimFile = "sim.txt";
+        run.settings.seqSimGroup = seqSimGroup;
+        run.settings.pairNullValue = 0.3;
+        testsupport::writeFile("sim.txt", text);
+        run.addSif(0, "A u B\n");
+        run.addSif(1, "X u Y\nY u Z\n");
+    }
+
+    // The stored value of the pair (group 0 name, group 1 name).
+    static double stored(PrecalcRun& run, const std::string& name0, const std::string& name1) {
+        const ProteinNode* node0 = run.node(0, name0);
+        const ProteinNode* node1 = run.node(1, name1);
+        return run.settings.varGroup == 0 ? run.data.seqSimScores.at(node0->id, node1->id)
+                                          : run.data.seqSimScores.at(node1->id, node0->id);
+    }
+};
+
+TEST_F(SeqSimTest, OrientationClampingAndUnlistedPairs) {
+    struct Line {
+        const char *name0, *name1, *similarity;
+    };
+    const Line lines[] = {{"A", "X", "0.8"}, {"B", "Z", "1.7"}, {"A", "Z", "-0.5"},
+                          {"B", "Y", "0.1"}, {"B", "Y", "0.6"}};
+    for (unsigned varGroup : {0u, 1u}) {
+        for (unsigned seqSimGroup : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << "varGroup " << varGroup << " seqSimGroup "
+                                            << seqSimGroup);
+            std::string text;
+            for (const Line& line : lines)
+                text += seqSimGroup == 0
+                            ? std::string(line.name0) + " " + line.name1 + " " + line.similarity + "\n"
+                            : std::string(line.name1) + "\t" + line.name0 + "\t" + line.similarity + "\r\n";
+            PrecalcRun run;
+            setUp(run, varGroup, seqSimGroup, text);
+            run.settings.noWorkfiles = 1;
+            ASSERT_TRUE(run.prepareAndPrecalc());
+            EXPECT_EQ(stored(run, "A", "X"), 1.0 - 0.8);
+            EXPECT_EQ(stored(run, "B", "Z"), 0.0);
+            EXPECT_EQ(stored(run, "A", "Z"), 1.0);
+            EXPECT_EQ(stored(run, "B", "Y"), 1.0 - 0.6);  // the later line wins
+            EXPECT_EQ(stored(run, "A", "Y"), 0.3);        // unlisted: pairNullValue as is
+            EXPECT_EQ(run.data.seqSimScores.at(0, 0), 0.3);
+            EXPECT_EQ(run.data.seqSimScores.at(0, 1), 0.3);
+            EXPECT_EQ(run.data.seqSimScores.at(1, 0), 0.3);
+            EXPECT_EQ(run.lines("DataHolder: Loading"),
+                      (Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)",
+                             "DataHolder: Loading sequence similarity from text file (may take a "
+                             "while...)"}));
+            EXPECT_EQ(run.lines("ReadSEQSIMMatrix"), Lines{"ReadSEQSIMMatrix: ... Done!"});
+        }
+    }
+}
+
+TEST_F(SeqSimTest, CombinedScoreAddsTheWeightedSimilarity) {
+    PrecalcRun run;
+    setUp(run, 0, 0, "A X 0.8\n");
+    run.settings.pairWeightSeqSim = 2.0;
+    ASSERT_TRUE(run.prepareAndPrecalc());
+    const ProteinNode* a = run.node(0, "A");
+    const ProteinNode* x = run.node(1, "X");
+    EXPECT_EQ(run.data.combinedScores.at(a->id, x->id),
+              run.data.graphletScores.at(a->id, x->id) + (1.0 - 0.8) * 2.0);
+}
+
+TEST_F(SeqSimTest, UnknownProteinsFailTheRun) {
+    PrecalcRun run;
+    // X exists only in the other group; Q nowhere.
+    setUp(run, 0, 0, "X A 0.5\nA Q 0.5\nB Y 0.5\n");
+    EXPECT_FALSE(run.prepareAndPrecalc());
+    EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
+              (Lines{
+                  "ReadSEQSIMMatrix ERROR: Unknown first protein on line 1: 'X'",
+                  "ReadSEQSIMMatrix ERROR: Unknown second protein on line 1: 'A'",
+                  "ReadSEQSIMMatrix ERROR: Unknown second protein on line 2: 'Q'",
+                  "ReadSEQSIMMatrix: There were errors.",
+              }));
+    EXPECT_FALSE(run.data.precalculated);
+    EXPECT_FALSE(testsupport::fileExists(
+        "seqsim-" + std::to_string(run.proteins.NodeNamesChecksum()) + ".bin"));
+}
+
+TEST_F(SeqSimTest, MissingFileFailsTheRun) {
+    PrecalcRun run;
+    setUp(run, 0, 0, "");
+    run.settings.seqSimFile = "absent.txt";
+    EXPECT_FALSE(run.prepareAndPrecalc());
+    EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
+              Lines{"ReadSEQSIMMatrix ERROR: File not found: absent.txt"});
+}
+
+TEST_F(SeqSimTest, MalformedLinesAreReportedAndSkipped) {
+    PrecalcRun run;
+    setUp(run, 0, 0, "A X\n\nA Y abc\n   \nA Z 0.25 extra\nB|isoform X 0.5\n");
+    ASSERT_TRUE(run.prepareAndPrecalc());
+    EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
+              (Lines{
+                  "ReadSEQSIMMatrix WARNING: Skipping line 1 (expected two proteins and a number)",
+                  "ReadSEQSIMMatrix WARNING: Skipping line 3 (expected two proteins and a number)",
+                  "ReadSEQSIMMatrix WARNING: Skipping line 4 (expected two proteins and a number)",
+                  "ReadSEQSIMMatrix WARNING: Excess data on line 5 (expected 3 entries per line)",
+                  "ReadSEQSIMMatrix: ... Done!",
+              }));
+    EXPECT_EQ(stored(run, "A", "X"), 0.3);
+    EXPECT_EQ(stored(run, "A", "Y"), 0.3);
+    EXPECT_EQ(stored(run, "A", "Z"), 0.75);
+    EXPECT_EQ(stored(run, "B", "X"), 0.5);
+}
+
+TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
+    PrecalcRun run;
+    setUp(run, 0, 0, "");
+    run.settings.seqSimFile = "absent.txt";
+    run.settings.pairWeightSeqSim = 0;
+    run.settings.weightSeqSim = 0;
+    ASSERT_TRUE(run.prepareAndPrecalc());
+    EXPECT_TRUE(run.lines("DataHolder: Loading").empty());
+    EXPECT_EQ(run.data.seqSimScores.width, 0u);
+}
+
+TEST_F(SeqSimTest, WorkFileReplacesTheTextUntilDeleted) {
+    PrecalcRun first;
+    setUp(first, 0, 0, "A X 0.8\n");
+    ASSERT_TRUE(first.prepareAndPrecalc());
+    const std::string name =
+        "seqsim-" + std::to_string(first.proteins.NodeNamesChecksum()) + ".bin";
+    ASSERT_TRUE(testsupport::fileExists(name));
+
+    PrecalcRun second;
+    setUp(second, 0, 0, "A X 0.1\n");
+    ASSERT_TRUE(second.prepareAndPrecalc());
+    EXPECT_EQ(second.lines("DataHolder: Loading"),
+              Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)"});
+    EXPECT_EQ(stored(second, "A", "X"), 1.0 - 0.8);
+
+    ASSERT_EQ(remove(name.c_str()), 0);
+    PrecalcRun third;
+    setUp(third, 0, 0, "A X 0.1\n");
+    ASSERT_TRUE(third.prepareAndPrecalc());
+    EXPECT_EQ(stored(third, "A", "X"), 1.0 - 0.1);
+}
+
+}  // namespace
