@@ -1,6 +1,5 @@
 #include "main/AtomicFile.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,23 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "main/DirectoryListing.h"
 #include "support/TestSupport.h"
 
 using testsupport::readFile;
 using testsupport::ScopedTempDir;
 using testsupport::writeFile;
-
-static std::vector<std::string> directoryEntries(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return names;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    return names;
-}
 
 TEST(AtomicFile, CommitReplacesTheWholeFileAndKeepsItsMode) {
     ScopedTempDir dir;

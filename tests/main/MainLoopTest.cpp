@@ -1,0 +1,102 @@
+// The tolvar binary end to end: exit codes, the round lines and the stops.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "main/RunFixtures.h"
+#include "support/TestSupport.h"
+
+using testsupport::fileExists;
+using testsupport::runTolvar;
+using testsupport::RunResult;
+using testsupport::ScopedTempDir;
+
+TEST(MainLoop, ExitCodesTellHowTheRunEnded) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* output;
+    };
+    const Row rows[] = {
+        {"help", {}, 0, "KORVANT v0.1 -- Builtin help:\n"},
+        {"bad option", {"--bogus"}, 2, "Run the program with no parameters for a quick help.\n\n"},
+        {"missing state", networkArgs({"--resume", "absent.state"}), 1,
+         "Error: --resume specified, but failed to load state (use --create to override)\n"
+         "Something isn't right, exiting. Re-check your settings.\n"},
+        {"settings refused", networkArgs({"--config", "varGroup=2"}), 1,
+         "ERROR: ProgramState::Prepare() failed!\nSomething isn't right, exiting. Re-check your settings.\n"},
+        {"normal end", networkArgs({"--maxiter", "1", "--save", "run.state"}), 0, "ProgramState: Shutdown complete.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunResult result = runTolvar(row.args);
+        EXPECT_EQ(result.exitCode, row.exitCode) << result.output;
+        EXPECT_TRUE(contains(result.output, row.output)) << result.output;
+    }
+    // Failed starts write nothing.
+    EXPECT_FALSE(fileExists("absent.state"));
+    EXPECT_FALSE(fileExists("absent.state.txt"));
+}
+
+// --maxiter 2: exactly two rounds, each followed by the status of at most
+// five agents of a pool of 18.
+TEST(MainLoop, PrintsEachRoundAndItsFirstAgents) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    RunResult result = runTolvar(networkArgs({"--pop", "20", "--maxiter", "2", "--save", "run.state"}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "starting bee colony optimization:\n"));
+    std::vector<std::string> rounds;
+    std::vector<unsigned> agentsPerRound;
+    for (const std::string& line : splitLines(result.output)) {
+        if (line.compare(0, 12, "Done round #") == 0) {
+            rounds.push_back(line);
+            agentsPerRound.push_back(0);
+        } else if (!rounds.empty() && line.compare(0, 5, "GED: ") == 0) {
+            SCOPED_TRACE(line);
+            ++agentsPerRound.back();
+            double ged, ec, ps, health;
+            unsigned raw, partial, life;
+            EXPECT_EQ(sscanf(line.c_str(), "GED: %lf, EC: %lf, PS: %lf, raw GED: [%u, %u], life: %u, health: %lf",
+                             &ged, &ec, &ps, &raw, &partial, &life, &health),
+                      7);
+            EXPECT_LT(ec, 1.0);
+        }
+    }
+    EXPECT_EQ(rounds, (std::vector<std::string>{"Done round #1", "Done round #2"}));
+    for (unsigned count : agentsPerRound) {
+        EXPECT_GE(count, 1u);
+        EXPECT_LE(count, 5u);
+    }
+}
+
+// A perfect first agent ends the run before any round; the report and the
+// state file are still written.
+TEST(MainLoop, PerfectAlignmentEndsAtOnceAndStillSaves) {
+    ScopedTempDir dir;
+    writePerfectPair();
+    RunResult result = runTolvar(networkArgs({"--save", "run.state"}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(contains(result.output, "Done round #"));
+    EXPECT_TRUE(contains(result.output, "Writing results to 'run.state.txt' ...\n"));
+    EXPECT_TRUE(contains(result.output, "State saved.\n"));
+    EXPECT_TRUE(fileExists("run.state"));
+    EXPECT_TRUE(fileExists("run.state.txt"));
+}
+
+// --no-save writes only the report, at every autosave and at the end; the
+// number of autosaves depends on time, so only the files left are checked.
+TEST(MainLoop, NoSaveWritesOnlyTheReport) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    RunResult result = runTolvar(networkArgs({"--no-save", "--autosave", "1", "--maxiter", "3", "--save", "run.state"}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(fileExists("run.state.txt"));
+    EXPECT_FALSE(fileExists("run.state"));
+    EXPECT_FALSE(contains(result.output, "Saving state"));
+}

@@ -1,0 +1,173 @@
+// Saving and resuming through the tolvar binary.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "main/DirectoryListing.h"
+#include "main/RunFixtures.h"
+#include "support/TestSupport.h"
+
+using testsupport::fileExists;
+using testsupport::readFile;
+using testsupport::runTolvar;
+using testsupport::RunResult;
+using testsupport::ScopedTempDir;
+using testsupport::writeFile;
+
+// Every line but RUNTIMESECS, which may have moved on by a second.
+static std::vector<std::string> withoutRuntime(const std::string& text) {
+    std::vector<std::string> result;
+    for (const std::string& line : splitLines(text))
+        if (line.compare(0, 12, "RUNTIMESECS ") != 0) result.push_back(line);
+    return result;
+}
+
+class StateFileRun : public testing::Test {
+protected:
+    // A saved perfect alignment: resuming it runs no round.
+    void SetUp() override {
+        writePerfectPair();
+        RunResult first = runTolvar(networkArgs({"--save", "perfect.state"}));
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+        saved = readFile("perfect.state");
+    }
+
+    ScopedTempDir dir;
+    std::string saved;
+};
+
+TEST_F(StateFileRun, HoldsTheSettingsInputsAndAgentsInOrder) {
+    std::vector<std::string> written = splitLines(saved);
+    ASSERT_GT(written.size(), 2u + 36u + 4u);
+    EXPECT_EQ(written[0], "ITERATIONS 0");
+    EXPECT_EQ(written[1].substr(0, 12), "RUNTIMESECS ");
+    EXPECT_EQ(linesStartingWith(saved, "V ").size(), 36u);
+    for (size_t i = 2; i < 38; ++i) EXPECT_EQ(written[i].substr(0, 2), "V ") << written[i];
+    EXPECT_EQ(written[2], "V weightPairsum 0");
+    EXPECT_EQ(written[37], "V islands_maxIslandsPerZone 40");
+    EXPECT_EQ(std::vector<std::string>(written.begin() + 38, written.begin() + 42),
+              (std::vector<std::string>{"GRPN A B", "NTWSIF 0 a.sif", "NTWSIF 1 b.sif", "PREPARE"}));
+    // Three lines per agent; the AGENT line ends with a blank.
+    std::vector<std::string> agents(written.begin() + 42, written.end());
+    ASSERT_FALSE(agents.empty());
+    ASSERT_EQ(agents.size() % 3, 0u);
+    for (size_t i = 0; i < agents.size(); i += 3) {
+        EXPECT_EQ(agents[i], "AGENT 1 2 3 0 0 0 0 ");
+        EXPECT_EQ(agents[i + 1], "AGENT_LIFE 0");
+        EXPECT_EQ(agents[i + 2], "AGENT_HEALTH 50");
+    }
+}
+
+// Save, resume without a round, save again: the same journal.
+TEST_F(StateFileRun, ResumeWithoutARoundSavesTheSameState) {
+    RunResult resumed = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+    EXPECT_TRUE(contains(resumed.output, "ProgramState: Loading state 'perfect.state'\n=== Loaded state ===\n"));
+    EXPECT_FALSE(contains(resumed.output, "State prepared and ready to go!"));
+    EXPECT_FALSE(contains(resumed.output, "Failed to exec"));
+    EXPECT_EQ(withoutRuntime(readFile("perfect.state")), withoutRuntime(saved));
+}
+
+TEST_F(StateFileRun, ConfigBeatsTheSavedSetting) {
+    RunResult resumed = runTolvar({"--resume", "perfect.state", "--save", "again.state", "--threads", "2",
+                                   "--no-workfiles", "--config", "maxHealthDrop=7"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+    EXPECT_EQ(linesStartingWith(saved, "V maxHealthDrop "), std::vector<std::string>{"V maxHealthDrop 100"});
+    EXPECT_EQ(linesStartingWith(readFile("again.state"), "V maxHealthDrop "),
+              std::vector<std::string>{"V maxHealthDrop 7"});
+}
+
+// Failing lines are reported with their number and skipped.
+TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
+    writeFile("hand.state",
+              "ITERATIONS 5\n"
+              "AGENT_LIFE 3\n"
+              "V noSuchKey 1\n"
+              "GRPN A B\n"
+              "NTWSIF 0 a.sif\n"
+              "NTWSIF 1 b.sif\n"
+              "NTWSIF 2 b.sif\n"
+              "PREPARE\n"
+              "AGENT 1 2 3 0 0 0 \n"
+              "AGENT_HEALTH 9\n"
+              "AGENT 1 2 3 0 0 0 0 \n"
+              "AGENT_LIFE 4\n");
+    RunResult result = runTolvar(
+        {"--resume", "hand.state", "--save", "out.state", "--pop", "4", "--threads", "2", "--no-workfiles"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const char* expected[] = {
+        "ProgramState: Failed to exec \"AGENT_LIFE 3\" (line 2)\n",
+        "UserSettings::unserialize(): Unknown variable noSuchKey = 1\nProgramState: Failed to exec \"V noSuchKey 1\" (line 3)\n",
+        "ProgramState: Failed to exec \"NTWSIF 2 b.sif\" (line 7)\n",
+        "AgentMgr::unserialize: ERROR: 6 nodes in mapping, but should be 7!\n"
+        "ProgramState: Failed to exec \"AGENT 1 2 3 0 0 0 \" (line 9)\n",
+        // With no agent accepted yet, the health line of the rejected one fails too.
+        "ProgramState: Failed to exec \"AGENT_HEALTH 9\" (line 10)\n",
+    };
+    for (const char* text : expected) EXPECT_TRUE(contains(result.output, text)) << text;
+    EXPECT_FALSE(contains(result.output, "(line 11)"));
+    EXPECT_FALSE(contains(result.output, "(line 12)"));
+    EXPECT_TRUE(contains(result.output, "=== Loaded state ===\n"));
+    EXPECT_EQ(splitLines(readFile("out.state"))[0], "ITERATIONS 5");
+}
+
+TEST_F(StateFileRun, AStateWithoutAgentsNeedsAcceptEmpty) {
+    std::string noAgents = saved.substr(0, saved.find("AGENT "));
+    writeFile("empty.state", noAgents);
+    std::vector<std::string> args = {"--resume", "empty.state", "--threads", "2", "--no-workfiles"};
+    RunResult refused = runTolvar(args);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(contains(refused.output,
+                         "Error: Empty state (use --accept-empty to load it anyway if this is intended)\n"));
+    EXPECT_EQ(readFile("empty.state"), noAgents);
+
+    args.push_back("--accept-empty");
+    RunResult accepted = runTolvar(args);
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.output;
+    EXPECT_FALSE(linesStartingWith(readFile("empty.state"), "AGENT ").empty());
+}
+
+TEST_F(StateFileRun, CreateStartsAMissingState) {
+    RunResult created = runTolvar(networkArgs({"--resume", "new.state", "--create"}));
+    EXPECT_EQ(created.exitCode, 0) << created.output;
+    EXPECT_TRUE(contains(created.output, "=== Creating new state ===\n"));
+    EXPECT_TRUE(fileExists("new.state"));
+    EXPECT_TRUE(fileExists("new.state.txt"));
+}
+
+// A save that cannot complete leaves the previous state file byte for byte
+// and the run exits 1. Root ignores permissions, so a file-size limit that
+// the child inherits stands in for a full disk.
+TEST_F(StateFileRun, FailedSaveKeepsThePreviousFile) {
+    struct rlimit saved_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved_limit;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    RunResult result = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_TRUE(contains(result.output, "ProgramState: FAILED to open file for writing: perfect.state\n"));
+    EXPECT_EQ(readFile("perfect.state"), saved);
+    EXPECT_EQ(directoryEntries(dir.path()),
+              (std::vector<std::string>{"a.sif", "b.sif", "perfect.state", "perfect.state.txt"}));
+}
+
+TEST_F(StateFileRun, AStateNameTakenByADirectoryFailsTheRun) {
+    ASSERT_EQ(mkdir("taken.state", 0755), 0);
+    RunResult result = runTolvar(networkArgs({"--save", "taken.state"}));
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_TRUE(contains(result.output, "ProgramState: FAILED to open file for writing: taken.state\n"));
+    EXPECT_TRUE(fileExists("taken.state.txt"));
+
+    // With --no-save no state file is due, so nothing failed.
+    RunResult unsaved = runTolvar(networkArgs({"--save", "taken.state", "--no-save"}));
+    EXPECT_EQ(unsaved.exitCode, 0) << unsaved.output;
+}
