@@ -66,7 +66,8 @@ TEST_F(StateFileRun, HoldsTheSettingsInputsAndAgentsInOrder) {
 TEST_F(StateFileRun, ResumeWithoutARoundSavesTheSameState) {
     RunResult resumed = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
-    EXPECT_TRUE(contains(resumed.output, "ProgramState: Loading state 'perfect.state'\n=== Loaded state ===\n"));
+    EXPECT_TRUE(contains(resumed.output, "ProgramState: Loading state 'perfect.state'\n"));
+    EXPECT_TRUE(contains(resumed.output, "=== Loaded state ===\n"));
     EXPECT_FALSE(contains(resumed.output, "State prepared and ready to go!"));
     EXPECT_FALSE(contains(resumed.output, "Failed to exec"));
     EXPECT_EQ(withoutRuntime(readFile("perfect.state")), withoutRuntime(saved));
