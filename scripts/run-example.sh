@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Aligns the example network pair of examples/ (300 proteins each, with a
+# known true pairing) and shows where the results are and how to go on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+build_dir="${TOLVAR_RELEASE_DIR:-build-release}"
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build_dir" -j "$(nproc)" --target tolvar >/dev/null
+tolvar="$(pwd)/$build_dir/tolvar"
+
+# Work files and results land in the current directory.
+mkdir -p example-run
+cd example-run
+rm -f example.state example.state.txt
+echo "Aligning examples/netA.sif with examples/netB.sif (stops after 40 s or 300 rounds without improvement)..."
+set +e
+"$tolvar" --groups netA netB --sif ../examples/netA.sif netA --sif ../examples/netB.sif netB \
+  --maxsecs 40 --maxsame 300 --save example.state 2>&1 | tee console.log |
+  awk '/^Done round #/ { round = substr($3, 2) + 0; show = (round % 100 == 0); if (show) printf "%s  ", $0; next }
+       /^GED: / { if (show) { print; fflush() } show = 0; next }
+       /\r/ { next }
+       { print; fflush() }'
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "tolvar failed with exit code $status; the whole console output is in example-run/console.log"
+  exit "$status"
+fi
+
+# The generator's true pairing tells how many proteins the alignment got right.
+correct=$(awk 'NR == FNR { truth[$1] = $2; pairs++; next } /^##/ || NF < 9 { next } { if (truth[$1] == $2) right++ }
+               END { printf "%d of %d", right, pairs }' ../examples/truth.tsv example.state.txt)
+echo
+grep -E '^## (Edge correctness|Iterations|GED score):' example.state.txt
+echo "Proteins paired as in examples/truth.tsv: $correct"
+echo
+echo "Results report:  example-run/example.state.txt"
+echo "State file:      example-run/example.state"
+echo "Console output:  example-run/console.log"
+echo "Resume the run for another minute:"
+echo "  cd example-run && $tolvar --resume example.state --maxsecs 60"
