@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "InputFixture.h"
+
+using testsupport::fileExists;
+using testsupport::writeFile;
+
+namespace {
+
+const char kExampleList[] = "2 3\n1 A 2 X\n1 B|q 2 Y 2 Z\n";
+
+class BlastMatrix : public InputFixture {
+protected:
+    bool read(const char* path, bool useCache, std::string& output) {
+        testing::internal::CaptureStdout();
+        bool result = proteins.ReadBLASTMatrix(path, useCache);
+        output = testing::internal::GetCapturedStdout();
+        return result;
+    }
+};
+
+TEST_F(BlastMatrix, InterleavedGroupsNameRowsAndColumns) {
+    writeFile("f.blast", std::string(kExampleList) + "\n\n1 2 3\n4 5 6 99\n");
+    std::string output;
+    ASSERT_TRUE(read("f.blast", false, output));
+    EXPECT_EQ(0u, output.find("ReadBLASTMatrix: w = 3, h = 2\n"
+                              "ReadBLASTMatrix: 5 good, 0 fails\n"
+                              "ReadBLASTMatrix: Loading Matrix (6 entries)...\n"
+                              "ReadBLASTMatrix: Reading text (may take a while)...\n"));
+    EXPECT_NE(std::string::npos, output.find("ReadBLASTMatrix: ... Done!\n"));
+    EXPECT_TRUE(proteins.hasBLAST);
+    ASSERT_EQ(2u, proteins.blastNodes[0].size());
+    ASSERT_EQ(3u, proteins.blastNodes[1].size());
+    EXPECT_EQ("B", proteins.blastNodes[0][1]->proto->name);
+    EXPECT_EQ("Z", proteins.blastNodes[1][2]->proto->name);
+    EXPECT_EQ(1u, proteins.Get(0, "B", false)->blastIndex);
+    EXPECT_EQ(2u, proteins.Get(1, "Z", false)->blastIndex);
+    // Listed proteins become nodes even without edges.
+    EXPECT_TRUE(proteins.Get(1, "Y", false)->adjacent.empty());
+    EXPECT_EQ(3u, proteins.blastMatrix.width);
+    EXPECT_EQ(2u, proteins.blastMatrix.height);
+    EXPECT_EQ(std::vector<double>({1, 2, 3, 4, 5, 6}), proteins.blastMatrix.data);
+    EXPECT_FALSE(fileExists("f.blast.bin"));
+}
+
+TEST_F(BlastMatrix, BadFilesFail) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* message;
+    };
+    const std::string list = kExampleList;
+    const Case cases[] = {
+        {"zero height", "0 3\n", "ReadBLASTMatrix: w = 3, h = 0\n"},
+        {"header not a number", "x 3\n", "ReadBLASTMatrix: w = 0, h = 0\n"},
+        {"list ends early", "2 3\n1 A 2 X\n1 B\n", "ReadBLASTMatrix: protein list incomplete (3 of 5 entries)\n"},
+        {"group other than 1 or 2", "2 3\n1 A 3 X\n", "ReadBLASTMatrix: Group 3 of X is neither 1 nor 2\n"},
+        {"group 0", "2 3\n0 A\n", "ReadBLASTMatrix: Group 0 of A is neither 1 nor 2\n"},
+        {"row missing", list + "1 2 3\n", "ReadBLASTMatrix - not enough lines (1 of 2)\n"},
+        {"row short", list + "1 2 3\n4 5\n", "ReadBLASTMatrix - matrix line 1 too short (2 of 3)\n"},
+        {"blank line between rows", list + "1 2 3\n\n4 5 6\n", "ReadBLASTMatrix - matrix line 1 too short (0 of 3)\n"},
+        {"word in a row", list + "1 2 3\n4 x 6\n", "ReadBLASTMatrix - matrix line 1 too short (1 of 3)\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        writeFile("f.blast", row.content);
+        ProteinHolder holder(settings);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(holder.ReadBLASTMatrix("f.blast", true));
+        std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, output.find(row.message)) << output;
+        EXPECT_EQ(std::string::npos, output.find("Done!")) << output;
+        EXPECT_TRUE(holder.hasBLAST);
+        EXPECT_EQ(0u, holder.blastMatrix.width);
+        EXPECT_TRUE(holder.blastMatrix.data.empty());
+    }
+    EXPECT_FALSE(fileExists("f.blast.bin"));
+    std::string output;
+    EXPECT_FALSE(read("none.blast", true, output));
+    EXPECT_EQ("ReadBLASTMatrix ERROR: File not found: none.blast\n", output);
+}
+
+TEST_F(BlastMatrix, CacheFileIsWrittenThenPreferredToTheText) {
+    writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
+    std::string output;
+    ASSERT_TRUE(read("f.blast", true, output));
+    ASSERT_TRUE(fileExists("f.blast.bin"));
+
+    // Numbers edited in the text stay unseen while the cache file exists.
+    writeFile("f.blast", std::string(kExampleList) + "7 7 7\n7 7 7\n");
+    ProteinHolder second(settings);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", true));
+    output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string::npos, output.find("Reading text"));
+    EXPECT_EQ(std::vector<double>({1, 2, 3, 4, 5, 6}), second.blastMatrix.data);
+
+    ASSERT_EQ(0, remove("f.blast.bin"));
+    ProteinHolder third(settings);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(third.ReadBLASTMatrix("f.blast", true));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::vector<double>(6, 7.0), third.blastMatrix.data);
+    EXPECT_TRUE(fileExists("f.blast.bin"));
+}
+
+TEST_F(BlastMatrix, NoWorkfilesReadsTheCacheButNeverWritesIt) {
+    settings.noWorkfiles = 1;
+    writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
+    std::string output;
+    ASSERT_TRUE(read("f.blast", true, output));
+    EXPECT_EQ(std::vector<std::string>({"f.blast"}), files());
+
+    Matrix<double> cached;
+    cached.reset(3, 2, 9.0);
+    ASSERT_TRUE(cached.writeToFile("f.blast.bin", true));
+    ProteinHolder second(settings);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", true));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(cached.data, second.blastMatrix.data);
+}
+
+}  // namespace
