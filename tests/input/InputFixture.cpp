@@ -17,9 +17,9 @@ std::string describeEdges(const ProteinHolder& holder, unsigned group) {
     return text;
 }
 
-std::vector<std::string> InputFixture::files() const {
+std::vector<std::string> filesIn(const std::string& path) {
     std::vector<std::string> names;
-    DIR* directory = opendir(dir.path().c_str());
+    DIR* directory = opendir(path.c_str());
     if (directory == nullptr) return names;
     while (dirent* entry = readdir(directory)) {
         std::string name = entry->d_name;

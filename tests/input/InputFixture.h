@@ -13,12 +13,14 @@
 // The group's edges as sorted "A>B" words joined by blanks.
 std::string describeEdges(const ProteinHolder& holder, unsigned group);
 
+// Names of the files in a directory, sorted.
+std::vector<std::string> filesIn(const std::string& directory);
+
 class InputFixture : public ::testing::Test {
 protected:
     std::string edges(unsigned group) const { return describeEdges(proteins, group); }
 
-    // Names of the files in the scratch directory, sorted.
-    std::vector<std::string> files() const;
+    std::vector<std::string> files() const { return filesIn(dir.path()); }
 
     testsupport::ScopedTempDir dir;
     UserSettings settings;

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "InputFixture.h"
+
+using testsupport::fileExists;
+using testsupport::writeFile;
+
+namespace {
+
+std::string signatures(std::initializer_list<const char*> names) {
+    std::string text;
+    for (const char* name : names) {
+        text += name;
+        for (unsigned k = 0; k < 73; ++k) text += " 1";
+        text += "\n";
+    }
+    return text;
+}
+
+class NetworkPreparation : public InputFixture {
+protected:
+    // Loads the SIF texts into a fresh registry and prepares it; the output
+    // of both goes to output.
+    bool prepare(ProteinHolder& holder, const std::string& sif0, const std::string& sif1) {
+        writeFile("g0.sif", sif0);
+        writeFile("g1.sif", sif1);
+        testing::internal::CaptureStdout();
+        holder.ReadNetworkSIF("g0.sif", 0);
+        holder.ReadNetworkSIF("g1.sif", 1);
+        bool result = holder.Prepare();
+        output = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    std::string connectivityFile(const ProteinHolder& holder, unsigned group) const {
+        return ProteinHolder::_MakeConnectivityMatrixFilename(holder.nodesByName[group]);
+    }
+
+    std::string output;
+};
+
+TEST_F(NetworkPreparation, EmptyNetworkStopsEarly) {
+    EXPECT_FALSE(prepare(proteins, "A d B\n", ""));
+    EXPECT_EQ("ReadNetworkSIF: g0.sif -> 1 connections (group 0)\nReadNetworkSIF: g1.sif -> 0 connections (group 1)\n"
+              "Group sizes: {name->Node} = [2, 0]\n"
+              "ERROR: At least one network is empty. Did the files load correctly?\n",
+              output);
+    EXPECT_TRUE(proteins.nodesById[0].empty());
+}
+
+TEST_F(NetworkPreparation, ConnectivityMatrixAndDegreeLogs) {
+    ASSERT_TRUE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
+    EXPECT_NE(std::string::npos, output.find("Group sizes: {name->Node} = [3, 2]\n"
+                                             "Raw BLAST matrix size: 0\nRaw BLAST matrix group sizes: [0, 0]\n"
+                                             "Total nodes prematched: 0\nPrepare: Everything good!\n"
+                                             "Setting up connectivity matrix for group 0 ...\n"));
+    EXPECT_NE(std::string::npos, output.find("Setting up connectivity matrix for group 1 ...\n"));
+    const Matrix<uint8_t>& matrix = proteins.connMatrix[0];
+    ASSERT_EQ(4u, matrix.width);
+    ASSERT_EQ(4u, matrix.height);
+    std::vector<uint8_t> expected(16, 0);
+    expected[2 * 4 + 1] = 1;  // row B, column A: A -> B
+    expected[3 * 4 + 2] = 1;  // row C, column B: B -> C
+    EXPECT_EQ(expected, matrix.data);
+
+    const NodePrototype* b = proteins.Get(0, "B", false)->proto;
+    const NodePrototype* c = proteins.Get(0, "C", false)->proto;
+    EXPECT_DOUBLE_EQ(std::log(2.0), b->logInDegree);
+    EXPECT_DOUBLE_EQ(std::log(2.0), b->logOutDegree);
+    EXPECT_DOUBLE_EQ(std::log(2.0), c->logInDegree);
+    EXPECT_EQ(0.0, c->logOutDegree);
+    EXPECT_TRUE(fileExists(connectivityFile(proteins, 0)));
+    EXPECT_TRUE(fileExists(connectivityFile(proteins, 1)));
+    EXPECT_EQ(4u, files().size());
+}
+
+TEST_F(NetworkPreparation, WorkFileNameFollowsNamesAndDegrees) {
+    ASSERT_TRUE(prepare(proteins, "A d B\n", "X d Y\n"));
+    EXPECT_EQ("conn-matrix-25952388-417071953.bin", connectivityFile(proteins, 0));
+}
+
+TEST_F(NetworkPreparation, WorkFilesAreReusedUntilTheNetworkChanges) {
+    ASSERT_TRUE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
+    // A marked but valid file under group 0's name shows whether it is read.
+    Matrix<uint8_t> marked = proteins.connMatrix[0];
+    marked(0, 0) = 5;
+    const std::string file0 = connectivityFile(proteins, 0);
+    ASSERT_TRUE(marked.writeToFile(file0, true));
+
+    ProteinHolder second(settings);
+    ASSERT_TRUE(prepare(second, "A d B\nB d C\n", "X d Y\n"));
+    EXPECT_EQ(marked.data, second.connMatrix[0].data);
+    EXPECT_EQ(proteins.connMatrix[1].data, second.connMatrix[1].data);
+    Matrix<uint8_t> onDisk;
+    ASSERT_TRUE(onDisk.readFromFile(file0));
+    EXPECT_EQ(marked.data, onDisk.data);
+
+    // One more edge in group 1 renames its file; group 0 keeps its own.
+    ProteinHolder third(settings);
+    ASSERT_TRUE(prepare(third, "A d B\nB d C\n", "X d Y\nY d Z\n"));
+    EXPECT_EQ(marked.data, third.connMatrix[0].data);
+    EXPECT_EQ(1, third.connMatrix[1](2, 3));
+    EXPECT_EQ(5u, files().size());
+}
+
+TEST_F(NetworkPreparation, FileOfOtherDimensionsIsRebuilt) {
+    ASSERT_TRUE(prepare(proteins, "A d B\n", "X d Y\n"));
+    const std::string file0 = connectivityFile(proteins, 0);
+    Matrix<uint8_t> wrong;
+    wrong.reset(2, 2, 1);
+    ASSERT_TRUE(wrong.writeToFile(file0, true));
+
+    ProteinHolder second(settings);
+    ASSERT_TRUE(prepare(second, "A d B\n", "X d Y\n"));
+    EXPECT_EQ(proteins.connMatrix[0].data, second.connMatrix[0].data);
+    Matrix<uint8_t> onDisk;
+    ASSERT_TRUE(onDisk.readFromFile(file0));
+    EXPECT_EQ(proteins.connMatrix[0].data, onDisk.data);
+}
+
+TEST_F(NetworkPreparation, NoWorkfilesWritesNothingButStillReads) {
+    settings.noWorkfiles = 1;
+    ASSERT_TRUE(prepare(proteins, "A d B\n", "X d Y\n"));
+    EXPECT_EQ(std::vector<std::string>({"g0.sif", "g1.sif"}), files());
+
+    Matrix<uint8_t> marked = proteins.connMatrix[1];
+    marked(0, 0) = 5;
+    ASSERT_TRUE(marked.writeToFile(connectivityFile(proteins, 1), true));
+    ProteinHolder second(settings);
+    ASSERT_TRUE(prepare(second, "A d B\n", "X d Y\n"));
+    EXPECT_EQ(marked.data, second.connMatrix[1].data);
+}
+
+TEST_F(NetworkPreparation, IncompleteNodesAreListed) {
+    struct Case {
+        const char* name;
+        std::string sigs0;  // graphlet file of group 0, none when empty
+        std::string blast;  // BLAST file, none when empty
+        std::string sif0;
+        const char* tail;  // end of the output
+    };
+    const Case cases[] = {
+        {"signatures for group 0 only", signatures({"A", "B"}), "", "A d B\n",
+         "Prepare: Something is wrong with X\nPrepare: Something is wrong with Y\nPrepare: 2 ERRORS!\n"},
+        {"empty name", "", "", "|A d B\n", "Prepare: Something is wrong with \nPrepare: 1 ERRORS!\n"},
+        {"BLAST misses a group 1 protein", "", "2 1\n1 A 1 B 2 X\n1\n2\n", "A d B\n",
+         "Prepare: Something is wrong with Y\nPrepare: 1 ERRORS!\n"},
+        {"BLAST misses a group 0 protein", "", "1 2\n1 A 2 X 2 Y\n1 2\n", "A d B\n",
+         "Raw BLAST matrix size: 2\nRaw BLAST matrix group sizes: [1, 2]\n"
+         "Prepare: Different amount of BLAST matrix entries and proteins!\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ProteinHolder holder(settings);
+        testing::internal::CaptureStdout();
+        if (!row.sigs0.empty()) {
+            writeFile("f.sigs", row.sigs0);
+            holder.ReadGraphletSigs("f.sigs", 0);
+        }
+        if (!row.blast.empty()) {
+            writeFile("f.blast", row.blast);
+            holder.ReadBLASTMatrix("f.blast", false);
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(prepare(holder, row.sif0, "X d Y\n"));
+        std::string tail = row.tail;
+        ASSERT_GE(output.size(), tail.size());
+        EXPECT_EQ(tail, output.substr(output.size() - tail.size()));
+        EXPECT_EQ(std::string::npos, output.find("Setting up connectivity matrix"));
+    }
+}
+
+TEST_F(NetworkPreparation, BlastMatrixOfTheWrongSizeIsRefused) {
+    // A cache file of other dimensions is taken by the reader and caught here.
+    writeFile("f.blast", "2 2\n1 A 1 B 2 X 2 Y\n1 2\n3 4\n");
+    Matrix<double> wrong;
+    wrong.reset(3, 2, 1.0);
+    ASSERT_TRUE(wrong.writeToFile("f.blast.bin", true));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(proteins.ReadBLASTMatrix("f.blast", true));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(prepare(proteins, "A d B\n", "X d Y\n"));
+    const std::string tail = "Prepare: BLAST matrix has incorrect size!\n";
+    EXPECT_EQ(tail, output.substr(output.size() - tail.size()));
+}
+
+}  // namespace
