@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "AlignmentFixture.h"
+#include "input/ProteinNode.h"
+#include "main/ProgramState.h"
+#include "optimiser/IProblemSolver.h"
+#include "shared/Agent.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Three variable and five reference nodes, no names in common.
+const char* const kThreeNodes = "A u B\nB u C\n";
+const char* const kFiveNodes = "V u W\nW u X\nX u Y\nY u Z\n";
+
+std::vector<uint32_t> staleFlags(const Agent& agent) {
+    return {agent._finalDirty, agent._gedDirty, agent._pairSumDirty, agent._gedInfoDirty};
+}
+
+TEST(AgentTest, NewAgentStartsFromTheDefaultMapping) {
+    AlignmentFixture fixture;
+    ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+    const Agent agent(fixture.data, fixture.data.varMapping);
+
+    EXPECT_EQ(agent._mapping.ids, (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(agent._pairDirty, std::vector<uint8_t>(8, 1));
+    EXPECT_EQ(agent._pairScores, std::vector<double>(8, 0.0));
+    EXPECT_EQ(agent.life, 0u);
+    EXPECT_EQ(agent.health, fixture.settings.basicHealth);
+    EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 1}));
+    EXPECT_FALSE(agent._mapping.hashValid);
+    EXPECT_EQ(&agent._refMapping, &fixture.data.refMapping);
+}
+
+// After a swap exactly the pair scores that read a changed position are stale:
+// the two positions, plus, when the pair score holds a GED term, the positions
+// of the neighbours of the moved nodes and of the two reference nodes.
+TEST(AgentTest, SwapMarksWhatItChanges) {
+    struct Case {
+        double pairWeightGED;
+        std::vector<uint8_t> stale;
+    };
+    // A (position 0) has neighbour B at 1; reference V (position 0) has W at 1.
+    const std::vector<Case> cases = {{1.0, {1, 1, 0, 0, 0, 1, 0, 0}}, {0.0, {1, 0, 0, 0, 0, 1, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pairWeightGED);
+        AlignmentFixture fixture;
+        fixture.settings.pairWeightGED = c.pairWeightGED;
+        ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+        Agent agent(fixture.data, fixture.data.varMapping);
+        agent.getFinalScore();
+        agent.getPairSumScore();
+        agent._mapping.hashValid = true;
+
+        agent._swapMappingPos(0, 5);
+        EXPECT_EQ(agent._mapping.ids, (std::vector<uint32_t>{0, 2, 3, 0, 0, 1, 0, 0}));
+        EXPECT_EQ(agent._mapping.node[5]->id, 1u);
+        EXPECT_EQ(agent._mapping.node[0], nullptr);
+        EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{5, 1, 2}));
+        EXPECT_EQ(agent._pairDirty, c.stale);
+        EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 1}));
+        EXPECT_FALSE(agent._mapping.hashValid);
+    }
+}
+
+TEST(AgentTest, CopyIsAFreshIndividualWithTheSourceCaches) {
+    AlignmentFixture fixture;
+    ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+    Agent source(fixture.data, fixture.data.varMapping);
+    source._swapMappingPos(0, 4);
+    const double finalScore = source.getFinalScore();
+    source.getPairScore(2);
+    source._mapping.hashValid = true;
+    source._mapping.hash[0] = 11;
+    source.life = 7;
+    source.health = 3.5f;
+
+    Agent copy(fixture.data, fixture.data.varMapping);
+    copy.life = 9;
+    copy.health = 1.0f;
+    copy.copyFrom(source);
+
+    EXPECT_EQ(copy.life, 0u);
+    EXPECT_EQ(copy.health, fixture.settings.basicHealth);
+    EXPECT_EQ(copy._mapping.ids, source._mapping.ids);
+    EXPECT_EQ(copy._mapping.node, source._mapping.node);
+    EXPECT_TRUE(copy._mapping.hashValid);
+    EXPECT_EQ(copy._mapping.hash[0], 11u);
+    EXPECT_EQ(copy._indexv, source._indexv);
+    EXPECT_EQ(copy._pairDirty, source._pairDirty);
+    EXPECT_EQ(staleFlags(copy), staleFlags(source));
+    EXPECT_EQ(nonZeroCounts(copy._gedInfo), nonZeroCounts(source._gedInfo));
+    EXPECT_EQ(copy.getFinalScore(), finalScore);
+    EXPECT_EQ(copy.getPairScore(2), source.getPairScore(2));
+}
+
+TEST(AgentTest, MakeDirtyMarksEverythingAndRebuildsTheIndex) {
+    AlignmentFixture fixture;
+    ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+    Agent agent(fixture.data, fixture.data.varMapping);
+    agent.getFinalScore();
+    agent.getPairSumScore();
+    agent._mapping.hashValid = true;
+
+    agent._mapping = fixture.mappingOf({"", "C", "", "", "A", "", "B", ""});
+    agent.makeDirty();
+    EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{4, 6, 1}));
+    EXPECT_EQ(agent._pairDirty, std::vector<uint8_t>(8, 1));
+    EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 1}));
+    EXPECT_FALSE(agent._mapping.hashValid);
+}
+
+// Prematched A, B, C (ids 1..3 in both networks); D and E are not.
+const char* const kPrematchedVariable = "A u B\nB u C\nC u D\n";
+const char* const kPrematchedReference = "A u B\nB u C\nC u E\n";
+
+void placeNode(Agent& agent, unsigned position, const ProteinNode* node) {
+    agent._mapping.node[position] = node;
+    agent._mapping.ids[position] = node ? node->id : 0;
+}
+
+TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
+    AlignmentFixture fixture;
+    fixture.settings.matchSameNames = 1;
+    ASSERT_TRUE(fixture.load(kPrematchedVariable, kPrematchedReference));
+    ASSERT_EQ(fixture.data.firstNotPrematched, 3u);
+    const NodeMapping& start = fixture.data.varMapping;
+    ProteinNode stray(fixture.varGroup(), nullptr);
+    stray.id = 5;
+
+    struct Case {
+        const char* what;
+        std::function<void(Agent&)> damage;
+        const char* failure;  // nullptr: the check passes
+    };
+    const std::vector<Case> cases = {
+        {"default mapping", [](Agent&) {}, nullptr},
+        {"empty positions between prematched nodes",
+         [&](Agent& a) {
+             a._mapping = fixture.mappingOf({"A", "", "C", "", "B", "D", "", ""});
+             a.makeDirty();
+         },
+         nullptr},
+        {"mapping shorter than the reference", [](Agent& a) { a._mapping.ids.pop_back(); a._mapping.node.pop_back(); },
+         "sz == _refMapping.size()"},
+        {"node without id", [](Agent& a) { a._mapping.ids[0] = 0; }, "nodeId > 0"},
+        {"id of another node", [](Agent& a) { a._mapping.ids[0] = 3; }, "node->id == nodeId"},
+        {"id beyond the variable group", [&](Agent& a) { placeNode(a, 4, &stray); }, "nodeId <= seen.size()"},
+        {"id twice", [&](Agent& a) { placeNode(a, 4, start.node[1]); }, "Node 2 exists twice (k = 1)!\n"},
+        {"prematched node after others",
+         [&](Agent& a) {
+             placeNode(a, 1, nullptr);
+             placeNode(a, 4, start.node[1]);
+         },
+         "!(node->prematched && !wasPrematched)"},
+        {"prematch differs from the reference",
+         [&](Agent& a) {
+             placeNode(a, 2, start.node[3]);
+             placeNode(a, 3, start.node[2]);
+         },
+         "!_refMapping.node[i] || (_refMapping.node[i]->prematched == node->prematched)"},
+        {"id without node", [](Agent& a) { a._mapping.ids[5] = 4; }, "nodeId == 0"},
+        {"id missing", [](Agent& a) { placeNode(a, 2, nullptr); }, "Node 3 does not exist!\n"},
+        {"index out of range", [](Agent& a) { a._indexv[0] = 99; },
+         "Index vector out of range: Is 99 but should be < 8\n"},
+        {"index at an empty position", [](Agent& a) { a._indexv[0] = 5; },
+         "Index vector points to NULL-node (5 at 0)\n"},
+        {"two index entries naming one position", [](Agent& a) { a._indexv[1] = a._indexv[0]; },
+         "Index vector has wrong entry (0 at 1, should be 0)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Agent agent(fixture.data, start);
+        c.damage(agent);
+        testing::internal::CaptureStderr();
+        const bool sane = agent.sanityCheck();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (!c.failure) {
+            EXPECT_TRUE(sane);
+            EXPECT_EQ(errors, "");
+            continue;
+        }
+        EXPECT_FALSE(sane);
+        const std::string head = std::string("SANITY CHECK FAILED: \"") + c.failure + "\", File: src/shared/Agent:";
+        ASSERT_EQ(errors.substr(0, head.size()), head);
+        EXPECT_TRUE(std::regex_match(errors.substr(head.size()), std::regex("[1-9][0-9]*\n"))) << errors;
+    }
+}
+
+// Hands the agents of the test to the state file, as the agent pool does.
+class AgentListSolver : public IProblemSolver {
+public:
+    explicit AgentListSolver(std::vector<Agent*> agents) : _agents(agents) {}
+    void serialize(ProgramState& state) override {
+        for (Agent* agent : _agents)
+            agent->serialize(state);
+    }
+    bool unserialize(const std::string& key, const std::string& value) override {
+        return key != "AGENT" && _agents.back()->unserialize(key, value);
+    }
+    Agent* getBestAgent() const override { return _agents.front(); }
+    void Init() override {}
+    bool IsEmpty() const override { return _agents.empty(); }
+
+private:
+    std::vector<Agent*> _agents;
+};
+
+TEST(AgentTest, StateFileLinesRoundTrip) {
+    AlignmentFixture fixture;
+    ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+    Agent saved(fixture.data, fixture.data.varMapping);
+    saved._swapMappingPos(0, 6);
+    saved.life = 7;
+    saved.health = 42.5f;
+
+    testsupport::ScopedTempDir dir;
+    testing::internal::CaptureStdout();
+    {
+        ProgramState state(nullptr);
+        AgentListSolver solver({&saved});
+        state._solver = &solver;
+        EXPECT_TRUE(state.SaveState(dir.file("run.state")));
+    }
+    const std::string text = testsupport::readFile(dir.file("run.state"));
+    EXPECT_NE(text.find("\nAGENT 0 2 3 0 0 0 1 0 \nAGENT_LIFE 7\nAGENT_HEALTH 42.5\n"), std::string::npos) << text;
+
+    Agent loaded(fixture.data, fixture.data.varMapping);
+    {
+        ProgramState state(nullptr);
+        AgentListSolver solver({&loaded});
+        state._solver = &solver;
+        EXPECT_TRUE(state.Load(dir.file("run.state")));
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded.life, 7u);
+    EXPECT_EQ(loaded.health, 42.5f);
+}
+
+TEST(AgentTest, UnserializeAcceptsOnlyItsOwnLines) {
+    AlignmentFixture fixture;
+    ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+    Agent agent(fixture.data, fixture.data.varMapping);
+    EXPECT_TRUE(agent.unserialize("AGENT_LIFE", "12"));
+    EXPECT_TRUE(agent.unserialize("AGENT_HEALTH", "0.25"));
+    EXPECT_FALSE(agent.unserialize("AGENT_AGE", "3"));
+    EXPECT_FALSE(agent.unserialize("AGENT", "1 2 3 "));
+    EXPECT_EQ(agent.life, 12u);
+    EXPECT_EQ(agent.health, 0.25f);
+    // Text that is no number reads as 0, as the other state-file numbers do.
+    EXPECT_TRUE(agent.unserialize("AGENT_LIFE", "many"));
+    EXPECT_EQ(agent.life, 0u);
+}
+
+}  // namespace

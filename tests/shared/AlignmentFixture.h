@@ -1,0 +1,37 @@
+#pragma once
+// The tables of a run built from two tiny SIF networks, the way a run builds
+// them: read, check the settings, prepare, precalculate.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "input/ProteinHolder.h"
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+#include "shared/GEDInfo.h"
+#include "shared/NodeMapping.h"
+
+class AlignmentFixture {
+public:
+    AlignmentFixture();
+
+    // Loads the SIF texts into groups 0 and 1, applies `settings` (adjust them
+    // before) and precalculates in a scratch directory. The console output is
+    // swallowed, and printed only when a step fails.
+    bool load(const std::string& sifGroup0, const std::string& sifGroup1);
+
+    unsigned varGroup() const { return settings.varGroup; }
+    unsigned refGroup() const { return 1 - settings.varGroup; }
+
+    // A variable-group mapping with the named node at each position ("" for an
+    // empty position). REQUIRES: every name is a variable-group node.
+    NodeMapping mappingOf(const std::vector<std::string>& names);
+
+    UserSettings settings;
+    ProteinHolder proteins;
+    DataHolder data;
+};
+
+// The tallies that are not 0, by index; readable in failure messages.
+std::map<unsigned, uint32_t> nonZeroCounts(const GEDInfo& info);

@@ -1,0 +1,254 @@
+// The indexed tallies and the incremental caches against plain computations,
+// over many small random networks. Fixed seeds: every run sees the same cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AlignmentFixture.h"
+#include "input/NodePrototype.h"
+#include "input/ProteinNode.h"
+#include "shared/Agent.h"
+
+namespace {
+
+typedef std::set<std::pair<std::string, std::string>> EdgeSet;  // (from, to) by name
+
+struct RandomNetwork {
+    std::string sif;
+    EdgeSet edges;
+};
+
+// Nodes named from a pool shared by both groups (prematched when that is on)
+// and from the group's own names; every node has at least one link.
+RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed) {
+    std::vector<std::string> names;
+    const unsigned shared = rng() % 4;
+    const unsigned own = 2 + rng() % 5;
+    for (unsigned k = 0; k < shared; ++k)
+        names.push_back("S" + std::to_string(k));
+    for (unsigned k = 0; k < own; ++k)
+        names.push_back("G" + std::to_string(group) + "N" + std::to_string(k));
+
+    RandomNetwork network;
+    std::vector<unsigned> degree(names.size(), 0);
+    auto link = [&](unsigned from, unsigned to) {
+        const unsigned kind = directed ? rng() % 3 : 0;
+        if (kind == 2)
+            std::swap(from, to);
+        const char* type = kind == 0 ? "u" : "d";
+        network.sif += names[from] + " " + type + " " + names[to] + "\n";
+        network.edges.insert({names[from], names[to]});
+        if (kind == 0)
+            network.edges.insert({names[to], names[from]});
+        ++degree[from];
+        ++degree[to];
+    };
+    for (unsigned i = 0; i < names.size(); ++i)
+        for (unsigned j = i + 1; j < names.size(); ++j)
+            if (rng() % 100 < 35)
+                link(i, j);
+    for (unsigned i = 0; i < names.size(); ++i)
+        if (degree[i] == 0)
+            link(i, (i + 1 + rng() % (names.size() - 1)) % names.size());
+    return network;
+}
+
+const std::string& nameOf(const ProteinNode* node) { return node->proto->name; }
+
+uint32_t plainDegree(const EdgeSet& edges, const ProteinNode* node) {
+    std::set<std::string> linked;
+    for (const auto& edge : edges) {
+        if (edge.first == nameOf(node))
+            linked.insert(edge.second);
+        if (edge.second == nameOf(node))
+            linked.insert(edge.first);
+    }
+    return linked.size();
+}
+
+bool linked(const EdgeSet& edges, const ProteinNode* from, const ProteinNode* to) {
+    return from && to && edges.count({nameOf(from), nameOf(to)});
+}
+
+// The tally of position p straight from the definition: the edges between the
+// two nodes of p and those of every other position.
+void plainTally(const EdgeSet& varEdges, const EdgeSet& refEdges, const NodeMapping& A, const NodeMapping& B,
+                unsigned p, GEDInfo& info) {
+    const ProteinNode* a = A.node[p];
+    const ProteinNode* b = B.node[p];
+    if (!a && !b)
+        return;
+    if (!a) {
+        info.counts[16] += 1;
+        info.counts[12] += plainDegree(refEdges, b);
+        return;
+    }
+    if (!b) {
+        info.counts[17] += 1;
+        info.counts[3] += plainDegree(varEdges, a);
+        return;
+    }
+    for (unsigned q = 0; q < A.size(); ++q) {
+        if (q == p)
+            continue;
+        const ProteinNode* x = A.node[q];
+        const ProteinNode* y = B.node[q];
+        const unsigned code = linked(varEdges, a, x) | linked(varEdges, x, a) << 1 | linked(refEdges, b, y) << 2 |
+                              linked(refEdges, y, b) << 3;
+        if (code != 0)
+            info.counts[code] += 1;
+    }
+}
+
+// A random arrangement that keeps the prematched positions.
+NodeMapping shuffled(const DataHolder& data, std::mt19937& rng) {
+    NodeMapping mapping = data.varMapping;
+    std::vector<unsigned> order(mapping.size());
+    for (unsigned p = 0; p < order.size(); ++p)
+        order[p] = p;
+    std::shuffle(order.begin() + data.firstNotPrematched, order.end(), rng);
+    for (unsigned p = 0; p < order.size(); ++p) {
+        mapping.ids[p] = data.varMapping.ids[order[p]];
+        mapping.node[p] = data.varMapping.node[order[p]];
+    }
+    return mapping;
+}
+
+struct Trial {
+    unsigned seed;
+    bool directed;
+    bool prematch;
+    unsigned varGroup;
+};
+
+std::vector<Trial> trials() {
+    std::vector<Trial> all;
+    for (unsigned seed = 1; seed <= 40; ++seed)
+        all.push_back({seed, seed % 2 == 0, seed % 4 < 2, seed % 8 < 4 ? 0u : 1u});
+    return all;
+}
+
+// Loads the trial's networks with every score term active and unequal costs,
+// so that a wrong tally or a stale cache shows in the scores.
+bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2]) {
+    std::mt19937 rng(trial.seed);
+    const RandomNetwork group0 = randomNetwork(rng, 0, trial.directed);
+    const RandomNetwork group1 = randomNetwork(rng, 1, trial.directed);
+    edges[0] = group0.edges;
+    edges[1] = group1.edges;
+    UserSettings& s = fixture.settings;
+    s.matchSameNames = trial.prematch;
+    s.varGroup = trial.varGroup;
+    s.weightPairsum = 1.0;
+    s.weightGraphlets = 0.5;
+    s.weightNodeDist = 0.25;
+    s.pairWeightNodeDist = 0.5;
+    s.edgeSubstitutedGEDScore = 0.125;
+    s.nodeAddedGEDScore = 0.375;
+    s.nodeRemovedGEDScore = 0.625;
+    return fixture.load(group0.sif, group1.sif);
+}
+
+TEST(ScoringPropertyTest, IndexedTalliesEqualPlainTallies) {
+    for (const Trial& trial : trials()) {
+        SCOPED_TRACE(testing::Message() << "seed " << trial.seed);
+        AlignmentFixture fixture;
+        EdgeSet edges[2];
+        ASSERT_TRUE(loadTrial(trial, fixture, edges));
+        const EdgeSet& varEdges = edges[fixture.varGroup()];
+        const EdgeSet& refEdges = edges[fixture.refGroup()];
+        std::mt19937 rng(trial.seed * 7919);
+        for (unsigned round = 0; round < 5; ++round) {
+            const Agent agent(fixture.data, shuffled(fixture.data, rng));
+            GEDInfo plainWhole;
+            for (unsigned p = 0; p < agent._mapping.size(); ++p) {
+                GEDInfo plain;
+                plainTally(varEdges, refEdges, agent._mapping, agent._refMapping, p, plain);
+                plainTally(varEdges, refEdges, agent._mapping, agent._refMapping, p, plainWhole);
+                GEDInfo indexed;
+                agent.getPairGED(p, indexed);
+                ASSERT_EQ(nonZeroCounts(indexed), nonZeroCounts(plain)) << "position " << p;
+            }
+            agent._UpdateMappingGED();
+            ASSERT_EQ(nonZeroCounts(agent._gedInfo), nonZeroCounts(plainWhole));
+        }
+    }
+}
+
+testing::AssertionResult sameAsFreshAgent(const Agent& agent) {
+    const Agent fresh(*agent._holder, agent._mapping);
+    if (agent._indexv != fresh._indexv)
+        return testing::AssertionFailure() << "index vector differs";
+    for (unsigned p = 0; p < agent._mapping.size(); ++p)
+        if (agent.getPairScore(p) != fresh.getPairScore(p))
+            return testing::AssertionFailure() << "pair score " << p << ": " << agent.getPairScore(p) << " vs "
+                                               << fresh.getPairScore(p);
+    const double scores[][2] = {{agent.getPairSumScore(), fresh.getPairSumScore()},
+                                {agent.getGEDScore(), fresh.getGEDScore()},
+                                {agent.getEdgeCorrectness(), fresh.getEdgeCorrectness()},
+                                {agent.getFinalScore(), fresh.getFinalScore()}};
+    const char* names[] = {"pair sum", "GED", "edge correctness", "final"};
+    for (unsigned k = 0; k < 4; ++k)
+        if (scores[k][0] != scores[k][1])
+            return testing::AssertionFailure() << names[k] << ": " << scores[k][0] << " vs " << scores[k][1];
+    if (nonZeroCounts(agent._gedInfo) != nonZeroCounts(fresh._gedInfo))
+        return testing::AssertionFailure() << "whole tally differs";
+    return testing::AssertionSuccess();
+}
+
+// Reads some of the agent's scores, leaving the others stale.
+void readSomeScores(const Agent& agent, std::mt19937& rng) {
+    switch (rng() % 5) {
+        case 0: agent.getPairScore(rng() % agent._mapping.size()); break;
+        case 1: agent.getPairSumScore(); break;
+        case 2: agent.getGEDScore(); break;
+        case 3: agent.getEdgeCorrectness(); break;
+        default: agent.getFinalScore(); break;
+    }
+}
+
+TEST(ScoringPropertyTest, IncrementalCachesEqualAFreshAgent) {
+    for (const Trial& trial : trials()) {
+        SCOPED_TRACE(testing::Message() << "seed " << trial.seed);
+        AlignmentFixture fixture;
+        EdgeSet edges[2];
+        ASSERT_TRUE(loadTrial(trial, fixture, edges));
+        const DataHolder& data = fixture.data;
+        const unsigned n = data.varMapping.size();
+        const unsigned free = n - data.firstNotPrematched;
+        std::mt19937 rng(trial.seed * 104729);
+        Agent agent(data, data.varMapping);
+        Agent other(data, data.varMapping);
+        for (unsigned step = 0; step < 60; ++step) {
+            switch (rng() % 4) {
+                case 0:
+                case 1:
+                    agent._swapMappingPos(data.firstNotPrematched + rng() % free,
+                                          data.firstNotPrematched + rng() % free);
+                    break;
+                case 2:
+                    other._mapping = shuffled(data, rng);
+                    other.makeDirty();
+                    readSomeScores(other, rng);
+                    agent.copyFrom(other);
+                    break;
+                default:
+                    agent._mapping = shuffled(data, rng);
+                    agent.makeDirty();
+                    break;
+            }
+            readSomeScores(agent, rng);
+            if (rng() % 3 == 0) {
+                ASSERT_TRUE(sameAsFreshAgent(agent)) << "step " << step;
+            }
+        }
+        ASSERT_TRUE(sameAsFreshAgent(agent));
+    }
+}
+
+}  // namespace
