@@ -1,5 +1,6 @@
 #include "precalc/GraphletRowCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "input/ProteinHolder.h"
@@ -7,10 +8,13 @@
 
 GraphletProfile::GraphletProfile(const ProteinNode* node) {
     const NodePrototype& proto = *node->proto;
-    for (int i = 0; i < 73; ++i) {
-        counts[i] = proto.graphletCounts[i];
+    for (unsigned i = 0; i < kGraphletOrbits; ++i) {
         logs[i] = proto.graphletLogs[i];
-        logCountPlus2[i] = std::log(double(counts[i]) + 2.0);
+        logCountPlus2[i] = std::log(double(proto.graphletCounts[i]) + 2.0);
+    }
+    for (unsigned i = kGraphletOrbits; i < kPaddedOrbits; ++i) {
+        logs[i] = 0.0;
+        logCountPlus2[i] = 1.0;
     }
 }
 
@@ -18,23 +22,23 @@ GraphletRowCalculator::GraphletRowCalculator(const std::vector<ProteinNode*>& va
     _variableProfiles.reserve(variableNodes.size());
     for (const ProteinNode* node : variableNodes)
         _variableProfiles.emplace_back(node);
+    std::copy(graphlet_weights, graphlet_weights + kGraphletOrbits, _weights);
+    std::fill(_weights + kGraphletOrbits, _weights + kPaddedOrbits, 0.0);
 }
 
 void GraphletRowCalculator::computeRow(const ProteinNode* referenceNode, double* row) const {
     const GraphletProfile reference(referenceNode);
+    double terms[kPaddedOrbits];
     for (size_t k = 0; k < _variableProfiles.size(); ++k) {
         const GraphletProfile& variable = _variableProfiles[k];
+        // Independent per orbit and free of branches, so this loop runs on
+        // vector lanes; only the sum below must keep its order.
+        for (unsigned i = 0; i < kPaddedOrbits; ++i)
+            terms[i] = std::fabs(variable.logs[i] - reference.logs[i]) * _weights[i] /
+                       std::max(variable.logCountPlus2[i], reference.logCountPlus2[i]);
         double sum = 0.0;
-        for (int i = 0; i < 73; ++i) {
-            // Such a term is +0.0, which leaves the sum unchanged.
-            if (variable.logs[i] == reference.logs[i])
-                continue;
-            double denominator = variable.counts[i] > reference.counts[i]
-                                     ? variable.logCountPlus2[i]
-                                     : reference.logCountPlus2[i];
-            sum += std::fabs(variable.logs[i] - reference.logs[i]) * graphlet_weights[i] /
-                   denominator;
-        }
+        for (unsigned i = 0; i < kGraphletOrbits; ++i)
+            sum += terms[i];
         row[k + 1] = sum / GRAPHLET_WEIGHT_DIVISOR;
     }
 }

@@ -1,25 +1,29 @@
 #pragma once
-#include <cstdint>
 #include <vector>
 
 class ProteinNode;
+
+// Orbits rounded up to an even count so the per-orbit loop fills whole
+// vector lanes; the padding orbit contributes nothing.
+constexpr unsigned kPaddedOrbits = 74;
 
 // One node's graphlet data, copied out of its prototype into one block so the
 // row loop streams through memory, with the per-orbit denominator candidate
 // ln(count + 2) taken once per node instead of once per pair.
 struct GraphletProfile {
-    uint32_t counts[73];
-    double logs[73];
-    double logCountPlus2[73];
+    double logs[kPaddedOrbits];
+    double logCountPlus2[kPaddedOrbits];
 
     explicit GraphletProfile(const ProteinNode* node);
 };
 
 // Computes rows of the graphlet distance table: one reference node against
 // every variable node. Each element is bit-identical to calcGraphletDistance:
-// ln(max(a, b) + 2) is the logarithm of the larger count, which is one of the
-// two precomputed values, and the terms are summed in the same order.
-// Read-only after construction, so rows may be computed on several threads.
+// the terms are the same operations on the same values, summed in the same
+// order, and ln(max(a, b) + 2) equals max(ln(a + 2), ln(b + 2)) exactly,
+// since the logarithms of distinct integers below 2^33 lie many units in the
+// last place apart. Read-only after construction, so rows may be computed on
+// several threads.
 class GraphletRowCalculator {
 public:
     // REQUIRES: variable nodes in id order, their prototypes with graphlet logs.
@@ -30,4 +34,5 @@ public:
 
 private:
     std::vector<GraphletProfile> _variableProfiles;  // index k holds id k + 1
+    double _weights[kPaddedOrbits];
 };

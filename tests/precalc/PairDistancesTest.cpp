@@ -91,6 +91,9 @@ TEST(PairDistancesTest, RowCalculatorMatchesTheFormulaExactly) {
         std::vector<uint32_t> counts(73);
         for (uint32_t& count : counts)
             count = randomCount();
+        // Neighbouring counts have the closest denominators.
+        if (k < 2)
+            counts.assign(73, 4294967294u + k);
         loose.back()->setCounts(counts);
         if (k < 30)
             variables.push_back(&loose.back()->node);
