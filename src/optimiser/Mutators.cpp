@@ -14,9 +14,11 @@ namespace {
 
 const uint32_t kConservativeMoves = 20;
 
-// Every ordering of the entry indices 0..count-1: each index t in turn is
-// inserted at every place of every ordering of the indices before it.
+}  // namespace
+
 std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
+    if (count == 0)
+        return {};
     std::vector<std::vector<uint32_t>> orderings{{0}};
     for (uint32_t t = 1; t < count; ++t) {
         std::vector<std::vector<uint32_t>> longer;
@@ -31,8 +33,6 @@ std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
     }
     return orderings;
 }
-
-}  // namespace
 
 double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId) {
     return holder.graphletScores.at(varId, refId);

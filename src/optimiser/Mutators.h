@@ -21,6 +21,10 @@ double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId);
 // Up to k free positions, worst first; an equal score goes before older entries.
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k);
 
+// Every ordering of the indices 0..count-1, in the order greedyMutation tries
+// them: index t is inserted at each place of every ordering of 0..t-1 in turn.
+std::vector<std::vector<uint32_t>> allOrderings(uint32_t count);
+
 // Shuffles the k worst positions and moves each node to its best-pairing slot
 // among them. With fewer than k free positions it works on all of them.
 void permuteWorst(Agent& agent, MTRand& rng, uint32_t k);

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "PreparedNetworks.h"
+#include "optimiser/AgentMgr.h"
+#include "optimiser/BeeColony.h"
+#include "optimiser/MurmurHash3.h"
+#include "shared/Agent.h"
+#include "threads/ThreadPool.h"
+
+namespace {
+
+class AgentPoolTest : public ::testing::Test {
+protected:
+    AgentPoolTest() : nets(ringSif("a", 4, 0), ringSif("b", 4, 0)), mgr(nets.data) {}
+
+    Agent* addScored(double score, uint8_t hashByte) { return addScoredAgent(mgr, score, hashByte); }
+
+    PreparedNetworks nets;
+    AgentMgr mgr;
+};
+
+TEST_F(AgentPoolTest, NetworksArePrepared) {
+    ASSERT_TRUE(nets.ok);
+    EXPECT_EQ(8u, nets.positions());
+}
+
+TEST_F(AgentPoolTest, NewAgentAfterDeleteHandsTheSameAgentBackWithLifeZero) {
+    Agent* agent = mgr.newAgent();
+    agent->life = 7;
+    agent->health = 3.0f;
+    mgr.deleteAgent(agent);
+    Agent* again = mgr.newAgent();
+    EXPECT_EQ(agent, again);
+    EXPECT_EQ(0u, again->life);
+    EXPECT_EQ(3.0f, again->health);  // the caller overwrites what it needs
+    EXPECT_TRUE(mgr._recycled.empty());
+    mgr._agents.push_back(again);
+}
+
+TEST_F(AgentPoolTest, CompactWithoutGapLeavesTheRecycleListAlone) {
+    addScored(0.1, 1);
+    addScored(0.2, 2);
+    mgr.deleteAgent(mgr.newAgent());
+    mgr.Compact();
+    EXPECT_EQ(2u, mgr._agents.size());
+    EXPECT_EQ(1u, mgr._recycled.size());
+}
+
+TEST_F(AgentPoolTest, CompactClosesGapsInOrderAndFreesTheLastRecycledAgent) {
+    Agent* first = addScored(0.1, 1);
+    Agent* gone = addScored(0.2, 2);
+    Agent* third = addScored(0.3, 3);
+    Agent* fourth = addScored(0.4, 4);
+    Agent* keptRecycled = mgr.newAgent();
+    mgr.deleteAgent(keptRecycled);
+    mgr._agents[1] = nullptr;
+    mgr.deleteAgent(gone);
+    mgr._agents[3] = nullptr;
+    mgr._agents.push_back(fourth);  // a gap before the last entry, too
+    mgr.Compact();
+    EXPECT_EQ((std::vector<Agent*>{first, third, fourth}), mgr._agents);
+    EXPECT_EQ(std::vector<Agent*>{keptRecycled}, mgr._recycled);
+}
+
+TEST_F(AgentPoolTest, DropDuplicatesRemovesOnlyTwinsOfEachRunsFirstAgent) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, uint8_t>> agents;  // in sorted order
+        std::vector<size_t> survivors;                   // indexes into agents
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"empty pool", {}, {}},
+        {"single agent", {{0.5, 1}}, {0}},
+        {"H H K loses the second", {{0.5, 1}, {0.5, 1}, {0.5, 2}}, {0, 2}},
+        {"H K K loses nothing", {{0.5, 1}, {0.5, 2}, {0.5, 2}}, {0, 1, 2}},
+        {"H H H keeps the first", {{0.5, 1}, {0.5, 1}, {0.5, 1}}, {0}},
+        {"equal hashes, other scores", {{0.4, 1}, {0.5, 1}}, {0, 1}},
+        {"each run on its own", {{0.4, 1}, {0.4, 1}, {0.5, 1}, {0.5, 1}}, {0, 2}},
+        {"scores that are not numbers", {{nan, 1}, {nan, 1}}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Agent*> built;
+        for (const auto& [score, hashByte] : c.agents)
+            built.push_back(addScored(score, hashByte));
+        const size_t recycledBefore = mgr._recycled.size();
+        mgr.DropDuplicates();
+        std::vector<Agent*> expected;
+        for (size_t index : c.survivors)
+            expected.push_back(built[index]);
+        EXPECT_EQ(expected, mgr._agents);
+        const size_t dropped = built.size() - expected.size();
+        // Dropped agents are recycled; the compaction frees one of them.
+        EXPECT_EQ(recycledBefore + dropped - (dropped > 0 ? 1 : 0), mgr._recycled.size());
+        for (Agent* agent : mgr._agents)
+            mgr.deleteAgent(agent);
+        mgr._agents.clear();
+    }
+}
+
+TEST_F(AgentPoolTest, DuplicateSortOrdersTiesByStoredHashBytes) {
+    // First half 0x0100 is stored as bytes 00 01, 0x0001 as 01 00.
+    Agent* lowBytes = addScored(0.5, 0);
+    lowBytes->_mapping.hash[0] = 0x0100;
+    Agent* highBytes = addScored(0.5, 0);
+    highBytes->_mapping.hash[0] = 0x0001;
+    Agent* better = addScored(0.25, 9);
+    std::swap(mgr._agents[0], mgr._agents[1]);
+    mgr.SortForDuplicateRemoval();
+    EXPECT_EQ((std::vector<Agent*>{better, lowBytes, highBytes}), mgr._agents);
+}
+
+TEST_F(AgentPoolTest, SortPutsScoresThatAreNotNumbersLast) {
+    Agent* notNumber = addScored(std::nan(""), 1);
+    Agent* worse = addScored(0.75, 2);
+    Agent* best = addScored(0.25, 3);
+    Agent* notNumberEither = addScored(std::nan(""), 4);
+    mgr.Sort();
+    ASSERT_EQ(4u, mgr._agents.size());
+    EXPECT_EQ(best, mgr._agents[0]);
+    EXPECT_EQ(worse, mgr._agents[1]);
+    EXPECT_TRUE((mgr._agents[2] == notNumber && mgr._agents[3] == notNumberEither) ||
+                (mgr._agents[2] == notNumberEither && mgr._agents[3] == notNumber));
+}
+
+TEST_F(AgentPoolTest, AgentRecordsFromStateFile) {
+    struct Case {
+        const char* ids;
+        bool result;
+        bool accepted;
+        const char* output;
+    };
+    const char* const rejected = "WARNING: Failed to load Agent, mapping is incorrect or incompatible with current settings!\n";
+    const Case cases[] = {
+        {"1 2 3 4 0 0 0 0 ", true, true, ""},
+        {"0 0 4 0 3 2 0 1", true, true, ""},
+        {"1 2 3 0 0 0 0 ", false, false, "AgentMgr::unserialize: ERROR: 7 nodes in mapping, but should be 8!\n"},
+        {"1 2 3 4 0 0 0 0 0 ", false, false, "AgentMgr::unserialize: ERROR: 9 nodes in mapping, but should be 8!\n"},
+        {"1 2 3 9 0 0 0 0 ", true, false, rejected},  // id beyond the positions
+        {"1 1 3 4 0 0 0 0 ", true, false, rejected},  // id twice
+        {"1 2 3 0 0 0 0 0 ", true, false, rejected},  // id missing
+        {"1 2 3 4 0 0 0 x ", false, false, "AgentMgr::unserialize: ERROR: 7 nodes in mapping, but should be 8!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ids);
+        const size_t before = mgr._agents.size();
+        Agent* current = mgr._current;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.result, mgr.unserialize("AGENT", c.ids));
+        EXPECT_EQ(c.output, testing::internal::GetCapturedStdout());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(before + (c.accepted ? 1 : 0), mgr._agents.size());
+        EXPECT_EQ(c.accepted ? mgr._agents.back() : current, mgr._current);
+    }
+}
+
+TEST_F(AgentPoolTest, AgentAttributesGoToTheAgentReadLast) {
+    EXPECT_FALSE(mgr.unserialize("AGENT_LIFE", "3"));
+    ASSERT_TRUE(mgr.unserialize("AGENT", "1 2 3 4 0 0 0 0 "));
+    EXPECT_TRUE(mgr.unserialize("AGENT_LIFE", "3"));
+    EXPECT_TRUE(mgr.unserialize("AGENT_HEALTH", "42.5"));
+    EXPECT_FALSE(mgr.unserialize("AGENT_COLOUR", "blue"));
+    EXPECT_FALSE(mgr.unserialize("ITERATIONS", "3"));
+    ASSERT_EQ(1u, mgr._agents.size());
+    EXPECT_EQ(3u, mgr._agents[0]->life);
+    EXPECT_EQ(42.5f, mgr._agents[0]->health);
+}
+
+// Scoring runs serially without a worker pool and as jobs with one.
+TEST_F(AgentPoolTest, ScoringHashesEveryStaleAgentByItsIds) {
+    for (unsigned workers : {0u, 2u}) {
+        SCOPED_TRACE(workers);
+        ThreadPool pool;
+        if (workers)
+            pool.start(workers);
+        AgentMgr pooled(nets.data);
+        BeeColony colony(nets.data, workers ? &pool : nullptr);
+        colony.Link(pooled);
+        Agent* a = pooled.newAgent();
+        Agent* b = pooled.newAgent();
+        Agent* c = pooled.newAgent();
+        c->_swapMappingPos(0, 5);
+        pooled._agents = {a, b, c};
+        colony._CalcScores();
+        for (Agent* agent : pooled._agents) {
+            EXPECT_FALSE(agent->_finalDirty);
+            EXPECT_TRUE(agent->_mapping.hashValid);
+            uint64_t expected[2];
+            MurmurHash3_x64_128(agent->_mapping.ids.data(), 4 * agent->_mapping.size(), 0, expected);
+            EXPECT_EQ(expected[0], agent->_mapping.hash[0]);
+            EXPECT_EQ(expected[1], agent->_mapping.hash[1]);
+        }
+        EXPECT_EQ(0, memcmp(a->_mapping.hash, b->_mapping.hash, 16));
+        EXPECT_NE(0, memcmp(a->_mapping.hash, c->_mapping.hash, 16));
+        EXPECT_EQ(0.0, a->getFinalScore());  // the rings map onto each other
+
+        // An agent whose four flags are clear is not queued, even with a stale hash.
+        a->_pairSumDirty = a->_gedDirty = a->_gedInfoDirty = a->_finalDirty = false;
+        a->_mapping.hashValid = false;
+        colony._CalcScores();
+        EXPECT_FALSE(a->_mapping.hashValid);
+        colony.Unlink();
+    }
+}
+
+}  // namespace

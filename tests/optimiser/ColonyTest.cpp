@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "PreparedNetworks.h"
+#include "optimiser/AgentMgr.h"
+#include "optimiser/BeeColony.h"
+#include "shared/Agent.h"
+#include "threads/ThreadPool.h"
+
+namespace {
+
+// A variable ring with chords and the same ring under other names and ids,
+// with every eleventh link missing.
+struct GeneratedPair {
+    std::string variable;
+    std::string reference;
+};
+
+GeneratedPair generatedPair(unsigned count) {
+    GeneratedPair pair;
+    auto name = [](const char* prefix, unsigned i) { return std::string(prefix) + std::to_string(i); };
+    unsigned link = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        for (unsigned step : {1u, 5u}) {
+            const unsigned j = (i + step) % count;
+            pair.variable += name("v", i) + " pp " + name("v", j) + "\n";
+            if (++link % 11 != 0)
+                pair.reference += name("r", (7 * i + 3) % count) + " pp " + name("r", (7 * j + 3) % count) + "\n";
+        }
+    }
+    return pair;
+}
+
+void expectConsistentPool(const AgentMgr& mgr, size_t largest) {
+    ASSERT_FALSE(mgr._agents.empty());
+    EXPECT_LE(mgr._agents.size(), largest);
+    EXPECT_TRUE(std::is_sorted(mgr._agents.begin(), mgr._agents.end(), AgentPtrCmp));
+    for (const Agent* agent : mgr._agents)
+        EXPECT_TRUE(agent->sanityCheck());
+}
+
+TEST(ColonyTest, PopulationSizesFollowMaxAgents) {
+    struct Case {
+        unsigned maxAgents;
+        uint32_t employed;
+        uint32_t scouts;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {500, 450, 50, ""},
+        {10, 9, 1, ""},
+        {3, 2, 1, ""},
+        {2, 1, 1, ""},
+        {1, 1, 1, "BeeColony: WARNING: maxAgents 1 is below 2, using 2\n"},
+        {0, 1, 1, "BeeColony: WARNING: maxAgents 0 is below 2, using 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxAgents);
+        PreparedNetworks nets(ringSif("a", 6, 2), ringSif("b", 7, 2));
+        ASSERT_TRUE(nets.ok);
+        nets.settings.maxAgents = c.maxAgents;  // below 2 only reachable around the settings check
+        AgentMgr mgr(nets.data);
+        BeeColony colony(nets.data, nullptr);
+        colony.Link(mgr);
+        testing::internal::CaptureStdout();
+        colony.Init();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string(c.warning) + "generating initial swarm\n\n", output);
+        EXPECT_EQ(c.employed, colony._numEmployed);
+        EXPECT_EQ(c.scouts, colony._numScouts);
+        EXPECT_EQ(c.employed, mgr._agents.size());
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_TRUE(colony.Update());
+            expectConsistentPool(mgr, c.employed + c.scouts);
+        }
+        colony.Unlink();
+    }
+}
+
+class ColonyHealthTest : public ::testing::Test {
+protected:
+    ColonyHealthTest() : nets(ringSif("a", 4, 0), ringSif("b", 4, 0)), mgr(nets.data), colony(nets.data, nullptr) {
+        colony.Link(mgr);
+    }
+    ~ColonyHealthTest() override { colony.Unlink(); }
+
+    PreparedNetworks nets;
+    AgentMgr mgr;
+    BeeColony colony;
+};
+
+TEST_F(ColonyHealthTest, ParentLosesHealthFromItsSecondUseOn) {
+    ASSERT_EQ(100.0f, nets.settings.maxHealthDrop);
+    Agent* parent = addScoredAgent(mgr, 0.5);
+    parent->health = 50.0f;
+    const float expected[] = {50.0f, 50.0f * 100.0f / 101.0f, 50.0f * 100.0f / 101.0f * 100.0f / 102.0f};
+    for (unsigned use = 0; use < 3; ++use) {
+        colony._degradeAgent(parent);
+        EXPECT_EQ(use + 1, parent->life);
+        EXPECT_FLOAT_EQ(expected[use], parent->health);
+    }
+}
+
+TEST_F(ColonyHealthTest, HealthBelowOneBecomesZero) {
+    Agent* parent = addScoredAgent(mgr, 0.5);
+    parent->health = 1.5f;
+    parent->life = 100;  // factor 100 / 200
+    colony._degradeAgent(parent);
+    EXPECT_EQ(0.0f, parent->health);
+}
+
+TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
+    struct Case {
+        const char* name;
+        double best, worst;  // the pool's first and last final scores
+        double parentScore, childScore;
+        float parentHealth;
+        float childHealth;
+    };
+    const Case cases[] = {
+        {"equal to its parent", 0.25, 0.75, 0.5, 0.5, 10.0f, 50.0f},
+        {"better than its parent", 0.25, 0.75, 0.5, 0.4, 10.0f, 50.0f},
+        {"worse, pool range 0.5", 0.25, 0.75, 0.5, 0.6, 50.0f, 50.0f - float(0.1 / 0.5) * 100.0f},
+        {"worse, pool all equal", 0.5, 0.5, 0.5, 0.6, 50.0f, 50.0f - float(0.1 / 1.0) * 100.0f},
+        {"worse, below one", 0.5, 0.5, 0.5, 0.995, 50.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addScoredAgent(mgr, c.best);
+        Agent* parent = addScoredAgent(mgr, c.parentScore);
+        addScoredAgent(mgr, c.worst);
+        parent->health = c.parentHealth;
+        Agent* child = mgr.newAgent();
+        child->_finalScore = c.childScore;
+        child->_finalDirty = false;
+        colony._evaluate(child, parent);
+        EXPECT_FLOAT_EQ(c.childHealth, child->health);
+        EXPECT_EQ(c.parentHealth, parent->health);
+        mgr.deleteAgent(child);
+        for (Agent* agent : mgr._agents)
+            mgr.deleteAgent(agent);
+        mgr._agents.clear();
+    }
+}
+
+TEST_F(ColonyHealthTest, PickNeedsHealthAndAScoreShare) {
+    Agent* agent = addScoredAgent(mgr, 0.5);
+    colony._scoreSum = 0.5;  // share 1 passes every draw
+    agent->health = 0.0f;
+    EXPECT_FALSE(colony._pick(agent));
+    agent->health = 0.5f;
+    EXPECT_TRUE(colony._pick(agent));
+    colony._scoreSum = 0.0;
+    agent->_finalScore = 0.0;  // 0 / 0 is unordered against every draw
+    EXPECT_FALSE(colony._pick(agent));
+}
+
+// Settings under which no agent can ever be picked as a parent: the round
+// must end, say so, and leave a usable pool.
+TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
+    struct Case {
+        const char* name;
+        void (*configure)(UserSettings&);
+        const char* scoreSum;
+    };
+    const Case cases[] = {
+        {"no agent has health", [](UserSettings& s) { s.basicHealth = 0.0f; }, "score sum "},
+        {"every score is zero",
+         [](UserSettings& s) {
+             s.weightGED = 0;
+             s.weightNodeDist = 1;
+             s.pairNullValue = 0;
+         },
+         "score sum 0,"},
+        {"no score is a number",
+         [](UserSettings& s) {
+             s.edgeAddedGEDScore = s.edgeRemovedGEDScore = s.edgeFlippedGEDScore = 0;
+             s.edgeDirectedToUndirectedGEDScore = s.edgeUndirectedToDirectedGEDScore = 0;
+         },
+         "nan,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 8, 2), [&](UserSettings& s) {
+            s.maxAgents = 10;
+            c.configure(s);
+        });
+        ASSERT_TRUE(nets.ok);
+        AgentMgr mgr(nets.data);
+        ThreadPool pool;
+        pool.start(2);
+        BeeColony colony(nets.data, &pool);
+        colony.Link(mgr);
+        testing::internal::CaptureStdout();
+        colony.Init();
+        const bool goesOn = colony.Update();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(goesOn);
+        EXPECT_NE(std::string::npos, output.find("BeeColony: no agent can be picked as a parent any more ("))
+            << output;
+        EXPECT_NE(std::string::npos, output.find(c.scoreSum)) << output;
+        expectConsistentPool(mgr, 10);
+        colony.Unlink();
+    }
+}
+
+// The invariants of any run: the best final score never gets worse and every
+// agent stays consistent, round after round, greedy and conservative alike.
+TEST(ColonyTest, RunKeepsItsBestAndEveryAgentConsistent) {
+    const GeneratedPair pair = generatedPair(24);
+    PreparedNetworks nets(pair.variable, pair.reference, [](UserSettings& s) { s.maxAgents = 30; });
+    ASSERT_TRUE(nets.ok);
+    AgentMgr mgr(nets.data);
+    ThreadPool pool;
+    pool.start(2);
+    BeeColony colony(nets.data, &pool);
+    colony.Link(mgr);
+    testing::internal::CaptureStdout();
+    colony.Init();
+    ASSERT_EQ(27u, mgr._agents.size());
+    double best = mgr._agents.front()->getFinalScore();
+    for (unsigned round = 1; round <= 30; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 15)
+            colony._stagnantRounds = 20;  // first picks take the conservative operator
+        ASSERT_TRUE(colony.Update());
+        expectConsistentPool(mgr, 30);
+        const double roundBest = mgr._agents.front()->getFinalScore();
+        EXPECT_LE(roundBest, best);
+        best = roundBest;
+    }
+    testing::internal::GetCapturedStdout();
+    colony.Unlink();
+}
+
+}  // namespace
