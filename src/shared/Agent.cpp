@@ -263,27 +263,23 @@ double Agent::getGEDScore() const {
 
 void Agent::_CalcFinalScore() const {
     const UserSettings& s = *_settings;
+    struct Term {
+        bool active;
+        double weight;
+        double (Agent::*value)() const;
+    };
+    const Term terms[] = {{s.pairsumActive, s.weightPairsum, &Agent::getPairSumScore},
+                          {s.gedActive, s.weightGED, &Agent::getGEDScore},
+                          {s.graphletsActive, s.weightGraphlets, &Agent::getGraphletSumScore},
+                          {s.nodeDistActive, s.weightNodeDist, &Agent::getNodeDistSumScore},
+                          {s.seqSimActive, s.weightSeqSim, &Agent::getSeqSimSumScore}};
     double weights = 0.0;
     double sum = 0.0;
-    if (s.pairsumActive) {
-        weights += s.weightPairsum;
-        sum += s.weightPairsum * getPairSumScore();
-    }
-    if (s.gedActive) {
-        weights += s.weightGED;
-        sum += s.weightGED * getGEDScore();
-    }
-    if (s.graphletsActive) {
-        weights += s.weightGraphlets;
-        sum += s.weightGraphlets * getGraphletSumScore();
-    }
-    if (s.nodeDistActive) {
-        weights += s.weightNodeDist;
-        sum += s.weightNodeDist * getNodeDistSumScore();
-    }
-    if (s.seqSimActive) {
-        weights += s.weightSeqSim;
-        sum += s.weightSeqSim * getSeqSimSumScore();
+    for (const Term& term : terms) {
+        if (!term.active)
+            continue;
+        weights += term.weight;
+        sum += term.weight * (this->*term.value)();
     }
     _finalScore = sum / weights;
     _finalDirty = false;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -189,7 +188,10 @@ TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
         EXPECT_FALSE(sane);
         const std::string head = std::string("SANITY CHECK FAILED: \"") + c.failure + "\", File: src/shared/Agent:";
         ASSERT_EQ(errors.substr(0, head.size()), head);
-        EXPECT_TRUE(std::regex_match(errors.substr(head.size()), std::regex("[1-9][0-9]*\n"))) << errors;
+        // Then the line number of the check and the line end.
+        const std::string line = errors.substr(head.size());
+        EXPECT_TRUE(line.size() >= 2 && line.find_first_not_of("0123456789") == line.size() - 1 && line.back() == '\n')
+            << errors;
     }
 }
 
