@@ -125,4 +125,22 @@ TEST(AgentScoreTest, NoActiveTermGivesNaN) {
     EXPECT_FALSE(agent._finalDirty);
 }
 
+// C and X are known only from the BLAST matrix, so they have no links, and the
+// variable network (X alone) has none at all.
+TEST(AgentScoreTest, NodesWithoutLinksScoreWithoutGEDTerms) {
+    AlignmentFixture fixture;
+    fixture.settings.varGroup = 1;
+    ASSERT_TRUE(fixture.load(kLinkAB, "", "3 1\n1 A\n1 B\n1 C\n2 X\n0.5\n0.5\n0.5\n"));
+    ASSERT_EQ(fixture.data.edgeCount[1], 0u);
+    Agent agent(fixture.data, fixture.data.varMapping);
+    agent._swapMappingPos(0, 2);  // X faces C
+
+    GEDInfo tally;
+    agent.getPairGED(2, tally);
+    EXPECT_EQ(nonZeroCounts(tally), (std::map<unsigned, uint32_t>{}));
+    EXPECT_EQ(agent.getPairScore(2), fixture.data.combinedScores.at(1, 3) / fixture.settings.pairWeightSum);
+    EXPECT_EQ(agent.getGEDScore(), 0.5 * 2.0 / fixture.data.worstGEDScore);  // A-B missing: code 12 at both ends
+    EXPECT_TRUE(std::isnan(agent.getEdgeCorrectness()));
+}
+
 }  // namespace

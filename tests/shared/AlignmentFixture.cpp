@@ -17,15 +17,18 @@ AlignmentFixture::AlignmentFixture() : proteins(settings), data(settings) {
     settings.noWorkfiles = 1;
 }
 
-bool AlignmentFixture::load(const std::string& sifGroup0, const std::string& sifGroup1) {
+bool AlignmentFixture::load(const std::string& sifGroup0, const std::string& sifGroup1,
+                            const std::string& blastMatrix) {
     testsupport::ScopedTempDir dir;
     testsupport::writeFile(dir.file("group0.sif"), sifGroup0);
     testsupport::writeFile(dir.file("group1.sif"), sifGroup1);
+    testsupport::writeFile(dir.file("pairs.blast"), blastMatrix);
     testing::internal::CaptureStdout();
     data.proteins = &proteins;
     const bool ok = proteins.ReadNetworkSIF(dir.file("group0.sif"), 0) &&
-                    proteins.ReadNetworkSIF(dir.file("group1.sif"), 1) && settings.CheckAndApply() &&
-                    proteins.Prepare() && data.Precalc();
+                    proteins.ReadNetworkSIF(dir.file("group1.sif"), 1) &&
+                    (blastMatrix.empty() || proteins.ReadBLASTMatrix(dir.file("pairs.blast"), false)) &&
+                    settings.CheckAndApply() && proteins.Prepare() && data.Precalc();
     const std::string output = testing::internal::GetCapturedStdout();
     if (!ok)
         printf("%s", output.c_str());

@@ -16,10 +16,11 @@ class AlignmentFixture {
 public:
     AlignmentFixture();
 
-    // Loads the SIF texts into groups 0 and 1, applies `settings` (adjust them
-    // before) and precalculates in a scratch directory. The console output is
-    // swallowed, and printed only when a step fails.
-    bool load(const std::string& sifGroup0, const std::string& sifGroup1);
+    // Loads the SIF texts into groups 0 and 1 (and a BLAST matrix text, which
+    // can add nodes without links), applies `settings` (adjust them before) and
+    // precalculates in a scratch directory. The console output is swallowed,
+    // and printed only when a step fails.
+    bool load(const std::string& sifGroup0, const std::string& sifGroup1, const std::string& blastMatrix = "");
 
     unsigned varGroup() const { return settings.varGroup; }
     unsigned refGroup() const { return 1 - settings.varGroup; }
