@@ -1,7 +1,5 @@
 #include "InputFixture.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 
 std::string describeEdges(const ProteinHolder& holder, unsigned group) {
@@ -17,15 +15,9 @@ std::string describeEdges(const ProteinHolder& holder, unsigned group) {
     return text;
 }
 
-std::vector<std::string> filesIn(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* directory = opendir(path.c_str());
-    if (directory == nullptr) return names;
-    while (dirent* entry = readdir(directory)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(directory);
-    std::sort(names.begin(), names.end());
-    return names;
+void InputFixture::loadSif(ProteinHolder& holder, const char* path, unsigned group, const std::string& text) {
+    testsupport::writeFile(path, text);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(holder.ReadNetworkSIF(path, group));
+    testing::internal::GetCapturedStdout();
 }

@@ -7,20 +7,22 @@
 #include <vector>
 
 #include "input/ProteinHolder.h"
+#include "main/DirectoryListing.h"
 #include "settings/UserSettings.h"
 #include "support/TestSupport.h"
 
 // The group's edges as sorted "A>B" words joined by blanks.
 std::string describeEdges(const ProteinHolder& holder, unsigned group);
 
-// Names of the files in a directory, sorted.
-std::vector<std::string> filesIn(const std::string& directory);
-
 class InputFixture : public ::testing::Test {
 protected:
     std::string edges(unsigned group) const { return describeEdges(proteins, group); }
 
-    std::vector<std::string> files() const { return filesIn(dir.path()); }
+    std::vector<std::string> files() const { return directoryEntries(dir.path()); }
+
+    // Writes the SIF text to path and loads it into the holder's group,
+    // discarding the reader's output.
+    static void loadSif(ProteinHolder& holder, const char* path, unsigned group, const std::string& text);
 
     testsupport::ScopedTempDir dir;
     UserSettings settings;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "InputFixture.h"
+#include "main/DirectoryListing.h"
 #include "support/TestSupport.h"
 
 using testsupport::ScopedTempDir;
@@ -217,7 +217,7 @@ TEST(MatrixFile, FailedWriteLeavesTheEarlierFileAndNoPartialOne) {
     }
     EXPECT_EQ("ERROR: Matrix::writeToFile(m.bin) - failed to write all data\n", testing::internal::GetCapturedStdout());
     EXPECT_EQ(before, readFile("m.bin"));
-    EXPECT_EQ(std::vector<std::string>({"m.bin"}), filesIn(dir.path()));
+    EXPECT_EQ(std::vector<std::string>({"m.bin"}), directoryEntries(dir.path()));
 }
 
 }  // namespace

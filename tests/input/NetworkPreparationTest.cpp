@@ -21,14 +21,12 @@ std::string signatures(std::initializer_list<const char*> names) {
 
 class NetworkPreparation : public InputFixture {
 protected:
-    // Loads the SIF texts into a fresh registry and prepares it; the output
-    // of both goes to output.
+    // Loads the SIF texts into the registry and prepares it; Prepare's
+    // output goes to output.
     bool prepare(ProteinHolder& holder, const std::string& sif0, const std::string& sif1) {
-        writeFile("g0.sif", sif0);
-        writeFile("g1.sif", sif1);
+        loadSif(holder, "g0.sif", 0, sif0);
+        loadSif(holder, "g1.sif", 1, sif1);
         testing::internal::CaptureStdout();
-        holder.ReadNetworkSIF("g0.sif", 0);
-        holder.ReadNetworkSIF("g1.sif", 1);
         bool result = holder.Prepare();
         output = testing::internal::GetCapturedStdout();
         return result;
@@ -43,8 +41,7 @@ protected:
 
 TEST_F(NetworkPreparation, EmptyNetworkStopsEarly) {
     EXPECT_FALSE(prepare(proteins, "A d B\n", ""));
-    EXPECT_EQ("ReadNetworkSIF: g0.sif -> 1 connections (group 0)\nReadNetworkSIF: g1.sif -> 0 connections (group 1)\n"
-              "Group sizes: {name->Node} = [2, 0]\n"
+    EXPECT_EQ("Group sizes: {name->Node} = [2, 0]\n"
               "ERROR: At least one network is empty. Did the files load correctly?\n",
               output);
     EXPECT_TRUE(proteins.nodesById[0].empty());

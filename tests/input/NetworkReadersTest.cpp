@@ -95,12 +95,8 @@ TEST_F(NetworkReaders, MissingFilesFailAndLoadNothing) {
 }
 
 TEST_F(NetworkReaders, FilesAccumulateInOneGroup) {
-    writeFile("a.sif", "A d B\n");
-    writeFile("b.sif", "B d C\n");
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(proteins.ReadNetworkSIF("a.sif", 0));
-    EXPECT_TRUE(proteins.ReadNetworkSIF("b.sif", 0));
-    testing::internal::GetCapturedStdout();
+    loadSif(proteins, "a.sif", 0, "A d B\n");
+    loadSif(proteins, "b.sif", 0, "B d C\n");
     EXPECT_EQ("A>B B>C", edges(0));
 }
 

@@ -10,12 +10,8 @@ class ProteinRegistry : public InputFixture {
 protected:
     // Loads "B d C, C d D" into group 0 and "A d C, D d E" into group 1.
     void loadPrematchExample() {
-        writeFile("g0.sif", "B d C\nC d D\n");
-        writeFile("g1.sif", "A d C\nD d E\n");
-        testing::internal::CaptureStdout();
-        EXPECT_TRUE(proteins.ReadNetworkSIF("g0.sif", 0));
-        EXPECT_TRUE(proteins.ReadNetworkSIF("g1.sif", 1));
-        testing::internal::GetCapturedStdout();
+        loadSif(proteins, "g0.sif", 0, "B d C\nC d D\n");
+        loadSif(proteins, "g1.sif", 1, "A d C\nD d E\n");
     }
 
     std::string idsInOrder(unsigned group) const {
@@ -44,10 +40,7 @@ TEST_F(ProteinRegistry, EdgeSets) {
         SCOPED_TRACE(row.name);
         settings.forceUndirectedEdges = row.undirected;
         ProteinHolder holder(settings);
-        writeFile("f.sif", row.content);
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(holder.ReadNetworkSIF("f.sif", 0));
-        testing::internal::GetCapturedStdout();
+        loadSif(holder, "f.sif", 0, row.content);
         Node* a = holder.Get(0, "A", false);
         Node* b = holder.Get(0, "B", false);
         ASSERT_TRUE(a != nullptr && b != nullptr);
@@ -122,11 +115,9 @@ TEST_F(ProteinRegistry, WithoutPrematchingIdsFollowNameOrder) {
 
 TEST_F(ProteinRegistry, NamesMatchExactlyAndByteWise) {
     // "abc" and "ABC" differ; byte order puts upper case first.
-    writeFile("g0.sif", "abc d x\n");
-    writeFile("g1.sif", "ABC d X|abc\n");
+    loadSif(proteins, "g0.sif", 0, "abc d x\n");
+    loadSif(proteins, "g1.sif", 1, "ABC d X|abc\n");
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(proteins.ReadNetworkSIF("g0.sif", 0));
-    ASSERT_TRUE(proteins.ReadNetworkSIF("g1.sif", 1));
     ASSERT_TRUE(proteins.Prepare());
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("Total nodes prematched: 0\n"));
     EXPECT_EQ("abc=1 x=2 ", idsInOrder(0));
