@@ -293,15 +293,11 @@ void BeeColony::_OnUnlink() {
 }
 
 void BeeColony::_Random_Init_MT(MTRand& rng, void* agent, void*, void*) {
-    Agent* scout = static_cast<Agent*>(agent);
-    ScoutInit::randomShuffle(*scout, rng);
-    scout->makeDirty();
+    ScoutInit::randomShuffle(*static_cast<Agent*>(agent), rng);
 }
 
 void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* agent, void*, void*) {
-    Agent* scout = static_cast<Agent*>(agent);
-    ScoutInit::greedyPlacement(*scout, rng);
-    scout->makeDirty();
+    ScoutInit::greedyPlacement(*static_cast<Agent*>(agent), rng);
 }
 
 void BeeColony::_mutateFrame(MTRand& rng, void* child, void* parent, void* colony, void (*mutate)(Agent&, MTRand&)) {

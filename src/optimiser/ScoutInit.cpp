@@ -1,5 +1,7 @@
 #include "optimiser/ScoutInit.h"
 
+#include <utility>
+
 #include "optimiser/Mutators.h"
 #include "precalc/DataHolder.h"
 #include "shared/Agent.h"
@@ -7,21 +9,36 @@
 
 namespace ScoutInit {
 
-void randomShuffle(Agent& agent, MTRand& rng) {
-    const uint32_t positions = uint32_t(agent._mapping.size());
-    const uint32_t firstFree = agent._holder->firstNotPrematched;
+namespace {
+
+// Scouts rearrange the whole mapping, so the agent is marked stale once at
+// the end instead of around every exchange.
+void exchange(NodeMapping& mapping, uint32_t i, uint32_t j) {
+    std::swap(mapping.ids[i], mapping.ids[j]);
+    std::swap(mapping.node[i], mapping.node[j]);
+}
+
+void shuffleFreePositions(NodeMapping& mapping, uint32_t firstFree, MTRand& rng) {
+    const uint32_t positions = uint32_t(mapping.size());
     if (positions <= firstFree)
         return;
     // Each position trades with any free position, not only with the rest.
     const uint32_t lastOffset = positions - firstFree - 1;
     for (uint32_t i = firstFree; i < positions; ++i)
-        agent._swapMappingPos(i, firstFree + rng.drawUpTo(lastOffset));
+        exchange(mapping, i, firstFree + rng.drawUpTo(lastOffset));
+}
+
+}  // namespace
+
+void randomShuffle(Agent& agent, MTRand& rng) {
+    shuffleFreePositions(agent._mapping, agent._holder->firstNotPrematched, rng);
+    agent.makeDirty();
 }
 
 void greedyPlacement(Agent& agent, MTRand& rng) {
-    randomShuffle(agent, rng);
     const DataHolder& holder = *agent._holder;
-    const NodeMapping& mapping = agent._mapping;
+    NodeMapping& mapping = agent._mapping;
+    shuffleFreePositions(mapping, holder.firstNotPrematched, rng);
     const NodeMapping& reference = agent._refMapping;
     const uint32_t positions = uint32_t(mapping.size());
     const uint32_t firstFree = holder.firstNotPrematched;
@@ -36,14 +53,14 @@ void greedyPlacement(Agent& agent, MTRand& rng) {
             // empty positions.
             for (uint32_t k = j; k < positions; ++k) {
                 if (!mapping.node[k] && reference.node[k]) {
-                    agent._swapMappingPos(j, k);
+                    exchange(mapping, j, k);
                     break;
                 }
             }
         } else if (!hasNode && hasReference) {
             for (uint32_t k = j; k < positions; ++k)
                 if (mapping.node[k] && !reference.node[k])
-                    agent._swapMappingPos(j, k);
+                    exchange(mapping, j, k);
         }
     }
 
@@ -62,8 +79,9 @@ void greedyPlacement(Agent& agent, MTRand& rng) {
                 bestValue = value;
             }
         }
-        agent._swapMappingPos(i, best);
+        exchange(mapping, i, best);
     }
+    agent.makeDirty();
 }
 
 }  // namespace ScoutInit

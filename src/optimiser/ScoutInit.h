@@ -3,7 +3,8 @@
 class Agent;
 class MTRand;
 
-// Starting mappings for scouts. Both leave the prematched positions alone.
+// Starting mappings for scouts. Both leave the prematched positions alone
+// and the agent marked stale.
 namespace ScoutInit {
 
 // Exchanges every free position with a uniformly drawn free position.

@@ -33,7 +33,6 @@ Agent* shuffledAgent(AgentMgr& mgr, MTRand& rng) {
     Agent* agent = mgr.newAgent();
     mgr._agents.push_back(agent);
     ScoutInit::randomShuffle(*agent, rng);
-    agent->makeDirty();
     return agent;
 }
 
