@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 TEST(StringUtilsTest, SplitStringAtTheFirstBlank) {
@@ -59,6 +59,11 @@ TEST(StringUtilsTest, TextEdits) {
 }
 
 TEST(StringUtilsTest, TimestampAndProcessorCount) {
-    EXPECT_TRUE(std::regex_match(generateTimestampStr(), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}")));
+    // YYYY-MM-DD_hh-mm-ss
+    const std::string shape = "dddd-dd-dd_dd-dd-dd";
+    std::string stamp = generateTimestampStr();
+    ASSERT_EQ(stamp.size(), shape.size()) << stamp;
+    for (size_t i = 0; i < shape.size(); ++i)
+        EXPECT_TRUE(shape[i] == 'd' ? isdigit(static_cast<unsigned char>(stamp[i])) != 0 : stamp[i] == shape[i]) << stamp;
     EXPECT_GE(countCPUCores(), 1u);
 }
