@@ -43,7 +43,7 @@ TEST(ProgramState, PrepareStopsAtAnUnknownCommandLineSetting) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(state.Prepare());
     std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("ProgramState: Unknown command-line setting: \"noSuchKey b=c\"\n"), std::string::npos);
+    EXPECT_TRUE(contains(output, "ProgramState: Unknown command-line setting: \"noSuchKey b=c\"\n"));
 }
 
 TEST(ProgramState, StateLinesRunTheirCommands) {
@@ -354,4 +354,20 @@ TEST_F(StubRunTest, LogIterZeroDisablesTheLog) {
     EXPECT_TRUE(contains(start(), "Logging disabled.\n"));
     state.NextIteration();
     EXPECT_FALSE(fileExists("run.log"));
+}
+
+// An empty pool has no best agent: no report, but the state is still saved,
+// and the failed report makes the save a failure.
+TEST_F(StubRunTest, AnEmptyPoolWritesNoReportButKeepsTheState) {
+    start();
+    solver.best = nullptr;
+    state.settings.saveFile = "run.state";
+    testing::internal::CaptureStdout();
+    state.NextIteration();
+    EXPECT_FALSE(state.SaveData());
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(contains(output, "ProgramState: No agent to report, results not written to 'run.state.txt'\n"));
+    EXPECT_TRUE(contains(output, "State saved.\n"));
+    EXPECT_FALSE(fileExists("run.state.txt"));
+    EXPECT_TRUE(fileExists("run.state"));
 }
