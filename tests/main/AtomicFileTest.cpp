@@ -1,14 +1,13 @@
 #include "main/AtomicFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "main/DirectoryListing.h"
+#include "main/ScopedFileSizeLimit.h"
 #include "support/TestSupport.h"
 
 using testsupport::readFile;
@@ -69,18 +68,13 @@ TEST(AtomicFile, WriteErrorKeepsThePreviousFileByteForByte) {
     AtomicFile file;
     ASSERT_TRUE(file.open("target"));
 
-    // A full disk, as far as this process is concerned.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    file.stream() << std::string(5000, 'y');
-    bool committed = file.commit();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
-
+    bool committed;
+    {
+        ScopedFileSizeLimit fullDisk(1000);
+        ASSERT_TRUE(fullDisk.active());
+        file.stream() << std::string(5000, 'y');
+        committed = file.commit();
+    }
     EXPECT_FALSE(committed);
     EXPECT_EQ(readFile("target"), old);
     EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"target"});

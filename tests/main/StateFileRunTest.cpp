@@ -1,14 +1,13 @@
 // Saving and resuming through the tolvar binary.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "main/DirectoryListing.h"
 #include "main/RunFixtures.h"
+#include "main/ScopedFileSizeLimit.h"
 #include "support/TestSupport.h"
 
 using testsupport::fileExists;
@@ -140,23 +139,21 @@ TEST_F(StateFileRun, CreateStartsAMissingState) {
     EXPECT_TRUE(fileExists("new.state.txt"));
 }
 
-// A save that cannot complete leaves the previous state file byte for byte
-// and the run exits 1. Root ignores permissions, so a file-size limit that
-// the child inherits stands in for a full disk.
-TEST_F(StateFileRun, FailedSaveKeepsThePreviousFile) {
-    struct rlimit saved_limit;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
-    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved_limit;
-    small.rlim_cur = 256;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    RunResult result = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
-    setrlimit(RLIMIT_FSIZE, &saved_limit);
-    signal(SIGXFSZ, previousHandler);
-
+// Saves that cannot complete leave the previous state file and report byte
+// for byte, and the run exits 1.
+TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
+    const std::string savedReport = readFile("perfect.state.txt");
+    RunResult result;
+    {
+        ScopedFileSizeLimit fullDisk(256);
+        ASSERT_TRUE(fullDisk.active());
+        result = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
+    }
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_TRUE(contains(result.output, "ProgramState: FAILED to open file for writing: perfect.state\n"));
+    EXPECT_TRUE(contains(result.output, "Failed to open 'perfect.state.txt' for writing!\n"));
     EXPECT_EQ(readFile("perfect.state"), saved);
+    EXPECT_EQ(readFile("perfect.state.txt"), savedReport);
     EXPECT_EQ(directoryEntries(dir.path()),
               (std::vector<std::string>{"a.sif", "b.sif", "perfect.state", "perfect.state.txt"}));
 }
