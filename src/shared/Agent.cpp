@@ -48,8 +48,6 @@ Agent::Agent(const DataHolder& h, const NodeMapping& start)
     GEDPopulateIndex(_mapping, _indexv.data());
 }
 
-Agent::~Agent() {}
-
 void Agent::serialize(ProgramState& state) {
     std::string ids;
     for (uint32_t id : _mapping.ids) {

@@ -26,7 +26,7 @@ public:
     // A fresh individual with the mapping `start`, every cache stale, life 0 and
     // health basicHealth. `h` must outlive the agent.
     Agent(const DataHolder& h, const NodeMapping& start);
-    virtual ~Agent();
+    virtual ~Agent() = default;
     Agent(const Agent&) = delete;
     Agent& operator=(const Agent&) = delete;
 
