@@ -82,6 +82,15 @@ TEST(MatrixFile, RoundTrips) {
         EXPECT_EQ(40u, doublesBack.width);
         EXPECT_EQ(30u, doublesBack.height);
     }
+    // All zeros pack close to LZF's best ratio and must still be accepted.
+    Matrix<uint8_t> zeros;
+    zeros.reset(1000, 1000);
+    ASSERT_TRUE(zeros.writeToFile("zeros.bin", true));
+    EXPECT_GT(zeros.data.size() / 80, headerField(readFile("zeros.bin"), 3));
+    Matrix<uint8_t> zerosBack;
+    ASSERT_TRUE(zerosBack.readFromFile("zeros.bin"));
+    EXPECT_EQ(zeros.data, zerosBack.data);
+
     // Compression that does not shrink stores the raw element bytes.
     ASSERT_TRUE(single.writeToFile("single.bin", true));
     std::string file = readFile("single.bin");
