@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "optimiser/AlgoID.h"
 #include "optimiser/Serializable.h"
 
 class ProgramState;
@@ -70,7 +71,7 @@ public:
     double evo_greedyInitScoreLimit;
     double evo_greedyInitPerRound;
     unsigned islands_coarseThreadGranularity;
-    unsigned islands_algoIterations[2];  // indexed by AlgoID
+    unsigned islands_algoIterations[ALGO_EVO + 1];  // indexed by AlgoID
     float islands_zoneGranularity;
     unsigned islands_minZoneIterations;
     unsigned islands_startZoneIslands;

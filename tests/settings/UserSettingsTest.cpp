@@ -62,8 +62,8 @@ TEST(UserSettingsTest, UnserializeAddressesEveryKeyAndRejectsOthers) {
     EXPECT_EQ(settings.weightGED, 2.5);
     EXPECT_EQ(settings.basicHealth, 12.5f);
     EXPECT_EQ(settings.varGroup, 1u);
-    EXPECT_EQ(settings.islands_algoIterations[0], 7u);
-    EXPECT_EQ(settings.islands_algoIterations[1], 8u);
+    EXPECT_EQ(settings.islands_algoIterations[ALGO_TOLVAR], 7u);
+    EXPECT_EQ(settings.islands_algoIterations[ALGO_EVO], 8u);
     // A value that does not convert leaves the setting as it was.
     EXPECT_EQ(settings.maxAgents, 400u);
 
@@ -158,7 +158,7 @@ TEST(UserSettingsTest, SerializesEveryKeyInOrderAndReadsItBack) {
         state.settings.weightGED = 1.23456789;
         state.settings.basicHealth = 50.0f;
         state.settings.maxAgents = 500;
-        state.settings.islands_algoIterations[1] = 7;
+        state.settings.islands_algoIterations[ALGO_EVO] = 7;
         testing::internal::CaptureStdout();
         ASSERT_TRUE(state.SaveState("first.state"));
         testing::internal::GetCapturedStdout();
