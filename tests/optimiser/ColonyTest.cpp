@@ -33,6 +33,21 @@ GeneratedPair generatedPair(unsigned count) {
     return pair;
 }
 
+// A colony linked to its own agent pool; with workers it runs its jobs on a
+// started thread pool, without them on the calling thread.
+struct LinkedColony {
+    LinkedColony(const DataHolder& data, unsigned workers) : mgr(data), colony(data, workers ? &pool : nullptr) {
+        if (workers)
+            pool.start(workers);
+        colony.Link(mgr);
+    }
+    ~LinkedColony() { colony.Unlink(); }
+
+    AgentMgr mgr;
+    ThreadPool pool;
+    BeeColony colony;
+};
+
 void expectConsistentPool(const AgentMgr& mgr, size_t largest) {
     ASSERT_FALSE(mgr._agents.empty());
     EXPECT_LE(mgr._agents.size(), largest);
@@ -61,34 +76,29 @@ TEST(ColonyTest, PopulationSizesFollowMaxAgents) {
         PreparedNetworks nets(ringSif("a", 6, 2), ringSif("b", 7, 2));
         ASSERT_TRUE(nets.ok);
         nets.settings.maxAgents = c.maxAgents;  // below 2 only reachable around the settings check
-        AgentMgr mgr(nets.data);
-        BeeColony colony(nets.data, nullptr);
-        colony.Link(mgr);
+        LinkedColony linked(nets.data, 0);
         testing::internal::CaptureStdout();
-        colony.Init();
+        linked.colony.Init();
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_EQ(std::string(c.warning) + "generating initial swarm\n\n", output);
-        EXPECT_EQ(c.employed, colony._numEmployed);
-        EXPECT_EQ(c.scouts, colony._numScouts);
-        EXPECT_EQ(c.employed, mgr._agents.size());
+        EXPECT_EQ(c.employed, linked.colony._numEmployed);
+        EXPECT_EQ(c.scouts, linked.colony._numScouts);
+        EXPECT_EQ(c.employed, linked.mgr._agents.size());
         for (int round = 0; round < 3; ++round) {
-            EXPECT_TRUE(colony.Update());
-            expectConsistentPool(mgr, c.employed + c.scouts);
+            EXPECT_TRUE(linked.colony.Update());
+            expectConsistentPool(linked.mgr, c.employed + c.scouts);
         }
-        colony.Unlink();
     }
 }
 
 class ColonyHealthTest : public ::testing::Test {
 protected:
-    ColonyHealthTest() : nets(ringSif("a", 4, 0), ringSif("b", 4, 0)), mgr(nets.data), colony(nets.data, nullptr) {
-        colony.Link(mgr);
-    }
-    ~ColonyHealthTest() override { colony.Unlink(); }
+    ColonyHealthTest() : nets(ringSif("a", 4, 0), ringSif("b", 4, 0)), linked(nets.data, 0) {}
 
     PreparedNetworks nets;
-    AgentMgr mgr;
-    BeeColony colony;
+    LinkedColony linked;
+    AgentMgr& mgr = linked.mgr;
+    BeeColony& colony = linked.colony;
 };
 
 TEST_F(ColonyHealthTest, ParentLosesHealthFromItsSecondUseOn) {
@@ -188,22 +198,35 @@ TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
             c.configure(s);
         });
         ASSERT_TRUE(nets.ok);
-        AgentMgr mgr(nets.data);
-        ThreadPool pool;
-        pool.start(2);
-        BeeColony colony(nets.data, &pool);
-        colony.Link(mgr);
+        LinkedColony linked(nets.data, 2);
         testing::internal::CaptureStdout();
-        colony.Init();
-        const bool goesOn = colony.Update();
+        linked.colony.Init();
+        const bool goesOn = linked.colony.Update();
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(goesOn);
         EXPECT_NE(std::string::npos, output.find("BeeColony: no agent can be picked as a parent any more ("))
             << output;
         EXPECT_NE(std::string::npos, output.find(c.scoreSum)) << output;
-        expectConsistentPool(mgr, 10);
-        colony.Unlink();
+        expectConsistentPool(linked.mgr, 10);
     }
+}
+
+// Healths beyond what a float counts in steps of one: retiring the weakest
+// must still end.
+TEST(ColonyTest, RoundEndsWithHugeHealth) {
+    PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) {
+        s.maxAgents = 10;
+        s.basicHealth = 1e9f;
+    });
+    ASSERT_TRUE(nets.ok);
+    LinkedColony linked(nets.data, 0);
+    testing::internal::CaptureStdout();
+    linked.colony.Init();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(linked.colony.Update());
+        expectConsistentPool(linked.mgr, 10);
+    }
+    testing::internal::GetCapturedStdout();
 }
 
 // The invariants of any run: the best final score never gets worse and every
@@ -212,11 +235,9 @@ TEST(ColonyTest, RunKeepsItsBestAndEveryAgentConsistent) {
     const GeneratedPair pair = generatedPair(24);
     PreparedNetworks nets(pair.variable, pair.reference, [](UserSettings& s) { s.maxAgents = 30; });
     ASSERT_TRUE(nets.ok);
-    AgentMgr mgr(nets.data);
-    ThreadPool pool;
-    pool.start(2);
-    BeeColony colony(nets.data, &pool);
-    colony.Link(mgr);
+    LinkedColony linked(nets.data, 2);
+    AgentMgr& mgr = linked.mgr;
+    BeeColony& colony = linked.colony;
     testing::internal::CaptureStdout();
     colony.Init();
     ASSERT_EQ(27u, mgr._agents.size());
@@ -232,7 +253,6 @@ TEST(ColonyTest, RunKeepsItsBestAndEveryAgentConsistent) {
         best = roundBest;
     }
     testing::internal::GetCapturedStdout();
-    colony.Unlink();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "PreparedNetworks.h"
@@ -144,6 +145,23 @@ TEST_F(OperatorTest, OperatorsEndOnTooFewFreePositions) {
             }
         }
     }
+}
+
+// With every edit cost 0 the final score is 0 / 0 for every trial.
+TEST(MutatorsTest, GreedyMutationKeepsTheMappingWhenNoTrialHasAScore) {
+    PreparedNetworks nets(ringSif("a", 6, 2), ringSif("b", 7, 2), [](UserSettings& s) {
+        s.edgeAddedGEDScore = s.edgeRemovedGEDScore = s.edgeFlippedGEDScore = 0;
+        s.edgeDirectedToUndirectedGEDScore = s.edgeUndirectedToDirectedGEDScore = 0;
+    });
+    ASSERT_TRUE(nets.ok);
+    AgentMgr mgr(nets.data);
+    MTRand rng(3);
+    Agent* agent = shuffledAgent(mgr, rng);
+    ASSERT_TRUE(std::isnan(agent->getFinalScore()));
+    const std::vector<uint32_t> before = agent->_mapping.ids;
+    Mutators::greedyMutation(*agent, rng, 4);
+    EXPECT_EQ(before, agent->_mapping.ids);
+    EXPECT_TRUE(agent->sanityCheck());
 }
 
 TEST(MutatorsTest, ConservativeOperatorEndsWhenEveryNodeIsPrematched) {
