@@ -33,20 +33,18 @@ public:
     // prototype; with create the result is never null.
     ProteinNode* Get(unsigned group, const std::string& name, bool create);
 
-    // Readers. Each returns false when its file cannot be opened; content
-    // problems are reported as each reader's header below says.
-    // NTW: a header line, then "group proteinA proteinB" per line. Content
-    // problems are reported and skipped.
+    // Readers. Each returns false, with a message, when its file cannot be
+    // opened. The network readers report and skip bad content and otherwise
+    // return true; the other two stop at the first malformed line.
+    // NTW: a header line, then "group proteinA proteinB" per line.
     bool ReadNetwork(const std::string& path);
-    // SIF: "source type target" triples into group. Content problems are
-    // reported and skipped.
+    // SIF: "source type target" triples, all into group.
     bool ReadNetworkSIF(const std::string& path, unsigned group);
-    // Name and 73 orbit counts per line into group. False also on an empty
-    // name or a missing count; earlier lines stay loaded.
+    // A name and 73 orbit counts per line, into group; lines accepted before
+    // a malformed one stay loaded.
     bool ReadGraphletSigs(const std::string& path, unsigned group);
     // BLAST scores between group 0 (rows) and group 1 (columns). With
     // useCache the numbers come from, or are written to, path + ".bin".
-    // False on any malformed header, list or matrix text.
     bool ReadBLASTMatrix(const std::string& path, bool useCache);
 
     // Checks the loaded data, assigns ids with prematching, computes the
