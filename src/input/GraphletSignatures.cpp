@@ -6,6 +6,16 @@
 #include "input/ProteinHolder.h"
 #include "main/StringUtils.h"
 
+namespace {
+
+// Stream extraction would wrap "-1" to 4294967295; a count is never negative.
+bool readCount(std::istream& words, uint32_t& count) {
+    words >> std::ws;
+    return words.peek() != '-' && static_cast<bool>(words >> count);
+}
+
+}  // namespace
+
 bool ProteinHolder::ReadGraphletSigs(const std::string& path, unsigned group) {
     // Set before opening: once signatures were asked for, every node needs one.
     hasGraphlets = true;
@@ -39,7 +49,7 @@ bool ProteinHolder::ReadGraphletSigs(const std::string& path, unsigned group) {
             ++added;
         }
         for (unsigned k = 0; k < kGraphletOrbits; ++k) {
-            if (!(words >> counts[k])) {
+            if (!readCount(words, counts[k])) {
                 printf("ReadGraphletSigs(%s) Line %u: Expected more data at index %u\n", path.c_str(), lineNumber, k);
                 return false;
             }
