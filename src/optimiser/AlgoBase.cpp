@@ -54,6 +54,8 @@ Agent* AlgoBase::getBestAgent() const {
 bool AlgoBase::IsEmpty() const { return !_mgr || _mgr->_agents.empty(); }
 
 void AlgoBase::Unlink() {
+    if (!_mgr)
+        return;
     _OnUnlink();
     _mgr = nullptr;
 }

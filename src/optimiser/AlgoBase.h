@@ -32,7 +32,8 @@ public:
     virtual bool Update() = 0;
 
     void Link(AgentMgr& mgr) { _mgr = &mgr; }
-    // Lets the algorithm hand back every agent it holds, then forgets the pool.
+    // Lets the algorithm hand back every agent it holds, then forgets the
+    // pool. Does nothing while unlinked.
     void Unlink();
 
     // Scores and hashes every agent of the pool that has a stale score.
