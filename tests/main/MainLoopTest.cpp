@@ -37,6 +37,7 @@ TEST(MainLoop, ExitCodesTellHowTheRunEnded) {
         RunResult result = runTolvar(row.args);
         EXPECT_EQ(result.exitCode, row.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, row.output)) << result.output;
+        EXPECT_EQ(result.errors, "");
     }
     // Failed starts write nothing.
     EXPECT_FALSE(fileExists("absent.state"));
