@@ -17,7 +17,8 @@ public:
 
     // 90 % of maxAgents employed, the rest scouts; then initSwarm.
     void Init() override;
-    // One round; false when no parent can be picked any more.
+    // One round; false when no parent can be picked any more. Either way the
+    // pool is left sorted, best first, and holds at least one agent.
     bool Update() override;
 
     void initSwarm(uint32_t employed, uint32_t scouts);
@@ -55,6 +56,8 @@ public:
     static void _Greedy_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
     static void _Conservative_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
 
+    // Main thread only. During a harvest the jobs read the pool and write only
+    // their child and, under _parentLock, the parent's life and health.
     uint32_t _numEmployed = 0;
     uint32_t _numScouts = 0;
     uint32_t _stagnantRounds = 0;
