@@ -24,7 +24,10 @@ bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
     printf("ReadBLASTMatrix: Loading Matrix (%llu entries)...\n", (unsigned long long)height * width);
 
     std::string cachePath = path + ".bin";
-    if (!useCache || !_ReadBLASTMatrixBin(cachePath)) {
+    // A cache of other dimensions is stale (the text changed since): parse the text.
+    bool cached = useCache && _ReadBLASTMatrixBin(cachePath) && blastMatrix.width == width &&
+                  blastMatrix.height == height;
+    if (!cached) {
         if (!_ReadBLASTMatrixText(in, height, width)) return false;
         if (useCache) _WriteBLASTMatrixBin(cachePath);
     }

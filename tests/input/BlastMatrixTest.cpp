@@ -104,6 +104,20 @@ TEST_F(BlastMatrix, CacheFileIsWrittenThenPreferredToTheText) {
     EXPECT_TRUE(fileExists("f.blast.bin"));
 }
 
+TEST_F(BlastMatrix, CacheOfOtherDimensionsIsReplaced) {
+    writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
+    Matrix<double> stale;
+    stale.reset(2, 2, 9.0);
+    ASSERT_TRUE(stale.writeToFile("f.blast.bin", true));
+    std::string output;
+    ASSERT_TRUE(read("f.blast", true, output));
+    EXPECT_NE(std::string::npos, output.find("Reading text"));
+    EXPECT_EQ(std::vector<double>({1, 2, 3, 4, 5, 6}), proteins.blastMatrix.data);
+    Matrix<double> rewritten;
+    ASSERT_TRUE(rewritten.readFromFile("f.blast.bin"));
+    EXPECT_EQ(proteins.blastMatrix.data, rewritten.data);
+}
+
 TEST_F(BlastMatrix, NoWorkfilesReadsTheCacheButNeverWritesIt) {
     settings.noWorkfiles = 1;
     writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");

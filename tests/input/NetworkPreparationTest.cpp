@@ -169,16 +169,13 @@ TEST_F(NetworkPreparation, IncompleteNodesAreListed) {
     }
 }
 
-TEST_F(NetworkPreparation, BlastMatrixOfTheWrongSizeIsRefused) {
-    // A cache file of other dimensions is taken by the reader and caught here.
-    writeFile("f.blast", "2 2\n1 A 1 B 2 X 2 Y\n1 2\n3 4\n");
-    Matrix<double> wrong;
-    wrong.reset(3, 2, 1.0);
-    ASSERT_TRUE(wrong.writeToFile("f.blast.bin", true));
+TEST_F(NetworkPreparation, BlastListNotMatchingItsHeaderIsRefused) {
+    // Three group 0 entries under a header that announces two rows.
+    writeFile("f.blast", "2 2\n1 A 1 B 1 C 2 X\n1 2\n3 4\n");
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(proteins.ReadBLASTMatrix("f.blast", true));
+    ASSERT_TRUE(proteins.ReadBLASTMatrix("f.blast", false));
     testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(prepare(proteins, "A d B\n", "X d Y\n"));
+    EXPECT_FALSE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
     const std::string tail = "Prepare: BLAST matrix has incorrect size!\n";
     EXPECT_EQ(tail, output.substr(output.size() - tail.size()));
 }
