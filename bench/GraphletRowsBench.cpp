@@ -29,7 +29,8 @@ public:
             for (unsigned i = 0; i < kGraphletOrbits; ++i) {
                 // Larger orbits are rarer; hubs take part in more of them.
                 double scale = hubness * (12.0 - i / 8.0);
-                uint32_t count = unit(generator) < 0.35 ? 0 : uint32_t(std::exp(scale * unit(generator)));
+                uint32_t count =
+                    unit(generator) < 0.35 ? 0 : uint32_t(std::exp(scale * unit(generator)));
                 proto.graphletCounts[i] = count;
                 proto.graphletLogs[i] = std::log(double(count) + 1.0);
             }

@@ -26,7 +26,7 @@ public:
     LookupMatrix<double> combinedScores;  // base pair score
     LookupMatrix<double> graphletScores;  // graphlet distance (node distance without signatures)
     LookupMatrix<double> nodeDistScores;  // in/out degree distance
-    LookupMatrix<double> blastScores;     // BLAST value, -1 = invalid; released at the end of Precalc
+    LookupMatrix<double> blastScores;     // BLAST value, -1 = invalid; released by Precalc
     LookupMatrix<double> seqSimScores;    // 1 - similarity; empty when no file is used
 
     // Square tables of n(g) + 1 per group, indexed by node ids of group g.

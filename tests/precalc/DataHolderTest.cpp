@@ -185,8 +185,9 @@ TEST_F(DataHolderTest, UndirectedNetworksHaveEqualInAndOutTables) {
         for (uint32_t i = 0; i < run.data.connIn[g].height; ++i)
             for (uint32_t j = 0; j < run.data.connIn[g].width; ++j)
                 EXPECT_EQ(run.data.connIn[g].at(j, i), run.data.connOut[g].at(j, i));
-    EXPECT_EQ(run.lines("DataHolder: Graphs"),
-              Lines{"DataHolder: Graphs have only undirected edges, can use faster GED calculation."});
+    EXPECT_EQ(
+        run.lines("DataHolder: Graphs"),
+        Lines{"DataHolder: Graphs have only undirected edges, can use faster GED calculation."});
 }
 
 TEST_F(DataHolderTest, FirstNotPrematched) {

@@ -64,8 +64,8 @@ TEST(PairDistancesTest, DegreeDistance) {
     none.setDegrees(0, 2);
     three.setDegrees(3, 2);
     same.setDegrees(3, 2);
-    EXPECT_NEAR(calcNodeDegreeDistance(&none.node, &three.node), 0.5 * std::log(4.0) / std::log(5.0),
-                1e-15);
+    EXPECT_NEAR(calcNodeDegreeDistance(&none.node, &three.node),
+                0.5 * std::log(4.0) / std::log(5.0), 1e-15);
     EXPECT_NEAR(calcNodeDegreeDistance(&none.node, &three.node), 0.4307, 5e-5);
     EXPECT_EQ(calcNodeDegreeDistance(&three.node, &none.node),
               calcNodeDegreeDistance(&none.node, &three.node));

@@ -85,7 +85,8 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     PrecalcRun first;
     load(first, 1);
     ASSERT_TRUE(first.prepareAndPrecalc());
-    const std::string name = "grsigs-" + std::to_string(first.proteins.NodeNamesChecksum()) + ".bin";
+    const std::string name =
+        "grsigs-" + std::to_string(first.proteins.NodeNamesChecksum()) + ".bin";
     const Lines computed = {
         "DataHolder: Setting up graphlet score lookup matrix (file: " + name + ")...",
         "DataHolder: Precalculating graphlet scores...",

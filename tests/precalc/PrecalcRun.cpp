@@ -4,37 +4,33 @@
 
 #include "support/TestSupport.h"
 
-PrecalcRun::PrecalcRun() { proteins.SetGroupNames("G0", "G1"); }
+PrecalcRun::PrecalcRun() {
+    proteins.SetGroupNames("G0", "G1");
+}
 
-std::string PrecalcRun::_nextFileName(const char* kind) {
-    return std::string(kind) + "-" + std::to_string(++_files) + ".txt";
+void PrecalcRun::_load(const char* kind, const std::string& text,
+                       const std::function<bool(const std::string&)>& reader) {
+    std::string path = std::string(kind) + "-" + std::to_string(++_files) + ".txt";
+    testsupport::writeFile(path, text);
+    testing::internal::CaptureStdout();
+    bool loaded = reader(path);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << path;
 }
 
 void PrecalcRun::addSif(unsigned group, const std::string& text) {
-    std::string path = _nextFileName("network");
-    testsupport::writeFile(path, text);
-    testing::internal::CaptureStdout();
-    bool loaded = proteins.ReadNetworkSIF(path, group);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded);
+    _load("network", text,
+          [&](const std::string& path) { return proteins.ReadNetworkSIF(path, group); });
 }
 
 void PrecalcRun::addSignatures(unsigned group, const std::string& text) {
-    std::string path = _nextFileName("signatures");
-    testsupport::writeFile(path, text);
-    testing::internal::CaptureStdout();
-    bool loaded = proteins.ReadGraphletSigs(path, group);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded);
+    _load("signatures", text,
+          [&](const std::string& path) { return proteins.ReadGraphletSigs(path, group); });
 }
 
 void PrecalcRun::addBlast(const std::string& text) {
-    std::string path = _nextFileName("blast");
-    testsupport::writeFile(path, text);
-    testing::internal::CaptureStdout();
-    bool loaded = proteins.ReadBLASTMatrix(path, false);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded);
+    _load("blast", text,
+          [&](const std::string& path) { return proteins.ReadBLASTMatrix(path, false); });
 }
 
 bool PrecalcRun::prepare() {

@@ -1,6 +1,7 @@
 #pragma once
 // One preparation and precalculation over small networks that the test
 // writes itself, in the current directory (a ScopedTempDir).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct PrecalcRun {
     const ProteinNode* node(unsigned group, const std::string& name);
 
 private:
-    std::string _nextFileName(const char* kind);
+    // Writes text to a fresh file and has reader load it.
+    void _load(const char* kind, const std::string& text,
+               const std::function<bool(const std::string&)>& reader);
     unsigned _files = 0;
 };
 

@@ -46,10 +46,13 @@ TEST_F(SeqSimTest, OrientationClampingAndUnlistedPairs) {
             SCOPED_TRACE(testing::Message() << "varGroup " << varGroup << " seqSimGroup "
                                             << seqSimGroup);
             std::string text;
-            for (const Line& line : lines)
-                text += seqSimGroup == 0
-                            ? std::string(line.name0) + " " + line.name1 + " " + line.similarity + "\n"
-                            : std::string(line.name1) + "\t" + line.name0 + "\t" + line.similarity + "\r\n";
+            for (const Line& line : lines) {
+                if (seqSimGroup == 0)
+                    text += std::string(line.name0) + " " + line.name1 + " " + line.similarity;
+                else
+                    text += std::string(line.name1) + "\t" + line.name0 + "\t" + line.similarity;
+                text += "\r\n";
+            }
             PrecalcRun run;
             setUp(run, varGroup, seqSimGroup, text);
             run.settings.noWorkfiles = 1;
