@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ static void optimise(ProgramState& state, BeeColony& colony, const AgentMgr& age
         if (!colony.Update()) return;
         state.NextIteration();
         printf("Done round #%u\n", state._iterations);
-        size_t shown = agents._agents.size() < 5 ? agents._agents.size() : 5;
+        size_t shown = std::min<size_t>(agents._agents.size(), 5);
         for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
         done = state.IsDone();
         if (ProgramState::_mustQuit) return;

@@ -90,6 +90,18 @@ TEST(MainLoop, PerfectAlignmentEndsAtOnceAndStillSaves) {
     EXPECT_TRUE(fileExists("run.state.txt"));
 }
 
+// With every score term off the final scores are NaN and no parent can be
+// picked: the colony gives up in its first round and the run still saves.
+TEST(MainLoop, AColonyThatCannotGoOnEndsTheRunAndSaves) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    RunResult result = runTolvar(networkArgs({"--config", "weightGED=0", "--maxiter", "5", "--save", "run.state"}));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(contains(result.output, "Done round #"));
+    EXPECT_TRUE(contains(result.output, "State saved.\nProgramState: Shutdown complete.\n"));
+    EXPECT_TRUE(fileExists("run.state.txt"));
+}
+
 // --no-save writes only the report, at every autosave and at the end; the
 // number of autosaves depends on time, so only the files left are checked.
 TEST(MainLoop, NoSaveWritesOnlyTheReport) {
