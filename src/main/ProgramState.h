@@ -102,7 +102,10 @@ private:
     static bool _Cmd_RUNTIMESECS(const std::string& arg);
     static bool _Cmd_SEQSIM(const std::string& arg);
 
+    // Replaces the results report; false, after a message, when the pool has
+    // no agent to report or the file cannot be written.
     bool _WriteReport(const std::string& path);
+    // The journal in file order; false on a stream error.
     bool _WriteStateLines(std::ostream& out) const;
 
     static ProgramState* _instance;
