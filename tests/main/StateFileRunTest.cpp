@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -168,4 +169,25 @@ TEST_F(StateFileRun, AStateNameTakenByADirectoryFailsTheRun) {
     // With --no-save no state file is due, so nothing failed.
     RunResult unsaved = runTolvar(networkArgs({"--save", "taken.state", "--no-save"}));
     EXPECT_EQ(unsaved.exitCode, 0) << unsaved.output;
+}
+
+// Without --save or --resume the state is named after the time of the save,
+// and the report after the state.
+TEST(StateFileNames, WithoutANameTheStateIsNamedAfterTheTime) {
+    ScopedTempDir dir;
+    writePerfectPair();
+    RunResult result = runTolvar(networkArgs({}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> entries = directoryEntries(dir.path());
+    ASSERT_EQ(entries.size(), 4u);
+    const std::string& state = entries[0];  // digits sort before the letters of a.sif
+    unsigned year, month, day, hour, minute, second;
+    char rest[16] = "";
+    EXPECT_EQ(sscanf(state.c_str(), "%4u-%2u-%2u_%2u-%2u-%2u%15s", &year, &month, &day, &hour, &minute, &second,
+                     rest),
+              7)
+        << state;
+    EXPECT_STREQ(rest, ".state");
+    EXPECT_EQ(entries[1], state + ".txt");
+    EXPECT_TRUE(contains(result.output, "ProgramState: Saving state to '" + state + "' ...\n"));
 }
