@@ -464,7 +464,6 @@ void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
         m(variable->id, 0) = settings.pairNullValue;
     progress.Step(false);
 
-    MTRand unusedRng(0);
     if (threadPool) {
         threadPool->lock();
         for (size_t i = 0; i < referenceNodes.size(); ++i)
@@ -473,6 +472,7 @@ void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
         threadPool->unlock();
         threadPool->waitUntilEmpty();
     } else {
+        MTRand unusedRng(0);
         for (size_t i = 0; i < referenceNodes.size(); ++i)
             _CalcGrletMatrixRow(unusedRng, reinterpret_cast<void*>(i), &context, nullptr);
     }

@@ -79,7 +79,8 @@ private:
     bool _SetupSEQSIMMatrix();
     // Parses a similarity file whose first column names proteins of `group`.
     // Returns false when the file cannot be opened or any line names an
-    // unknown protein; every such line is reported.
+    // unknown protein; every such line is reported. Lines without two names
+    // and a number are reported and skipped without failing the file.
     bool _ReadSEQSIMMatrixText(const std::string& path, unsigned group, Matrix<double>& matrix);
 
     void _TransferBLASTScores();

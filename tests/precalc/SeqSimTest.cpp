@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/Matrix.h"
 #include "precalc/PrecalcRun.h"
 #include "support/TestSupport.h"
 
@@ -160,6 +161,18 @@ TEST_F(SeqSimTest, WorkFileReplacesTheTextUntilDeleted) {
     setUp(third, 0, 0, "A X 0.1\n");
     ASSERT_TRUE(third.prepareAndPrecalc());
     EXPECT_EQ(stored(third, "A", "X"), 1.0 - 0.1);
+
+    // A file of other dimensions would be indexed beyond its end: parse the text.
+    Matrix<double> wrongSize;
+    wrongSize.reset(3, 2, 0.5);
+    ASSERT_TRUE(wrongSize.writeToFile(name, true));
+    PrecalcRun fourth;
+    setUp(fourth, 0, 0, "A X 0.4\n");
+    ASSERT_TRUE(fourth.prepareAndPrecalc());
+    EXPECT_EQ(fourth.lines("DataHolder: WARNING"),
+              Lines{"DataHolder: WARNING: Work file " + name + " is 3x2 instead of 3x4, ignoring it"});
+    EXPECT_EQ(stored(fourth, "A", "X"), 1.0 - 0.4);
+    EXPECT_EQ(fourth.data.seqSimScores.height, 4u);
 }
 
 }  // namespace
