@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "input/Matrix.h"
@@ -24,7 +23,6 @@ namespace {
 struct GraphletRowContext {
     ProgressBar* progress;
     Lockable progressLock;
-    const std::vector<ProteinNode*>* variableNodes;
     const std::vector<ProteinNode*>* referenceNodes;
     Matrix<double>* matrix;
     const GraphletRowCalculator* calculator;
@@ -455,7 +453,7 @@ void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
     puts("DataHolder: Precalculating graphlet scores...");
     ProgressBar progress(m.height);
     GraphletRowCalculator calculator(variableNodes);
-    GraphletRowContext context{&progress, {}, &variableNodes, &referenceNodes, &m, &calculator};
+    GraphletRowContext context{&progress, {}, &referenceNodes, &m, &calculator};
 
     m(0, 0) = 0.0;
     for (const ProteinNode* reference : referenceNodes)
