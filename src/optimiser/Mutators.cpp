@@ -10,11 +10,7 @@
 
 namespace Mutators {
 
-namespace {
-
 const uint32_t kConservativeMoves = 20;
-
-}  // namespace
 
 std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
     if (count == 0)
@@ -65,6 +61,8 @@ void permuteWorst(Agent& agent, MTRand& rng, uint32_t k) {
     const uint32_t count = uint32_t(worst.size());
     if (count == 0)
         return;
+    // The list order comes from the process-wide C generator (locked inside
+    // the C library); only the exchanges below use the worker's own.
     for (uint32_t t = 1; t < count; ++t)
         std::swap(worst[t], worst[uint32_t(rand()) % (t + 1)]);
     for (uint32_t j = 0; j < count; ++j)
