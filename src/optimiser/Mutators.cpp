@@ -30,10 +30,6 @@ std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
     return orderings;
 }
 
-double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId) {
-    return holder.graphletScores.at(varId, refId);
-}
-
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     std::vector<WorstEntry> worst;
     const uint32_t positions = uint32_t(agent._mapping.size());

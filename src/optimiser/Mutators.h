@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "precalc/DataHolder.h"
+
 class Agent;
-class DataHolder;
 class MTRand;
 
 // Mutation operators of the harvest. They change only the free positions
@@ -16,7 +17,10 @@ struct WorstEntry {
 };
 
 // The graphlet table's value for a reference id and a variable id (0 = none).
-double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId);
+// Inline: the operators' scans call it for every slot they consider.
+inline double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId) {
+    return holder.graphletScores.at(varId, refId);
+}
 
 // Up to k free positions, worst first; an equal score goes before older entries.
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k);
