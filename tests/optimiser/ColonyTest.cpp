@@ -91,6 +91,35 @@ TEST(ColonyTest, PopulationSizesFollowMaxAgents) {
     }
 }
 
+// The pool's sizes through the phases of a round: b, then b + s after the
+// scouts, 2b + s after the harvest, at most b after the cuts.
+TEST(ColonyTest, PhasesGrowAndShrinkThePool) {
+    PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) { s.maxAgents = 10; });
+    ASSERT_TRUE(nets.ok);
+    LinkedColony linked(nets.data, 2);
+    BeeColony& colony = linked.colony;
+    const std::vector<Agent*>& agents = linked.mgr._agents;
+    testing::internal::CaptureStdout();
+    colony.Init();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(9u, agents.size());
+    colony.sendScouts();
+    EXPECT_EQ(10u, agents.size());
+    colony._CalcScores();
+    colony._updateScoreSum();
+    linked.mgr.Sort();
+    colony._resetOccupiedStates();
+    EXPECT_EQ(10u, colony._occupied.size());
+    EXPECT_TRUE(colony.harvestSolutions());
+    EXPECT_EQ(19u, agents.size());
+    EXPECT_TRUE(colony._harvested.empty());
+    colony._CalcScores();
+    linked.mgr.Sort();
+    colony._dropWeakest();
+    colony._dropWorst();
+    EXPECT_GE(9u, agents.size());
+}
+
 class ColonyHealthTest : public ::testing::Test {
 protected:
     ColonyHealthTest() : nets(ringSif("a", 4, 0), ringSif("b", 4, 0)), linked(nets.data, 0) {}
@@ -165,6 +194,69 @@ TEST_F(ColonyHealthTest, PickNeedsHealthAndAScoreShare) {
     colony._scoreSum = 0.0;
     agent->_finalScore = 0.0;  // 0 / 0 is unordered against every draw
     EXPECT_FALSE(colony._pick(agent));
+}
+
+TEST_F(ColonyHealthTest, RetiringTakesTheExhaustedThenTheWeakestUpToTheScoutCount) {
+    struct Case {
+        const char* name;
+        uint32_t scouts;
+        std::vector<float> healths;    // pool order
+        std::vector<size_t> retired;   // indexes, in retirement order
+    };
+    const Case cases[] = {
+        {"exhausted only, however many", 1, {50, 0, 50, 0, 50}, {1, 3}},
+        {"exhausted, then the cap stops", 1, {50, 0, 2.5f, 3, 50}, {1}},
+        {"weakest by whole thresholds", 2, {50, 0, 2.5f, 3, 50}, {1, 2}},
+        {"equal health in slot order", 2, {50, 4, 50, 4, 4}, {1, 3}},
+        {"health too large to step to", 1, {3e9f, 2e9f, 4e9f, 5e9f, 6e9f}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        colony._numEmployed = 2;
+        colony._numScouts = c.scouts;
+        std::vector<Agent*> built;
+        for (float health : c.healths) {
+            built.push_back(addScoredAgent(mgr, 0.5));
+            built.back()->health = health;
+        }
+        colony._dropWeakest();
+        std::vector<Agent*> expectedRetired, expectedKept;
+        for (size_t index : c.retired)
+            expectedRetired.push_back(built[index]);
+        for (Agent* agent : built)
+            if (std::find(expectedRetired.begin(), expectedRetired.end(), agent) == expectedRetired.end())
+                expectedKept.push_back(agent);
+        EXPECT_EQ(expectedRetired, colony._decayed);
+        EXPECT_EQ(expectedKept, mgr._agents);
+        for (Agent* agent : colony._decayed)
+            EXPECT_EQ(50.0f, agent->health);
+        for (Agent* agent : built)
+            mgr.deleteAgent(agent);
+        colony._decayed.clear();
+        mgr._agents.clear();
+    }
+}
+
+TEST_F(ColonyHealthTest, ReserveReturnsOnlyWhenItHoldsABetterAgentOrThePoolIsEmpty) {
+    colony._numEmployed = 2;
+    colony._numScouts = 2;
+    Agent* best = addScoredAgent(mgr, 0.3);
+    colony._decayed = {addScoredAgent(mgr, 0.4), addScoredAgent(mgr, 0.5), addScoredAgent(mgr, 0.6)};
+    mgr._agents = {best};
+    colony._trimDecayed();
+    ASSERT_EQ(2u, colony._decayed.size());
+    EXPECT_FALSE(colony._saveAgents(false));
+    best->_finalScore = 0.45;
+    EXPECT_TRUE(colony._saveAgents(false));
+    EXPECT_EQ(3u, mgr._agents.size());
+    EXPECT_TRUE(colony._decayed.empty());
+
+    colony._decayed = {mgr._agents[1]};
+    mgr.deleteAgent(mgr._agents[0]);
+    mgr.deleteAgent(mgr._agents[2]);
+    mgr._agents.clear();
+    EXPECT_TRUE(colony._saveAgents(false));
+    EXPECT_EQ(1u, mgr._agents.size());
 }
 
 // Settings under which no agent can ever be picked as a parent: the round
