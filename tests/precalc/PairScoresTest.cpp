@@ -154,6 +154,20 @@ TEST(GraphletTableTest, NodeDistancesStandInWithoutSignatures) {
     }
 }
 
+TEST(CombinedScoresTest, LeavesOutTheSimilarityTermWithoutItsTable) {
+    testsupport::ScopedTempDir dir;
+    PrecalcRun run;
+    run.addSif(0, "A u B\n");
+    run.addSif(1, "X u Y\n");
+    ASSERT_TRUE(run.prepare());
+    run.settings.pairWeightSeqSim = 5.0;
+    ASSERT_TRUE(run.precalc());
+    EXPECT_EQ(run.data.seqSimScores.width, 0u);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(run.data.combinedScores.at(x, y), run.data.graphletScores.at(x, y));
+}
+
 // Group 0 {A, B}, group 1 {X, Y, Z}; BLAST rows A and B over X, Y, Z.
 const char* kBlast =
     "2 3\n1 A\n2 X\n1 B\n2 Y\n2 Z\n"
