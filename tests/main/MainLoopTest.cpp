@@ -76,30 +76,33 @@ TEST(MainLoop, PrintsEachRoundAndItsFirstAgents) {
     }
 }
 
-// A perfect first agent ends the run before any round; the report and the
-// state file are still written.
-TEST(MainLoop, PerfectAlignmentEndsAtOnceAndStillSaves) {
-    ScopedTempDir dir;
-    writePerfectPair();
-    RunResult result = runTolvar(networkArgs({"--save", "run.state"}));
-    ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_FALSE(contains(result.output, "Done round #"));
-    EXPECT_TRUE(contains(result.output, "Writing results to 'run.state.txt' ...\n"));
-    EXPECT_TRUE(contains(result.output, "State saved.\n"));
-    EXPECT_TRUE(fileExists("run.state"));
-    EXPECT_TRUE(fileExists("run.state.txt"));
-}
-
-// With every score term off the final scores are NaN and no parent can be
-// picked: the colony gives up in its first round and the run still saves.
-TEST(MainLoop, AColonyThatCannotGoOnEndsTheRunAndSaves) {
-    ScopedTempDir dir;
-    writeImperfectPair();
-    RunResult result = runTolvar(networkArgs({"--config", "weightGED=0", "--maxiter", "5", "--save", "run.state"}));
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_FALSE(contains(result.output, "Done round #"));
-    EXPECT_TRUE(contains(result.output, "State saved.\nProgramState: Shutdown complete.\n"));
-    EXPECT_TRUE(fileExists("run.state.txt"));
+// Runs that end before their first round still write report and state: a
+// perfect first agent, and a colony that cannot pick a parent because with
+// every score term off the final scores are NaN.
+TEST(MainLoop, RunsEndingBeforeARoundStillSave) {
+    struct Row {
+        const char* name;
+        void (*writeNetworks)();
+        std::vector<std::string> extra;
+    };
+    const Row rows[] = {
+        {"perfect", writePerfectPair, {}},
+        {"colony gives up", writeImperfectPair, {"--config", "weightGED=0", "--maxiter", "5"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScopedTempDir dir;
+        row.writeNetworks();
+        std::vector<std::string> extra = row.extra;
+        extra.insert(extra.end(), {"--save", "run.state"});
+        RunResult result = runTolvar(networkArgs(extra));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_FALSE(contains(result.output, "Done round #"));
+        EXPECT_TRUE(contains(result.output, "Writing results to 'run.state.txt' ...\n"));
+        EXPECT_TRUE(contains(result.output, "State saved.\nProgramState: Shutdown complete.\n"));
+        EXPECT_TRUE(fileExists("run.state"));
+        EXPECT_TRUE(fileExists("run.state.txt"));
+    }
 }
 
 // --no-save writes only the report, at every autosave and at the end; the
