@@ -39,10 +39,13 @@ AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool)
 
 AlgoBase::~AlgoBase() { delete _serialRng; }
 
-void AlgoBase::serialize(ProgramState& state) { _mgr->serialize(state); }
+void AlgoBase::serialize(ProgramState& state) {
+    if (_mgr)
+        _mgr->serialize(state);
+}
 
 bool AlgoBase::unserialize(const std::string& key, const std::string& value) {
-    return _mgr->unserialize(key, value);
+    return _mgr && _mgr->unserialize(key, value);
 }
 
 Agent* AlgoBase::getBestAgent() const {

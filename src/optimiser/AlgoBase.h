@@ -19,7 +19,8 @@ public:
     AlgoBase(const AlgoBase&) = delete;
     AlgoBase& operator=(const AlgoBase&) = delete;
 
-    // Forward to the linked AgentMgr. REQUIRES: linked.
+    // Forward to the linked AgentMgr; while unlinked there is nothing to
+    // write, no line is accepted, no best agent (null) and the pool is empty.
     void serialize(ProgramState& state) override;
     bool unserialize(const std::string& key, const std::string& value) override;
     Agent* getBestAgent() const override;

@@ -7,7 +7,7 @@ class Agent;
 // solver is owned and destroyed by main as its concrete type.
 class IProblemSolver : public Serializable {
 public:
-    // The first agent of the sorted pool. REQUIRES: the pool is not empty.
+    // The first agent of the sorted pool; null when the pool is empty.
     virtual Agent* getBestAgent() const = 0;
     // Builds the initial population; called once after any state file was
     // loaded and the worker pool has started.
