@@ -157,10 +157,21 @@ bool BeeColony::harvestSolutions() {
         _pool->waitUntilEmpty();
     _mergeAgentArrays();
     if (!canPick)
-        printf("BeeColony: no agent can be picked as a parent any more (score sum %g, or no agent with health "
-               "left); stopping after %u of %u children.\n",
-               _scoreSum, picks, _numEmployed);
+        _reportNoParent(picks);
     return canPick;
+}
+
+void BeeColony::_reportNoParent(uint32_t picks) const {
+    const std::vector<Agent*>& agents = _mgr->_agents;
+    const bool anyHealth = std::any_of(agents.begin(), agents.begin() + _numEmployed + _numScouts,
+                                       [](const Agent* agent) { return agent->health > 0; });
+    if (anyHealth)
+        printf("BeeColony: no agent can be picked as a parent with a score sum of %g; stopping after %u of %u "
+               "children.\n",
+               _scoreSum, picks, _numEmployed);
+    else
+        printf("BeeColony: no agent has health left to be picked as a parent; stopping after %u of %u children.\n",
+               picks, _numEmployed);
 }
 
 bool BeeColony::_anyParentPickable() {

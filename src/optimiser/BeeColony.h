@@ -80,6 +80,8 @@ private:
     void _fillWithScouts(JobFunction job, void* arg2);
     // Whether some agent in the draw range can still pass _pick.
     bool _anyParentPickable();
+    // Says why the harvest stopped after `picks` children. REQUIRES: no job runs.
+    void _reportNoParent(uint32_t picks) const;
     // The frame every mutation job shares around its operator.
     static void _mutateFrame(MTRand& rng, void* child, void* parent, void* colony,
                              void (*mutate)(Agent&, MTRand&));

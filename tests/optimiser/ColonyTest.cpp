@@ -265,23 +265,24 @@ TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
     struct Case {
         const char* name;
         void (*configure)(UserSettings&);
-        const char* scoreSum;
+        const char* message;
     };
     const Case cases[] = {
-        {"no agent has health", [](UserSettings& s) { s.basicHealth = 0.0f; }, "score sum "},
+        {"no agent has health", [](UserSettings& s) { s.basicHealth = 0.0f; },
+         "BeeColony: no agent has health left to be picked as a parent; stopping after 0 of 9 children.\n"},
         {"every score is zero",
          [](UserSettings& s) {
              s.weightGED = 0;
              s.weightNodeDist = 1;
              s.pairNullValue = 0;
          },
-         "score sum 0,"},
+         "BeeColony: no agent can be picked as a parent with a score sum of 0; stopping after 0 of 9 children.\n"},
         {"no score is a number",
          [](UserSettings& s) {
              s.edgeAddedGEDScore = s.edgeRemovedGEDScore = s.edgeFlippedGEDScore = 0;
              s.edgeDirectedToUndirectedGEDScore = s.edgeUndirectedToDirectedGEDScore = 0;
          },
-         "nan,"},
+         "nan; stopping after 0 of 9 children.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,9 +297,7 @@ TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
         const bool goesOn = linked.colony.Update();
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(goesOn);
-        EXPECT_NE(std::string::npos, output.find("BeeColony: no agent can be picked as a parent any more ("))
-            << output;
-        EXPECT_NE(std::string::npos, output.find(c.scoreSum)) << output;
+        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
         expectConsistentPool(linked.mgr, 10);
     }
 }
