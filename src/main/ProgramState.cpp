@@ -81,6 +81,7 @@ bool ProgramState::Prepare() {
             return false;
         }
     }
+    _KeepEdgeDirectionsRead();
     if (!settings.CheckAndApply()) {
         puts("!! Settings check failed, settings are not sane and will cause problems.");
         return false;
@@ -90,6 +91,19 @@ bool ProgramState::Prepare() {
     if (!data.Precalc()) return false;
     _AddToManualList("PREPARE");
     return true;
+}
+
+void ProgramState::_NoteNetworkRead() {
+    _networkRead = true;
+    _undirectedWhenRead = settings.forceUndirectedEdges;
+}
+
+void ProgramState::_KeepEdgeDirectionsRead() {
+    if (!_networkRead || settings.forceUndirectedEdges == _undirectedWhenRead) return;
+    printf("ProgramState: WARNING: forceUndirectedEdges stays %u: the networks were read with it "
+           "(use --undirected when the state is created)\n",
+           _undirectedWhenRead);
+    settings.forceUndirectedEdges = _undirectedWhenRead;
 }
 
 bool ProgramState::IsDone() {
@@ -181,12 +195,14 @@ void ProgramState::_OnSignal(int sig) {
 
 bool ProgramState::ReadNetwork(const std::string& file) {
     if (!proteins.ReadNetwork(file)) return false;
+    _NoteNetworkRead();
     _AddToManualList("NTW " + file);
     return true;
 }
 
 bool ProgramState::ReadNetworkSIF(const std::string& file, unsigned group) {
     if (!proteins.ReadNetworkSIF(file, group)) return false;
+    _NoteNetworkRead();
     _AddToManualList("NTWSIF " + std::to_string(group) + " " + file);
     return true;
 }

@@ -102,6 +102,12 @@ private:
     static bool _Cmd_RUNTIMESECS(const std::string& arg);
     static bool _Cmd_SEQSIM(const std::string& arg);
 
+    // The readers fix the edge directions with forceUndirectedEdges as it
+    // stands; a later --config value is put back so the state file tells how
+    // the networks were really read.
+    void _NoteNetworkRead();
+    void _KeepEdgeDirectionsRead();
+
     // Replaces the results report; false, after a message, when the pool has
     // no agent to report or the file cannot be written.
     bool _WriteReport(const std::string& path);
@@ -115,6 +121,8 @@ private:
     double _bestScoreSeen = 9999999.0;
     uint32_t _iterationsAtStart = 0;
     uint32_t _lastAutosave = 0;
+    bool _networkRead = false;
+    uint32_t _undirectedWhenRead = 0;
     std::list<std::string> _tailCmds;
     std::list<std::string> _headCmds;
     std::list<std::string> _manualCmds;

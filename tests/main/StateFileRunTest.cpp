@@ -191,3 +191,34 @@ TEST(StateFileNames, WithoutANameTheStateIsNamedAfterTheTime) {
     EXPECT_EQ(entries[1], state + ".txt");
     EXPECT_TRUE(contains(result.output, "ProgramState: Saving state to '" + state + "' ...\n"));
 }
+
+// The readers store the edges as forceUndirectedEdges stands when they run, so
+// a --config value given later must not reach the state file: a resumed run
+// would read the networks differently from the run that built the agents.
+TEST(StateFileEdges, KeepTheDirectionsTheNetworksWereReadWith) {
+    ScopedTempDir dir;
+    writeFile("a.sif", "x d y\ny d z\n");
+    writeFile("b.sif", "x d y\ny d z\nz d w\n");
+    const std::string warning =
+        "ProgramState: WARNING: forceUndirectedEdges stays 0: the networks were read with it "
+        "(use --undirected when the state is created)\n";
+
+    RunResult fresh = runTolvar(networkArgs({"--config", "forceUndirectedEdges=1", "--save", "d.state"}));
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    EXPECT_TRUE(contains(fresh.output, warning)) << fresh.output;
+    EXPECT_EQ(linesStartingWith(readFile("d.state"), "V forceUndirectedEdges "),
+              std::vector<std::string>{"V forceUndirectedEdges 0"});
+
+    RunResult resumed = runTolvar({"--resume", "d.state", "--config", "forceUndirectedEdges=1", "--threads", "2",
+                                   "--no-workfiles"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+    EXPECT_TRUE(contains(resumed.output, warning)) << resumed.output;
+    EXPECT_EQ(linesStartingWith(readFile("d.state"), "V forceUndirectedEdges "),
+              std::vector<std::string>{"V forceUndirectedEdges 0"});
+
+    RunResult undirected = runTolvar(networkArgs({"--undirected", "--save", "u.state"}));
+    ASSERT_EQ(undirected.exitCode, 0) << undirected.output;
+    EXPECT_FALSE(contains(undirected.output, "forceUndirectedEdges stays")) << undirected.output;
+    EXPECT_EQ(linesStartingWith(readFile("u.state"), "V forceUndirectedEdges "),
+              std::vector<std::string>{"V forceUndirectedEdges 1"});
+}
