@@ -49,26 +49,37 @@ TEST(MutatorsTest, OrderingsOfThreeInTrialOrder) {
     EXPECT_TRUE(Mutators::allOrderings(0).empty());
 }
 
+// The first entry is scored by the agent's pair score, every later one by the
+// graphlet table, so a high pair score keeps position 0 in the list.
 TEST(MutatorsTest, WorstPositionsPutLaterEqualScoresFirstAndDropTheBest) {
+    struct Case {
+        double firstPairScore;
+        std::vector<uint32_t> positions;
+    };
+    const Case cases[] = {
+        {0.2, {3, 1, 4}},
+        {0.95, {0, 3, 1}},
+    };
     PreparedNetworks nets(ringSif("a", 5, 0), ringSif("b", 5, 0));
     ASSERT_TRUE(nets.ok);
     ASSERT_EQ(0u, nets.data.firstNotPrematched);
-    AgentMgr mgr(nets.data);
-    Agent* agent = mgr.newAgent();
-    mgr._agents.push_back(agent);
     // The default mapping pairs ids p + 1 at positions p < 5 and leaves 5..9 empty.
-    const double values[] = {0.9, 0.5, 0.9, 0.7};
-    for (uint32_t id = 2; id <= 5; ++id)
-        nets.data.graphletScores.at(id, id) = values[id - 2];
+    const double values[] = {0.5, 0.9, 0.5, 0.9, 0.7};
+    for (uint32_t id = 1; id <= 5; ++id)
+        nets.data.graphletScores.at(id, id) = values[id - 1];
     nets.data.graphletScores.at(0, 0) = 0.0;
-    agent->_pairScores[0] = 0.2;
-    agent->_pairDirty[0] = 0;
-    const std::vector<Mutators::WorstEntry> worst = Mutators::worstPositions(*agent, 3);
-    ASSERT_EQ(3u, worst.size());
-    EXPECT_EQ(3u, worst[0].position);
-    EXPECT_EQ(1u, worst[1].position);
-    EXPECT_EQ(4u, worst[2].position);
-    EXPECT_EQ(0.7, worst[2].score);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstPairScore);
+        AgentMgr mgr(nets.data);
+        Agent* agent = mgr.newAgent();
+        mgr._agents.push_back(agent);
+        agent->_pairScores[0] = c.firstPairScore;
+        agent->_pairDirty[0] = 0;
+        std::vector<uint32_t> positions;
+        for (const Mutators::WorstEntry& entry : Mutators::worstPositions(*agent, 3))
+            positions.push_back(entry.position);
+        EXPECT_EQ(c.positions, positions);
+    }
 }
 
 class OperatorTest : public ::testing::Test {
@@ -116,6 +127,63 @@ TEST_F(OperatorTest, ConservativeOperatorMakesTwentyMoves) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         MTRand rng(seed);
         EXPECT_EQ(20u, Mutators::conservativeMoves(*shuffledAgent(mgr, rng), rng));
+    }
+}
+
+// Pair values above 1.0 never win, so with only the last reference slot
+// pairing well no node may move; one slot earlier, nodes must move there. An
+// unchanged mapping also shows which draws were made: one per position drawn
+// until twenty of them held a node.
+TEST_F(OperatorTest, ConservativeMovesSkipTheLastReferenceSlotAndRedrawEmptyPositions) {
+    ASSERT_TRUE(nets.ok);
+    const uint32_t positions = nets.positions();
+    const uint32_t firstFree = nets.data.firstNotPrematched;
+    const uint32_t lastRefId = nets.data.maxNodeId[1 - nets.settings.varGroup];
+    ASSERT_GT(lastRefId - 1, firstFree + 1);
+    struct Case {
+        uint32_t favouredRefId;
+        bool unchanged;
+    };
+    const Case cases[] = {{lastRefId, true}, {lastRefId - 1, false}};
+    LookupMatrix<double>& values = nets.data.graphletScores;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.favouredRefId);
+        for (uint64_t y = 0; y < values.height; ++y)
+            for (uint64_t x = 0; x < values.width; ++x)
+                values.at(x, y) = y == c.favouredRefId ? 0.0 : 2.0;
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(seed);
+            MTRand shuffleRng(seed);
+            Agent* agent = shuffledAgent(mgr, shuffleRng);
+            const std::vector<uint32_t> before = agent->_mapping.ids;
+            MTRand rng(seed + 100), replay(seed + 100);
+            Mutators::conservativeMoves(*agent, rng);
+            EXPECT_EQ(c.unchanged, before == agent->_mapping.ids);
+            if (!c.unchanged)
+                continue;
+            for (uint32_t hits = 0; hits < 20;)
+                if (before[firstFree + replay.drawUpTo(positions - firstFree - 1)] != 0)
+                    ++hits;
+            EXPECT_EQ(replay.drawWord(), rng.drawWord());
+        }
+    }
+}
+
+// Two free positions leave each exchange one choice: the pair itself, twice,
+// which restores the mapping. A position drawn against itself would not.
+TEST_F(OperatorTest, RandomExchangesNeverSwapAPositionWithItself) {
+    ASSERT_TRUE(nets.ok);
+    const uint32_t positions = nets.positions();
+    Agent* agent = mgr.newAgent();
+    mgr._agents.push_back(agent);
+    agent->_swapMappingPos(0, positions - 2);
+    nets.data.firstNotPrematched = positions - 2;
+    const std::vector<uint32_t> before = agent->_mapping.ids;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        MTRand rng(seed);
+        Mutators::randomExchanges(*agent, rng);
+        EXPECT_EQ(before, agent->_mapping.ids);
     }
 }
 
