@@ -103,6 +103,12 @@ bool AgentMgr::unserialize(const std::string& key, const std::string& value) {
     if (key != "AGENT")
         return false;
 
+    // Before preparation there is no default mapping: an empty record would
+    // pass the count check and give an agent without positions.
+    if (!_holder.precalculated) {
+        puts("AgentMgr::unserialize: ERROR: agent record before the networks are prepared!");
+        return false;
+    }
     const NodeMapping& defaults = _holder.varMapping;
     const size_t positions = defaults.size();
     NodeMapping mapping;

@@ -17,8 +17,9 @@ public:
 
     // Writes the AGENT records of the pool, in pool order.
     void serialize(ProgramState& state) override;
-    // "AGENT" builds an agent from its ids (false only when the count is
-    // wrong; a record failing the sanity check is warned about and dropped);
+    // "AGENT" builds an agent from its ids (false when the count is wrong or
+    // the networks are not prepared yet; a record failing the sanity check is
+    // warned about and dropped);
     // "AGENT_*" goes to the agent read last (false while there is none).
     bool unserialize(const std::string& key, const std::string& value) override;
 

@@ -171,6 +171,23 @@ TEST_F(AgentPoolTest, AgentAttributesGoToTheAgentReadLast) {
     EXPECT_EQ(42.5f, mgr._agents[0]->health);
 }
 
+// A state file without its PREPARE line: no record can fit a mapping that
+// does not exist yet, not even an empty one.
+TEST(AgentRecordTest, RecordsBeforePreparationAreRefused) {
+    UserSettings settings;
+    DataHolder unprepared(settings);
+    AgentMgr mgr(unprepared);
+    for (const char* ids : {"", "1 2 0 "}) {
+        SCOPED_TRACE(ids);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(mgr.unserialize("AGENT", ids));
+        EXPECT_EQ("AgentMgr::unserialize: ERROR: agent record before the networks are prepared!\n",
+                  testing::internal::GetCapturedStdout());
+    }
+    EXPECT_TRUE(mgr._agents.empty());
+    EXPECT_FALSE(mgr.unserialize("AGENT_LIFE", "3"));
+}
+
 // Scoring runs serially without a worker pool and as jobs with one.
 TEST_F(AgentPoolTest, ScoringHashesEveryStaleAgentByItsIds) {
     for (unsigned workers : {0u, 2u}) {
