@@ -214,8 +214,16 @@ bool ProgramState::ReadGraphletSigs(const std::string& file, unsigned group) {
 }
 
 bool ProgramState::ReadBLASTMatrix(const std::string& file) {
+    // A second read would append every protein to the BLAST lists again and
+    // fail preparation; this happens whenever --blast names the file that a
+    // resumed state names too.
+    std::string line = "BLASTMTX " + file;
+    if (_IsRecorded(line)) {
+        printf("ProgramState: BLAST matrix '%s' is already loaded\n", file.c_str());
+        return true;
+    }
     if (!proteins.ReadBLASTMatrix(file, true)) return false;
-    _AddToManualList("BLASTMTX " + file);
+    _AddToManualList(line);
     return true;
 }
 

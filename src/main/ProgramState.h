@@ -58,6 +58,7 @@ public:
     bool SaveState(const std::string& file);
     void AddCmd(const std::string& cmd, const std::string& arg, bool head);
     void _AddToManualList(const std::string& line);
+    bool _IsRecorded(const std::string& line) const;
     bool _ExecOneLine(const std::string& line);
     bool _ExecCommand(const std::string& cmd, const std::string& arg);
 

@@ -83,10 +83,14 @@ void ProgramState::AddCmd(const std::string& cmd, const std::string& arg, bool h
     (head ? _headCmds : _tailCmds).push_back(cmd + " " + arg);
 }
 
-void ProgramState::_AddToManualList(const std::string& line) {
+bool ProgramState::_IsRecorded(const std::string& line) const {
     for (const std::string& known : _manualCmds)
-        if (known == line) return;
-    _manualCmds.push_back(line);
+        if (known == line) return true;
+    return false;
+}
+
+void ProgramState::_AddToManualList(const std::string& line) {
+    if (!_IsRecorded(line)) _manualCmds.push_back(line);
 }
 
 bool ProgramState::_ExecOneLine(const std::string& line) {

@@ -222,3 +222,26 @@ TEST(StateFileEdges, KeepTheDirectionsTheNetworksWereReadWith) {
     EXPECT_EQ(linesStartingWith(readFile("u.state"), "V forceUndirectedEdges "),
               std::vector<std::string>{"V forceUndirectedEdges 1"});
 }
+
+// The usual way to run on and on: the same command line each time, inputs
+// included, with --resume --create. A BLAST file named both there and in the
+// state must not be loaded twice.
+TEST(StateFileInputs, RepeatingTheFirstCommandLineResumesTheRun) {
+    ScopedTempDir dir;
+    writePerfectPair();
+    writeFile("m.blast", "3 4\n1 x\n1 y\n1 z\n2 x\n2 y\n2 z\n2 w\n\n"
+                         "0 1 1 1\n1 0 1 1\n1 1 0 1\n");
+    std::vector<std::string> args = networkArgs({"--blast", "m.blast", "--resume", "s.state", "--create"});
+    RunResult created = runTolvar(args);
+    ASSERT_EQ(created.exitCode, 0) << created.output;
+    ASSERT_TRUE(contains(created.output, "=== Creating new state ===\n")) << created.output;
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RunResult resumed = runTolvar(args);
+        ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+        EXPECT_TRUE(contains(resumed.output, "ProgramState: BLAST matrix 'm.blast' is already loaded\n"));
+        EXPECT_TRUE(contains(resumed.output, "=== Loaded state ===\n"));
+        EXPECT_EQ(linesStartingWith(readFile("s.state"), "BLASTMTX "), std::vector<std::string>{"BLASTMTX m.blast"});
+    }
+}
