@@ -27,7 +27,10 @@ bool tallyEmptyPartner(const ProteinNode* var, const ProteinNode* ref, GEDInfo& 
     return true;
 }
 
-// Without one-way edges connIn equals connOut, so one row per side suffices.
+// Without one-way edges every link is mutual, so a kept link is one neighbour
+// of the variable node and one of the reference node, partners of each other.
+// The reference node's neighbours whose partner is not linked (added links)
+// are therefore its degree less the kept count, and one walk suffices.
 void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
                                    GEDInfo& info, const unsigned* I) {
     const ProteinNode* var = A.node[p];
@@ -41,12 +44,7 @@ void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, co
         kept += refLinked[B.ids[I[neighbor - 1]]];
     info.counts[15] += kept;
     info.counts[3] += uint32_t(var->neighbors.ids.size()) - kept;
-
-    const uint8_t* varUnlinked = h.notConnIn[var->group].row(var->id);
-    uint32_t added = 0;
-    for (uint32_t neighbor : ref->neighbors.ids)
-        added += varUnlinked[A.ids[neighbor - 1]];
-    info.counts[12] += added;
+    info.counts[12] += uint32_t(ref->neighbors.ids.size()) - kept;
 }
 
 // The list a neighbour sits in gives the own-side bits of its code; the
