@@ -236,6 +236,10 @@ void DataHolder::_TransferConnectionMatrix(unsigned g) {
             connOut[g].at(y, x) = linked;
         }
     }
+    connOutBits[g].resize((width + 63) / 64, height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            connOutBits[g].at(x / 64, y) |= uint64_t(connOut[g].at(x, y)) << (x % 64);
     puts("DataHolder: Generating inverted matrix...");
     notConnIn[g].resize(width, height);
     for (uint32_t y = 0; y < height; ++y)

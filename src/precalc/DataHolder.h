@@ -36,6 +36,10 @@ public:
     LookupMatrix<uint8_t> connIn[2];
     LookupMatrix<uint8_t> notConnIn[2];
     LookupMatrix<uint8_t> connOut[2];
+    // connOut[g] packed 64 columns to a word: row i, bit j % 64 of word j / 64
+    // is 1 when an edge runs from i to j. A row is an eighth of connOut's, so
+    // the rows that the undirected GED probes at random stay in cache.
+    LookupMatrix<uint64_t> connOutBits[2];
 
     uint32_t maxNodeId[2] = {0, 0};
     uint32_t maxDegree[2] = {0, 0};

@@ -38,10 +38,12 @@ void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, co
     if (tallyEmptyPartner(var, ref, info))
         return;
 
-    const uint8_t* refLinked = h.connOut[ref->group].row(ref->id);
+    const uint64_t* refLinked = h.connOutBits[ref->group].row(ref->id);
     uint32_t kept = 0;
-    for (uint32_t neighbor : var->neighbors.ids)
-        kept += refLinked[B.ids[I[neighbor - 1]]];
+    for (uint32_t neighbor : var->neighbors.ids) {
+        const uint32_t partner = B.ids[I[neighbor - 1]];
+        kept += uint32_t(refLinked[partner / 64] >> (partner % 64)) & 1;
+    }
     info.counts[15] += kept;
     info.counts[3] += uint32_t(var->neighbors.ids.size()) - kept;
     info.counts[12] += uint32_t(ref->neighbors.ids.size()) - kept;

@@ -139,6 +139,26 @@ TEST_F(DataHolderTest, GEDCostsFollowTheEdgeStateCodes) {
     }
 }
 
+// Over 64 nodes, so the packed rows span several words and the links of the
+// last and first columns of a word meet across a word boundary.
+TEST_F(DataHolderTest, PackedConnectionTableMatchesTheByteTable) {
+    run.addSif(0, pathSif("a", 130) + "a1 d a70\na129 d a64\n");
+    run.addSif(1, pathSif("b", 3));
+    ASSERT_TRUE(run.prepareAndPrecalc());
+    for (unsigned g = 0; g < 2; ++g) {
+        const LookupMatrix<uint8_t>& bytes = run.data.connOut[g];
+        const LookupMatrix<uint64_t>& bits = run.data.connOutBits[g];
+        ASSERT_EQ(bits.width, (bytes.width + 63) / 64);
+        ASSERT_EQ(bits.height, bytes.height);
+        for (uint32_t i = 0; i < bytes.height; ++i) {
+            for (uint32_t j = 0; j < bytes.width; ++j) {
+                SCOPED_TRACE(testing::Message() << "group " << g << " row " << i << " column " << j);
+                ASSERT_EQ(bits.at(j / 64, i) >> (j % 64) & 1, bytes.at(j, i));
+            }
+        }
+    }
+}
+
 TEST_F(DataHolderTest, ConnectionTablesAndNeighbourLists) {
     // Group 0: a mutual pair A <-> B and a one-way edge B -> C.
     run.addSif(0, "A d B\nB d A\nB d C\n");

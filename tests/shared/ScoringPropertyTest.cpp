@@ -24,11 +24,13 @@ struct RandomNetwork {
 };
 
 // Nodes named from a pool shared by both groups (prematched when that is on)
-// and from the group's own names; every node has at least one link.
-RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed) {
+// and from the group's own names; every node has at least one link. A large
+// network has node ids beyond 64, where packed table rows take a second word.
+RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed, bool large) {
     std::vector<std::string> names;
     const unsigned shared = rng() % 4;
-    const unsigned own = 2 + rng() % 5;
+    const unsigned own = large ? 66 + rng() % 8 : 2 + rng() % 5;
+    const unsigned linkPercent = large ? 6 : 35;
     for (unsigned k = 0; k < shared; ++k)
         names.push_back("S" + std::to_string(k));
     for (unsigned k = 0; k < own; ++k)
@@ -50,7 +52,7 @@ RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed) {
     };
     for (unsigned i = 0; i < names.size(); ++i)
         for (unsigned j = i + 1; j < names.size(); ++j)
-            if (rng() % 100 < 35)
+            if (rng() % 100 < linkPercent)
                 link(i, j);
     for (unsigned i = 0; i < names.size(); ++i)
         if (degree[i] == 0)
@@ -124,12 +126,13 @@ struct Trial {
     bool directed;
     bool prematch;
     unsigned varGroup;
+    bool large;
 };
 
 std::vector<Trial> trials() {
     std::vector<Trial> all;
-    for (unsigned seed = 1; seed <= 40; ++seed)
-        all.push_back({seed, seed % 2 == 0, seed % 4 < 2, seed % 8 < 4 ? 0u : 1u});
+    for (unsigned seed = 1; seed <= 44; ++seed)
+        all.push_back({seed, seed % 2 == 0, seed % 4 < 2, seed % 8 < 4 ? 0u : 1u, seed > 40});
     return all;
 }
 
@@ -137,8 +140,8 @@ std::vector<Trial> trials() {
 // so that a wrong tally or a stale cache shows in the scores.
 bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2]) {
     std::mt19937 rng(trial.seed);
-    const RandomNetwork group0 = randomNetwork(rng, 0, trial.directed);
-    const RandomNetwork group1 = randomNetwork(rng, 1, trial.directed);
+    const RandomNetwork group0 = randomNetwork(rng, 0, trial.directed, trial.large);
+    const RandomNetwork group1 = randomNetwork(rng, 1, trial.directed, trial.large);
     edges[0] = group0.edges;
     edges[1] = group1.edges;
     UserSettings& s = fixture.settings;
