@@ -259,6 +259,24 @@ TEST_F(ColonyHealthTest, ReserveReturnsOnlyWhenItHoldsABetterAgentOrThePoolIsEmp
     EXPECT_EQ(1u, mgr._agents.size());
 }
 
+// With every variable node prematched all agents share one mapping, so the
+// pool keeps its size until duplicates are dropped, every tenth round.
+TEST(ColonyTest, EveryTenthRoundDropsDuplicates) {
+    PreparedNetworks nets("p0 pp p1\np1 pp p2\n", "p0 pp p1\np1 pp p2\np2 pp q0\n",
+                          [](UserSettings& s) { s.maxAgents = 10; });
+    ASSERT_TRUE(nets.ok);
+    ASSERT_EQ(3u, nets.data.firstNotPrematched);
+    LinkedColony linked(nets.data, 0);
+    testing::internal::CaptureStdout();
+    linked.colony.Init();
+    for (unsigned round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(linked.colony.Update());
+        EXPECT_EQ(round % 10 == 0 ? 1u : 9u, linked.mgr._agents.size());
+    }
+    testing::internal::GetCapturedStdout();
+}
+
 // Settings under which no agent can ever be picked as a parent: the round
 // must end, say so, and leave a usable pool.
 TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
