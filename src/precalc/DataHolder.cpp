@@ -259,6 +259,8 @@ void DataHolder::_FillNeighborVector(unsigned g) {
         list.ids.reserve(room);
         list.nodes.reserve(room);
     };
+    neighborStart[g].assign(2, 0);
+    neighborIds[g].clear();
     for (ProteinNode* node : proteins->nodesById[g]) {
         reset(node->neighbors, node->adjacent.size());
         reset(node->outNeighbors, node->successors.size());
@@ -276,6 +278,9 @@ void DataHolder::_FillNeighborVector(unsigned g) {
         for (Node* predecessor : node->predecessors)
             if (!node->successors.count(predecessor))
                 append(node->inNeighbors, static_cast<ProteinNode*>(predecessor));
+        neighborIds[g].insert(neighborIds[g].end(), node->neighbors.ids.begin(),
+                              node->neighbors.ids.end());
+        neighborStart[g].push_back(uint32_t(neighborIds[g].size()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "precalc/LookupMatrix.h"
 #include "shared/NodeMapping.h"
@@ -40,6 +41,12 @@ public:
     // is 1 when an edge runs from i to j. A row is an eighth of connOut's, so
     // the rows that the undirected GED probes at random stay in cache.
     LookupMatrix<uint64_t> connOutBits[2];
+
+    // Every node's `neighbors` ids of group g in one array, in id order: those
+    // of node id k are neighborIds[g][neighborStart[g][k] .. neighborStart[g][k + 1]).
+    // The undirected GED streams through them instead of visiting each node.
+    std::vector<uint32_t> neighborStart[2];
+    std::vector<uint32_t> neighborIds[2];
 
     uint32_t maxNodeId[2] = {0, 0};
     uint32_t maxDegree[2] = {0, 0};

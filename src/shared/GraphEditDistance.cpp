@@ -4,6 +4,7 @@
 
 #include "input/ProteinNode.h"
 #include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
 
 namespace {
 
@@ -31,22 +32,28 @@ bool tallyEmptyPartner(const ProteinNode* var, const ProteinNode* ref, GEDInfo& 
 // of the variable node and one of the reference node, partners of each other.
 // The reference node's neighbours whose partner is not linked (added links)
 // are therefore its degree less the kept count, and one walk suffices.
+// Reads ids and the DataHolder's packed lists only, never the nodes themselves.
 void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
                                    GEDInfo& info, const unsigned* I) {
-    const ProteinNode* var = A.node[p];
-    const ProteinNode* ref = B.node[p];
-    if (tallyEmptyPartner(var, ref, info))
+    if (tallyEmptyPartner(A.node[p], B.node[p], info))
         return;
+    const uint32_t varId = A.ids[p];
+    const uint32_t refId = B.ids[p];
 
-    const uint64_t* refLinked = h.connOutBits[ref->group].row(ref->id);
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    const uint32_t* neighbor = h.neighborIds[v].data() + h.neighborStart[v][varId];
+    const uint32_t* const end = h.neighborIds[v].data() + h.neighborStart[v][varId + 1];
+    const uint32_t varDegree = uint32_t(end - neighbor);
+    const uint32_t refDegree = h.neighborStart[r][refId + 1] - h.neighborStart[r][refId];
+    const uint64_t* refLinked = h.connOutBits[r].row(refId);
     uint32_t kept = 0;
-    for (uint32_t neighbor : var->neighbors.ids) {
-        const uint32_t partner = B.ids[I[neighbor - 1]];
+    for (; neighbor != end; ++neighbor) {
+        const uint32_t partner = B.ids[I[*neighbor - 1]];
         kept += uint32_t(refLinked[partner / 64] >> (partner % 64)) & 1;
     }
     info.counts[15] += kept;
-    info.counts[3] += uint32_t(var->neighbors.ids.size()) - kept;
-    info.counts[12] += uint32_t(ref->neighbors.ids.size()) - kept;
+    info.counts[3] += varDegree - kept;
+    info.counts[12] += refDegree - kept;
 }
 
 // The list a neighbour sits in gives the own-side bits of its code; the

@@ -141,7 +141,7 @@ TEST_F(DataHolderTest, GEDCostsFollowTheEdgeStateCodes) {
 
 // Over 64 nodes, so the packed rows span several words and the links of the
 // last and first columns of a word meet across a word boundary.
-TEST_F(DataHolderTest, PackedConnectionTableMatchesTheByteTable) {
+TEST_F(DataHolderTest, PackedTablesMatchTheByteTableAndTheNodeLists) {
     run.addSif(0, pathSif("a", 130) + "a1 d a70\na129 d a64\n");
     run.addSif(1, pathSif("b", 3));
     ASSERT_TRUE(run.prepareAndPrecalc());
@@ -155,6 +155,14 @@ TEST_F(DataHolderTest, PackedConnectionTableMatchesTheByteTable) {
                 SCOPED_TRACE(testing::Message() << "group " << g << " row " << i << " column " << j);
                 ASSERT_EQ(bits.at(j / 64, i) >> (j % 64) & 1, bytes.at(j, i));
             }
+        }
+        const std::vector<uint32_t>& start = run.data.neighborStart[g];
+        ASSERT_EQ(start.size(), run.proteins.nodesById[g].size() + 2);
+        for (const ProteinNode* node : run.proteins.nodesById[g]) {
+            SCOPED_TRACE(testing::Message() << "group " << g << " node " << node->id);
+            const uint32_t* packed = run.data.neighborIds[g].data();
+            EXPECT_EQ(std::vector<uint32_t>(packed + start[node->id], packed + start[node->id + 1]),
+                      node->neighbors.ids);
         }
     }
 }
