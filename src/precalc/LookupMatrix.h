@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 
 // Dense table indexed by node ids. The row stride is a power of two so that a
 // lookup is one shift, one OR and one load: element (column x, row y) lives at
@@ -18,7 +21,8 @@ public:
     LookupMatrix& operator=(const LookupMatrix&) = delete;
 
     // Replaces the table by one of w columns and h rows, every element zero.
-    // A zero dimension empties the table.
+    // A zero dimension empties the table. Ends the program with a message
+    // when the memory cannot be had: large networks need tables of gigabytes.
     void resize(uint64_t w, uint64_t h) {
         clear();
         if (w == 0 || h == 0)
@@ -27,7 +31,12 @@ public:
         height = h;
         while ((uint64_t(1) << shift) < w)
             ++shift;
-        data = new T[h << shift]();
+        data = new (std::nothrow) T[h << shift]();
+        if (!data) {
+            printf("DataHolder: ERROR: Out of memory for a lookup table of %llu x %llu entries\n",
+                   (unsigned long long)w, (unsigned long long)h);
+            exit(1);
+        }
     }
 
     void clear() {
