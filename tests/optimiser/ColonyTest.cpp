@@ -120,6 +120,36 @@ TEST(ColonyTest, PhasesGrowAndShrinkThePool) {
     EXPECT_GE(9u, agents.size());
 }
 
+// Only one agent has health, so every pick of the harvest takes it and the
+// jobs on two workers age it one after another: life counts the picks and
+// health carries each use's factor, whatever order the jobs ran in.
+TEST(ColonyTest, JobsSharingAParentAgeItOncePerPick) {
+    PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) { s.maxAgents = 10; });
+    ASSERT_TRUE(nets.ok);
+    LinkedColony linked(nets.data, 2);
+    BeeColony& colony = linked.colony;
+    std::vector<Agent*>& agents = linked.mgr._agents;
+    testing::internal::CaptureStdout();
+    colony.Init();
+    testing::internal::GetCapturedStdout();
+    colony.sendScouts();
+    colony._CalcScores();
+    colony._updateScoreSum();
+    linked.mgr.Sort();
+    colony._resetOccupiedStates();
+    Agent* parent = agents.front();
+    for (Agent* agent : agents) {
+        agent->life = 0;
+        agent->health = agent == parent ? 50.0f : 0.0f;
+    }
+    ASSERT_TRUE(colony.harvestSolutions());
+    float health = 50.0f;
+    for (uint32_t uses = 0; uses < 9; ++uses)
+        health *= 1 - float(uses) / (100.0f + float(uses));
+    EXPECT_EQ(9u, parent->life);
+    EXPECT_FLOAT_EQ(health, parent->health);
+}
+
 class ColonyHealthTest : public ::testing::Test {
 protected:
     ColonyHealthTest() : nets(ringSif("a", 4, 0), ringSif("b", 4, 0)), linked(nets.data, 0) {}
