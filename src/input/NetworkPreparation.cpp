@@ -70,8 +70,10 @@ void ProteinHolder::_SetupConnectivityMatrix(unsigned group) {
     printf("Setting up connectivity matrix for group %u ...\n", group);
     uint32_t side = uint32_t(nodesByName[group].size()) + 1;
     Matrix<uint8_t>& matrix = connMatrix[group];
-    // A file of other dimensions cannot describe this network: rebuild.
-    if (_ReadConnectivityMatrixBin(group) && matrix.width == side && matrix.height == side) return;
+    if (_ReadConnectivityMatrixBin(group)) {
+        if (matrix.width == side && matrix.height == side && _ConnectivityMatrixMatches(group)) return;
+        printf("Connectivity work file of group %u does not match the network, rebuilding it\n", group);
+    }
 
     matrix.reset(side, side);
     ProgressBar progress(side - 1);
@@ -83,6 +85,27 @@ void ProteinHolder::_SetupConnectivityMatrix(unsigned group) {
         progress.Step();
     }
     _WriteConnectivityMatrixBin(group);
+}
+
+// The work file's name covers the names and degrees only: a file written
+// under other ids (another partner network or prematching) or for a network
+// rewired with the same degrees has that name too.
+bool ProteinHolder::_ConnectivityMatrixMatches(unsigned group) const {
+    const Matrix<uint8_t>& matrix = connMatrix[group];
+    size_t edges = 0;
+    for (auto& entry : nodesByName[group]) {
+        const ProteinNode* source = entry.second;
+        for (const Node* target : source->successors) {
+            if (matrix(source->id, static_cast<const ProteinNode*>(target)->id) != 1) return false;
+        }
+        edges += source->successors.size();
+    }
+    size_t ones = 0;
+    for (uint8_t value : matrix.data) {
+        if (value > 1) return false;
+        ones += value;
+    }
+    return ones == edges;
 }
 
 bool ProteinHolder::_ReadConnectivityMatrixBin(unsigned group) {

@@ -87,6 +87,9 @@ private:
     void _PrecalcDegreeLogs();
     void _SetupConnectivityMatrix(unsigned group);
     bool _ReadConnectivityMatrixBin(unsigned group);
+    // True when connMatrix[group] holds exactly the group's edges under the
+    // current ids. REQUIRES: its width and height are the node count + 1.
+    bool _ConnectivityMatrixMatches(unsigned group) const;
     bool _WriteConnectivityMatrixBin(unsigned group);
     bool _ReadBLASTProteinList(std::istream& in, uint32_t height, uint32_t width);
     bool _ReadBLASTMatrixText(std::istream& in, uint32_t height, uint32_t width);

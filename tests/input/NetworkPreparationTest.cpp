@@ -36,6 +36,16 @@ protected:
         return ProteinHolder::_MakeConnectivityMatrixFilename(holder.nodesByName[group]);
     }
 
+    // Only a matrix that is built, not read, draws its progress bar.
+    bool rebuilt(unsigned group) const {
+        const std::string heading = "Setting up connectivity matrix for group " + std::to_string(group) + " ...\n";
+        size_t start = output.find(heading);
+        if (start == std::string::npos) return false;
+        size_t bar = output.find("\r[", start);
+        size_t nextHeading = output.find("Setting up connectivity matrix", start + heading.size());
+        return bar != std::string::npos && bar < nextHeading;
+    }
+
     std::string output;
 };
 
@@ -80,41 +90,60 @@ TEST_F(NetworkPreparation, WorkFileNameFollowsNamesAndDegrees) {
 
 TEST_F(NetworkPreparation, WorkFilesAreReusedUntilTheNetworkChanges) {
     ASSERT_TRUE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
-    // A marked but valid file under group 0's name shows whether it is read.
-    Matrix<uint8_t> marked = proteins.connMatrix[0];
-    marked(0, 0) = 5;
-    const std::string file0 = connectivityFile(proteins, 0);
-    ASSERT_TRUE(marked.writeToFile(file0, true));
+    EXPECT_TRUE(rebuilt(0));
+    EXPECT_TRUE(rebuilt(1));
 
     ProteinHolder second(settings);
     ASSERT_TRUE(prepare(second, "A d B\nB d C\n", "X d Y\n"));
-    EXPECT_EQ(marked.data, second.connMatrix[0].data);
+    EXPECT_FALSE(rebuilt(0));
+    EXPECT_FALSE(rebuilt(1));
+    EXPECT_EQ(proteins.connMatrix[0].data, second.connMatrix[0].data);
     EXPECT_EQ(proteins.connMatrix[1].data, second.connMatrix[1].data);
-    Matrix<uint8_t> onDisk;
-    ASSERT_TRUE(onDisk.readFromFile(file0));
-    EXPECT_EQ(marked.data, onDisk.data);
 
     // One more edge in group 1 renames its file; group 0 keeps its own.
     ProteinHolder third(settings);
     ASSERT_TRUE(prepare(third, "A d B\nB d C\n", "X d Y\nY d Z\n"));
-    EXPECT_EQ(marked.data, third.connMatrix[0].data);
+    EXPECT_FALSE(rebuilt(0));
+    EXPECT_TRUE(rebuilt(1));
+    EXPECT_EQ(proteins.connMatrix[0].data, third.connMatrix[0].data);
     EXPECT_EQ(1, third.connMatrix[1](2, 3));
     EXPECT_EQ(5u, files().size());
 }
 
-TEST_F(NetworkPreparation, FileOfOtherDimensionsIsRebuilt) {
-    ASSERT_TRUE(prepare(proteins, "A d B\n", "X d Y\n"));
+// A file under the network's name that does not hold exactly its edges, as
+// one written for other ids or other partners of the same degrees, is
+// rebuilt and replaced.
+TEST_F(NetworkPreparation, AFileNotDescribingTheNetworkIsRebuilt) {
+    ASSERT_TRUE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
+    const Matrix<uint8_t> right = proteins.connMatrix[0];
     const std::string file0 = connectivityFile(proteins, 0);
-    Matrix<uint8_t> wrong;
-    wrong.reset(2, 2, 1);
-    ASSERT_TRUE(wrong.writeToFile(file0, true));
-
-    ProteinHolder second(settings);
-    ASSERT_TRUE(prepare(second, "A d B\n", "X d Y\n"));
-    EXPECT_EQ(proteins.connMatrix[0].data, second.connMatrix[0].data);
-    Matrix<uint8_t> onDisk;
-    ASSERT_TRUE(onDisk.readFromFile(file0));
-    EXPECT_EQ(proteins.connMatrix[0].data, onDisk.data);
+    struct Case {
+        const char* name;
+        Matrix<uint8_t> content;
+    };
+    std::vector<Case> cases(4, Case{"", right});
+    cases[0].name = "other dimensions";
+    cases[0].content.reset(2, 2, 1);
+    cases[1].name = "a value that is no edge flag";
+    cases[1].content(0, 0) = 5;
+    cases[2].name = "an edge of other ids";
+    cases[2].content(1, 2) = 0;  // A -> B becomes C -> A
+    cases[2].content(3, 1) = 1;
+    cases[3].name = "one edge more";
+    cases[3].content(3, 1) = 1;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(test.content.writeToFile(file0, true));
+        ProteinHolder again(settings);
+        ASSERT_TRUE(prepare(again, "A d B\nB d C\n", "X d Y\n"));
+        EXPECT_TRUE(rebuilt(0));
+        EXPECT_NE(std::string::npos,
+                  output.find("Connectivity work file of group 0 does not match the network, rebuilding it\n"));
+        EXPECT_EQ(right.data, again.connMatrix[0].data);
+        Matrix<uint8_t> onDisk;
+        ASSERT_TRUE(onDisk.readFromFile(file0));
+        EXPECT_EQ(right.data, onDisk.data);
+    }
 }
 
 TEST_F(NetworkPreparation, NoWorkfilesWritesNothingButStillReads) {
@@ -122,12 +151,12 @@ TEST_F(NetworkPreparation, NoWorkfilesWritesNothingButStillReads) {
     ASSERT_TRUE(prepare(proteins, "A d B\n", "X d Y\n"));
     EXPECT_EQ(std::vector<std::string>({"g0.sif", "g1.sif"}), files());
 
-    Matrix<uint8_t> marked = proteins.connMatrix[1];
-    marked(0, 0) = 5;
-    ASSERT_TRUE(marked.writeToFile(connectivityFile(proteins, 1), true));
+    ASSERT_TRUE(proteins.connMatrix[1].writeToFile(connectivityFile(proteins, 1), true));
     ProteinHolder second(settings);
     ASSERT_TRUE(prepare(second, "A d B\n", "X d Y\n"));
-    EXPECT_EQ(marked.data, second.connMatrix[1].data);
+    EXPECT_TRUE(rebuilt(0));
+    EXPECT_FALSE(rebuilt(1));
+    EXPECT_EQ(proteins.connMatrix[1].data, second.connMatrix[1].data);
 }
 
 TEST_F(NetworkPreparation, IncompleteNodesAreListed) {
