@@ -6,14 +6,15 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_ADDRESS_SANITIZER() GTEST_SKIP() << "the sanitizer reports a refused allocation itself"
+// Their allocators report a refused allocation themselves and end the process.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_ALLOCATING_SANITIZER() GTEST_SKIP() << "the sanitizer reports a refused allocation itself"
 #else
-#define SKIP_UNDER_ADDRESS_SANITIZER() (void)0
+#define SKIP_UNDER_ALLOCATING_SANITIZER() (void)0
 #endif
 
 TEST(LookupMatrixDeathTest, RefusedMemoryEndsTheRunWithAMessage) {
-    SKIP_UNDER_ADDRESS_SANITIZER();
+    SKIP_UNDER_ALLOCATING_SANITIZER();
     LookupMatrix<double> table;
     // 128 TiB, more than a process can address. The message goes to standard
     // output; the death test reads standard error.
