@@ -32,7 +32,9 @@ bool tallyEmptyPartner(const ProteinNode* var, const ProteinNode* ref, GEDInfo& 
 // of the variable node and one of the reference node, partners of each other.
 // The reference node's neighbours whose partner is not linked (added links)
 // are therefore its degree less the kept count, and one walk suffices.
-// Reads ids and the DataHolder's packed lists only, never the nodes themselves.
+//
+// The walk reads ids and the DataHolder's packed lists, never the nodes: they
+// lie scattered in memory, and visiting them dominated the tally.
 void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
                                    GEDInfo& info, const unsigned* I) {
     if (tallyEmptyPartner(A.node[p], B.node[p], info))
