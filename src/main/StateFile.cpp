@@ -142,6 +142,12 @@ bool ProgramState::_Cmd_BLASTMTX(const std::string& arg) { return _instance->Rea
 bool ProgramState::_Cmd_PREPARE(const std::string&) { return _instance->Prepare(); }
 
 bool ProgramState::_Cmd_V(const std::string& arg) {
+    // The tables were built from the settings in force at PREPARE; changing
+    // them afterwards would make agents index tables of another shape.
+    if (_instance->data.precalculated) {
+        printf("ProgramState: Setting \"%s\" comes after PREPARE and is ignored\n", arg.c_str());
+        return false;
+    }
     std::string key, value;
     return splitString(arg, key, value) && _instance->settings.unserialize(key, value);
 }

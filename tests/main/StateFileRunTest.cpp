@@ -116,6 +116,22 @@ TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
     EXPECT_EQ(splitLines(readFile("out.state"))[0], "ITERATIONS 5");
 }
 
+// A hand-edited settings line after PREPARE would reshape what the prepared
+// tables mean; it is refused and the prepared settings stay.
+TEST_F(StateFileRun, SettingsAfterPrepareAreRefused) {
+    std::string edited = saved;
+    edited.insert(edited.find("PREPARE\n") + 8, "V varGroup 1\n");
+    writeFile("edited.state", edited);
+    RunResult result =
+        runTolvar({"--resume", "edited.state", "--save", "out.state", "--threads", "2", "--no-workfiles"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output,
+                         "ProgramState: Setting \"varGroup 1\" comes after PREPARE and is ignored\n"
+                         "ProgramState: Failed to exec \"V varGroup 1\" (line 43)\n"))
+        << result.output;
+    EXPECT_EQ(linesStartingWith(readFile("out.state"), "V varGroup "), std::vector<std::string>{"V varGroup 0"});
+}
+
 TEST_F(StateFileRun, AStateWithoutAgentsNeedsAcceptEmpty) {
     std::string noAgents = saved.substr(0, saved.find("AGENT "));
     writeFile("empty.state", noAgents);
