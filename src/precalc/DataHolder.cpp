@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -40,15 +41,23 @@ void _CalcGrletMatrixRow(MTRand&, void* rowIndex, void* contextPtr, void*) {
 
 // A work file is keyed only by node names, so a file of other dimensions
 // (a checksum collision or a hand-made file) must not be indexed as ours.
+// Row 0 holds the pairNullValue the file was made with; a file made with
+// another one would silently override the setting.
 bool readFittingWorkFile(const std::string& name, uint32_t width, uint32_t height,
-                         Matrix<double>& m) {
+                         double nullValue, Matrix<double>& m) {
     if (!m.readFromFile(name.c_str()))
         return false;
-    if (m.width == width && m.height == height)
-        return true;
-    printf("DataHolder: WARNING: Work file %s is %ux%u instead of %ux%u, ignoring it\n",
-           name.c_str(), unsigned(m.width), unsigned(m.height), width, height);
-    return false;
+    if (m.width != width || m.height != height) {
+        printf("DataHolder: WARNING: Work file %s is %ux%u instead of %ux%u, ignoring it\n",
+               name.c_str(), unsigned(m.width), unsigned(m.height), width, height);
+        return false;
+    }
+    if (width > 1 && memcmp(&m(1, 0), &nullValue, sizeof nullValue) != 0) {
+        printf("DataHolder: WARNING: Work file %s was made with pairNullValue %g, ignoring it\n",
+               name.c_str(), m(1, 0));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -103,7 +112,7 @@ bool DataHolder::_SetupSEQSIMMatrix() {
 
     Matrix<double> matrix;
     if (!readFittingWorkFile(workFile, _nodeCount(_varGroup()) + 1, _nodeCount(_refGroup()) + 1,
-                             matrix)) {
+                             settings.pairNullValue, matrix)) {
         puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
         if (!_ReadSEQSIMMatrixText(settings.seqSimFile, settings.seqSimGroup, matrix))
             return false;
@@ -443,7 +452,7 @@ void DataHolder::_SetupGraphletMatrix() {
     }
     printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile);
     Matrix<double> m;
-    if (!readFittingWorkFile(workFile, width, height, m)) {
+    if (!readFittingWorkFile(workFile, width, height, settings.pairNullValue, m)) {
         _PrecalcGraphletScores(m);
         if (!settings.noWorkfiles && m.writeToFile(workFile, false))
             printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile);

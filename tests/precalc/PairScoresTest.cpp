@@ -123,6 +123,16 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
         for (uint32_t x = 0; x < 4; ++x)
             EXPECT_EQ(third.data.graphletScores.at(x, y), first.data.graphletScores.at(x, y));
 
+    // Row 0 carries the null value: a file made under another one is recomputed.
+    PrecalcRun otherNullValue;
+    otherNullValue.settings.pairNullValue = 0.25;
+    load(otherNullValue, 1);
+    ASSERT_TRUE(otherNullValue.prepareAndPrecalc());
+    EXPECT_EQ(otherNullValue.lines("DataHolder: WARNING"),
+              Lines{"DataHolder: WARNING: Work file " + name + " was made with pairNullValue 1, ignoring it"});
+    EXPECT_EQ(otherNullValue.data.graphletScores.at(1, 0), 0.25);
+    EXPECT_EQ(otherNullValue.data.graphletScores.at(1, 1), first.data.graphletScores.at(1, 1));
+
     PrecalcRun withoutWorkFiles;
     withoutWorkFiles.settings.noWorkfiles = 1;
     load(withoutWorkFiles, 1);

@@ -176,3 +176,22 @@ TEST_F(SeqSimTest, WorkFileReplacesTheTextUntilDeleted) {
 }
 
 }  // namespace
+
+// Unlisted pairs are stored with the null value of the run that wrote the
+// work file, so a later run with another null value parses the text again.
+TEST_F(SeqSimTest, WorkFileOfAnotherNullValueIsParsedAgain) {
+    PrecalcRun first;
+    setUp(first, 0, 0, "A X 0.8\n");
+    ASSERT_TRUE(first.prepareAndPrecalc());
+    const std::string name = "seqsim-" + std::to_string(first.proteins.NodeNamesChecksum()) + ".bin";
+    ASSERT_TRUE(testsupport::fileExists(name));
+
+    PrecalcRun second;
+    setUp(second, 0, 0, "A X 0.8\n");
+    second.settings.pairNullValue = 0.7;
+    ASSERT_TRUE(second.prepareAndPrecalc());
+    EXPECT_EQ(second.lines("DataHolder: WARNING"),
+              Lines{"DataHolder: WARNING: Work file " + name + " was made with pairNullValue 0.3, ignoring it"});
+    EXPECT_EQ(stored(second, "B", "Y"), 0.7);
+    EXPECT_EQ(stored(second, "A", "X"), 1.0 - 0.8);
+}
