@@ -60,6 +60,13 @@ bool readFittingWorkFile(const std::string& name, uint32_t width, uint32_t heigh
     return true;
 }
 
+// The work files hold a Matrix; scoring reads the strided LookupMatrix.
+void copyToLookup(const Matrix<double>& m, LookupMatrix<double>& table) {
+    table.resize(m.width, m.height);
+    for (uint32_t y = 0; y < m.height; ++y)
+        std::copy(&m(0, y), &m(0, y) + m.width, table.row(y));
+}
+
 }  // namespace
 
 DataHolder::DataHolder(const UserSettings& settings) : settings(settings) {}
@@ -119,10 +126,7 @@ bool DataHolder::_SetupSEQSIMMatrix() {
         if (!settings.noWorkfiles)
             matrix.writeToFile(workFile, true);
     }
-    seqSimScores.resize(matrix.width, matrix.height);
-    for (uint32_t y = 0; y < matrix.height; ++y)
-        for (uint32_t x = 0; x < matrix.width; ++x)
-            seqSimScores.at(x, y) = matrix(x, y);
+    copyToLookup(matrix, seqSimScores);
     return true;
 }
 
@@ -457,9 +461,7 @@ void DataHolder::_SetupGraphletMatrix() {
         if (!settings.noWorkfiles && m.writeToFile(workFile, false))
             printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile);
     }
-    graphletScores.resize(m.width, m.height);
-    for (uint32_t y = 0; y < m.height; ++y)
-        std::copy(&m(0, y), &m(0, y) + m.width, graphletScores.row(y));
+    copyToLookup(m, graphletScores);
 }
 
 void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
