@@ -444,9 +444,6 @@ void DataHolder::_SetupNodeDistanceMatrix() {
 void DataHolder::_SetupGraphletMatrix() {
     unsigned v = _varGroup(), r = _refGroup();
     const uint32_t width = _nodeCount(v) + 1, height = _nodeCount(r) + 1;
-    char workFile[64];
-    snprintf(workFile, sizeof workFile, "grsigs-%u.bin", proteins->NodeNamesChecksum());
-
     if (!proteins->hasGraphlets) {
         graphletScores.resize(width, height);
         puts("DataHolder: No graphlet data present, using node distance values...");
@@ -454,6 +451,8 @@ void DataHolder::_SetupGraphletMatrix() {
             std::copy(nodeDistScores.row(y), nodeDistScores.row(y) + width, graphletScores.row(y));
         return;
     }
+    char workFile[64];
+    snprintf(workFile, sizeof workFile, "grsigs-%u.bin", proteins->NodeNamesChecksum());
     printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile);
     Matrix<double> m;
     if (!readFittingWorkFile(workFile, width, height, settings.pairNullValue, m)) {
