@@ -39,6 +39,31 @@ std::vector<std::string> sortedEdgeLines(const std::vector<Edge>& edges, const s
     return lines;
 }
 
+std::vector<std::string> sifLines(const std::vector<Edge>& edges, const std::vector<std::string>& names) {
+    return sortedEdgeLines(edges, names, "", " undirected ");
+}
+
+std::vector<std::string> ntwLines(const char* group, const std::vector<Edge>& edges,
+                                  const std::vector<std::string>& names) {
+    // The first line of an NTW file is a header that readers skip.
+    std::vector<std::string> lines(1, "group\tproteinA\tproteinB");
+    for (const std::string& line : sortedEdgeLines(edges, names, std::string(group) + "\t", "\t"))
+        lines.push_back(line);
+    return lines;
+}
+
+// Returns false, with a message, when the file cannot be written in full.
+bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    FILE* out = fopen(path.c_str(), "w");
+    if (!out) {
+        printf("ERROR: cannot write %s\n", path.c_str());
+        return false;
+    }
+    for (const std::string& line : lines) fprintf(out, "%s\n", line.c_str());
+    bool written = !ferror(out);
+    return fclose(out) == 0 && written;
+}
+
 class ExamplePairGenerator {
 public:
     explicit ExamplePairGenerator(uint32_t seed) : _rng(seed) {}
@@ -56,10 +81,7 @@ private:
 
     void _growByDuplication(uint32_t n);
     void _deriveNoisyCopy(double noise);
-    bool _writeSIF(const std::string& path, const std::vector<Edge>& edges, const std::vector<std::string>& names) const;
-    bool _writeNTW(const std::string& path, const char* group, const std::vector<Edge>& edges,
-                   const std::vector<std::string>& names) const;
-    bool _writeTruth(const std::string& path) const;
+    std::vector<std::string> _truthLines() const;
 
     std::mt19937 _rng;
     std::vector<std::set<uint32_t>> _adjacency;  // first network
@@ -136,49 +158,18 @@ void ExamplePairGenerator::generate(uint32_t n, double noise) {
     }
 }
 
-bool ExamplePairGenerator::_writeSIF(const std::string& path, const std::vector<Edge>& edges,
-                                     const std::vector<std::string>& names) const {
-    FILE* out = fopen(path.c_str(), "w");
-    if (!out) {
-        printf("ERROR: cannot write %s\n", path.c_str());
-        return false;
-    }
-    for (const std::string& line : sortedEdgeLines(edges, names, "", " undirected "))
-        fprintf(out, "%s\n", line.c_str());
-    bool written = !ferror(out);
-    return fclose(out) == 0 && written;
-}
-
-bool ExamplePairGenerator::_writeNTW(const std::string& path, const char* group, const std::vector<Edge>& edges,
-                                     const std::vector<std::string>& names) const {
-    FILE* out = fopen(path.c_str(), "w");
-    if (!out) {
-        printf("ERROR: cannot write %s\n", path.c_str());
-        return false;
-    }
-    // The first line of an NTW file is a header that readers skip.
-    fprintf(out, "group\tproteinA\tproteinB\n");
-    for (const std::string& line : sortedEdgeLines(edges, names, std::string(group) + "\t", "\t"))
-        fprintf(out, "%s\n", line.c_str());
-    bool written = !ferror(out);
-    return fclose(out) == 0 && written;
-}
-
-bool ExamplePairGenerator::_writeTruth(const std::string& path) const {
-    FILE* out = fopen(path.c_str(), "w");
-    if (!out) {
-        printf("ERROR: cannot write %s\n", path.c_str());
-        return false;
-    }
-    for (size_t i = 0; i < _namesA.size(); ++i) fprintf(out, "%s\t%s\n", _namesA[i].c_str(), _namesB[i].c_str());
-    bool written = !ferror(out);
-    return fclose(out) == 0 && written;
+std::vector<std::string> ExamplePairGenerator::_truthLines() const {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < _namesA.size(); ++i) lines.push_back(_namesA[i] + "\t" + _namesB[i]);
+    return lines;
 }
 
 bool ExamplePairGenerator::writeFiles(const std::string& outDir) const {
-    return _writeSIF(outDir + "/netA.sif", _edgesA, _namesA) && _writeSIF(outDir + "/netB.sif", _edgesB, _namesB) &&
-           _writeNTW(outDir + "/netA.ntw", "netA", _edgesA, _namesA) &&
-           _writeNTW(outDir + "/netB.ntw", "netB", _edgesB, _namesB) && _writeTruth(outDir + "/truth.tsv");
+    return writeLines(outDir + "/netA.sif", sifLines(_edgesA, _namesA)) &&
+           writeLines(outDir + "/netB.sif", sifLines(_edgesB, _namesB)) &&
+           writeLines(outDir + "/netA.ntw", ntwLines("netA", _edgesA, _namesA)) &&
+           writeLines(outDir + "/netB.ntw", ntwLines("netB", _edgesB, _namesB)) &&
+           writeLines(outDir + "/truth.tsv", _truthLines());
 }
 
 void ExamplePairGenerator::printSummary() const {
