@@ -1,22 +1,15 @@
 #include "optimiser/ScoutInit.h"
 
-#include <utility>
-
 #include "optimiser/Mutators.h"
 #include "precalc/DataHolder.h"
 #include "shared/Agent.h"
 #include "threads/MTRand.h"
 
+// Scouts rearrange the whole mapping, so they exchange positions of the bare
+// mapping and mark the agent stale once at the end, not around every exchange.
 namespace ScoutInit {
 
 namespace {
-
-// Scouts rearrange the whole mapping, so the agent is marked stale once at
-// the end instead of around every exchange.
-void exchange(NodeMapping& mapping, uint32_t i, uint32_t j) {
-    std::swap(mapping.ids[i], mapping.ids[j]);
-    std::swap(mapping.node[i], mapping.node[j]);
-}
 
 void shuffleFreePositions(NodeMapping& mapping, uint32_t firstFree, MTRand& rng) {
     const uint32_t positions = uint32_t(mapping.size());
@@ -25,7 +18,7 @@ void shuffleFreePositions(NodeMapping& mapping, uint32_t firstFree, MTRand& rng)
     // Each position trades with any free position, not only with the rest.
     const uint32_t lastOffset = positions - firstFree - 1;
     for (uint32_t i = firstFree; i < positions; ++i)
-        exchange(mapping, i, firstFree + rng.drawUpTo(lastOffset));
+        mapping.swapPositions(i, firstFree + rng.drawUpTo(lastOffset));
 }
 
 }  // namespace
@@ -53,14 +46,14 @@ void greedyPlacement(Agent& agent, MTRand& rng) {
             // empty positions.
             for (uint32_t k = j; k < positions; ++k) {
                 if (!mapping.node[k] && reference.node[k]) {
-                    exchange(mapping, j, k);
+                    mapping.swapPositions(j, k);
                     break;
                 }
             }
         } else if (!hasNode && hasReference) {
             for (uint32_t k = j; k < positions; ++k)
                 if (mapping.node[k] && !reference.node[k])
-                    exchange(mapping, j, k);
+                    mapping.swapPositions(j, k);
         }
     }
 
@@ -79,7 +72,7 @@ void greedyPlacement(Agent& agent, MTRand& rng) {
                 bestValue = value;
             }
         }
-        exchange(mapping, i, best);
+        mapping.swapPositions(i, best);
     }
     agent.makeDirty();
 }

@@ -93,8 +93,7 @@ void Agent::copyFrom(const Agent& other) {
 }
 
 void Agent::_swapMappingPos(unsigned i, unsigned j) {
-    std::swap(_mapping.ids[i], _mapping.ids[j]);
-    std::swap(_mapping.node[i], _mapping.node[j]);
+    _mapping.swapPositions(i, j);
     _pairDirty[i] = _pairDirty[j] = 1;
     if (_mapping.ids[i] != 0)
         _indexv[_mapping.ids[i] - 1] = i;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class ProteinNode;
@@ -13,4 +14,9 @@ struct NodeMapping {
     bool hashValid = false;
 
     size_t size() const { return ids.size(); }
+    // Exchanges the contents of positions i and j; the hash is left to the caller.
+    void swapPositions(size_t i, size_t j) {
+        std::swap(ids[i], ids[j]);
+        std::swap(node[i], node[j]);
+    }
 };
