@@ -6,6 +6,7 @@
 
 #include "input/ProteinNode.h"
 #include "main/ProgramState.h"
+#include "main/RawGED.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/GraphEditDistance.h"
@@ -290,7 +291,7 @@ double Agent::getFinalScore() const {
 
 double Agent::getEdgeCorrectness() const {
     _UpdateMappingGED();
-    const uint32_t kept = (_gedInfo.counts[5] + _gedInfo.counts[10] + _gedInfo.counts[15]) / 2;
+    const uint32_t kept = countEdges(_gedInfo, EdgeFate::FullyAligned) / 2;
     const unsigned v = _settings->varGroup;
     return kept / double(std::min(_holder->edgeCount[v], _holder->edgeCount[1 - v]));
 }
