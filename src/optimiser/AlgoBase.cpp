@@ -65,17 +65,18 @@ void AlgoBase::Unlink() {
 
 void AlgoBase::_CalcScores() {
     _mgr->AssertCompacted();
-    if (!_pool) {
-        for (Agent* agent : _mgr->_agents)
-            if (needsScoring(*agent))
-                _CalcAgentScore_MT(*_serialRng, agent, nullptr, nullptr);
-        return;
-    }
-    _pool->assertIdle();
-    _pool->lock();
+    if (_pool)
+        _pool->assertIdle();
     for (Agent* agent : _mgr->_agents)
         if (needsScoring(*agent))
-            _pool->addJobUnsafe(_CalcAgentScore_MT, agent, nullptr, nullptr);
-    _pool->unlock();
-    _pool->waitUntilEmpty();
+            _runJob(_CalcAgentScore_MT, agent, nullptr, nullptr);
+    if (_pool)
+        _pool->waitUntilEmpty();
+}
+
+void AlgoBase::_runJob(JobFunction job, void* arg1, void* arg2, void* arg3) {
+    if (_pool)
+        _pool->addJob(job, arg1, arg2, arg3);
+    else
+        job(*_serialRng, arg1, arg2, arg3);
 }

@@ -3,6 +3,7 @@
 
 #include "optimiser/AlgoID.h"
 #include "optimiser/IProblemSolver.h"
+#include "threads/JobFunction.h"
 
 class AgentMgr;
 class DataHolder;
@@ -42,6 +43,8 @@ public:
 
 protected:
     virtual void _OnUnlink() = 0;
+    // Queues a job on the pool, or runs it at once with _serialRng without one.
+    void _runJob(JobFunction job, void* arg1, void* arg2, void* arg3);
 
     AgentMgr* _mgr = nullptr;         // not owned; null while unlinked
     ThreadPool* _pool;                // not owned; may be null

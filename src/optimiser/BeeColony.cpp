@@ -98,13 +98,6 @@ bool BeeColony::doOptimization() {
     return harvested;
 }
 
-void BeeColony::_runJob(JobFunction job, void* arg1, void* arg2, void* arg3) {
-    if (_pool)
-        _pool->addJob(job, arg1, arg2, arg3);
-    else
-        job(*_serialRng, arg1, arg2, arg3);
-}
-
 void BeeColony::_fillWithScouts(JobFunction job, void* arg2) {
     if (_pool)
         _pool->assertIdle();

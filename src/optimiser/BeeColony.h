@@ -73,8 +73,6 @@ protected:
     void _OnUnlink() override;
 
 private:
-    // Queues a job on the pool, or runs it at once with _serialRng without one.
-    void _runJob(JobFunction job, void* arg1, void* arg2, void* arg3);
     // Tops the pool up to _numEmployed + _numScouts fresh agents, each
     // queued with `job` as (agent, arg2, null).
     void _fillWithScouts(JobFunction job, void* arg2);
