@@ -65,13 +65,20 @@ void AlgoBase::Unlink() {
 
 void AlgoBase::_CalcScores() {
     _mgr->AssertCompacted();
-    if (_pool)
-        _pool->assertIdle();
+    if (!_pool) {
+        for (Agent* agent : _mgr->_agents)
+            if (needsScoring(*agent))
+                _CalcAgentScore_MT(*_serialRng, agent, nullptr, nullptr);
+        return;
+    }
+    // The whole batch is queued under one lock, so workers wake once for it.
+    _pool->assertIdle();
+    _pool->lock();
     for (Agent* agent : _mgr->_agents)
         if (needsScoring(*agent))
-            _runJob(_CalcAgentScore_MT, agent, nullptr, nullptr);
-    if (_pool)
-        _pool->waitUntilEmpty();
+            _pool->addJobUnsafe(_CalcAgentScore_MT, agent, nullptr, nullptr);
+    _pool->unlock();
+    _pool->waitUntilEmpty();
 }
 
 void AlgoBase::_runJob(JobFunction job, void* arg1, void* arg2, void* arg3) {
