@@ -1,20 +1,25 @@
 #include "main/CmdlineParser.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "main/ProgramState.h"
+#include "settings/CheckedNumber.h"
 
 namespace {
 
 const int kFailed = -1;
 
-bool isEmpty(const char* param) { return param[0] == '\0'; }
+// Prints why an empty parameter fails the option.
+bool isEmpty(const char* param, const char* option) {
+    if (param[0] != '\0') return false;
+    printf("Error: Option \"%s\": the parameter is empty\n", option);
+    return true;
+}
 
-// Base-10 strtol stored into an unsigned field: text that is no number gives
-// 0 (no limit), a negative number wraps.
-unsigned toNumber(const char* param) { return unsigned(strtol(param, nullptr, 10)); }
+std::string optionName(const char* option) { return std::string("Option \"") + option + "\""; }
 
 // Group 0 or 1 by the names of --groups, or -1 after printing the option's error.
 int resolveGroup(ProgramState& state, const char* name, const char* option) {
@@ -29,13 +34,20 @@ int setFlag(unsigned& field, unsigned value) {
     return 0;
 }
 
-int setNumber(unsigned& field, const char* param) {
-    field = toNumber(param);
-    return 0;
+// Text that is no number gives 0, which for the limits means no limit; a
+// number that does not fit [0, largest] fails the option.
+int setNumber(unsigned& field, const char* param, const char* option,
+              uint32_t largest = std::numeric_limits<uint32_t>::max()) {
+    switch (checkedNumber<uint32_t>(param, optionName(option).c_str(), 0, largest, field)) {
+        case NumberCheck::kFits: return 0;
+        case NumberCheck::kNotANumber: field = 0; return 0;
+        case NumberCheck::kOutOfRange: break;
+    }
+    return kFailed;
 }
 
-int setText(std::string& field, const char* param) {
-    if (isEmpty(param)) return kFailed;
+int setText(std::string& field, const char* param, const char* option) {
+    if (isEmpty(param, option)) return kFailed;
     field = param;
     return 0;
 }
@@ -55,37 +67,53 @@ int cmdUndirected(ProgramState& state, const char* const*) {
 int cmdNoPrematch(ProgramState& state, const char* const*) { return setFlag(state.settings.matchSameNames, 0); }
 
 int cmdMaxiter(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.maxIterations, params[0]);
+    return setNumber(state.settings.maxIterations, params[0], "maxiter");
 }
 
-int cmdMaxsecs(ProgramState& state, const char* const* params) { return setNumber(state.settings.maxSecs, params[0]); }
+int cmdMaxsecs(ProgramState& state, const char* const* params) {
+    return setNumber(state.settings.maxSecs, params[0], "maxsecs");
+}
 
-int cmdMaxsame(ProgramState& state, const char* const* params) { return setNumber(state.settings.maxSame, params[0]); }
+int cmdMaxsame(ProgramState& state, const char* const* params) {
+    return setNumber(state.settings.maxSame, params[0], "maxsame");
+}
 
 int cmdLogiter(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.logIterations, params[0]);
+    return setNumber(state.settings.logIterations, params[0], "logiter");
 }
 
 int cmdThreads(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.numThreads, params[0]);
+    return setNumber(state.settings.numThreads, params[0], "threads", UserSettings::kMaxThreads);
 }
 
+// A population of 0 cannot run; text that is no number means 0 here.
 int cmdPop(ProgramState& state, const char* const* params) {
-    setNumber(state.settings.maxAgents, params[0]);
-    return state.settings.maxAgents == 0 ? kFailed : 0;
+    std::string name = optionName("pop");
+    switch (checkedNumber<uint32_t>(params[0], name.c_str(), 1, UserSettings::kMaxAgents, state.settings.maxAgents)) {
+        case NumberCheck::kFits: return 0;
+        case NumberCheck::kNotANumber:
+            printf("Error: %s: \"%s\" is not a number\n", name.c_str(), params[0]);
+            break;
+        case NumberCheck::kOutOfRange: break;
+    }
+    return kFailed;
 }
 
 int cmdAutosave(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0])) return kFailed;
-    return setNumber(state.settings.autosaveSecs, params[0]);
+    if (isEmpty(params[0], "autosave")) return kFailed;
+    return setNumber(state.settings.autosaveSecs, params[0], "autosave");
 }
 
-int cmdLogfile(ProgramState& state, const char* const* params) { return setText(state.settings.logFile, params[0]); }
+int cmdLogfile(ProgramState& state, const char* const* params) {
+    return setText(state.settings.logFile, params[0], "logfile");
+}
 
-int cmdSave(ProgramState& state, const char* const* params) { return setText(state.settings.saveFile, params[0]); }
+int cmdSave(ProgramState& state, const char* const* params) {
+    return setText(state.settings.saveFile, params[0], "save");
+}
 
 int cmdResume(ProgramState& state, const char* const* params) {
-    if (setText(state.settings.resumeFile, params[0]) < 0) return kFailed;
+    if (setText(state.settings.resumeFile, params[0], "resume") < 0) return kFailed;
     if (state.settings.saveFile.empty()) state.settings.saveFile = params[0];
     return 0;
 }
@@ -95,30 +123,30 @@ int cmdConfig(ProgramState& state, const char* const* params) {
 }
 
 int cmdGroups(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    if (isEmpty(params[0], "groups") || isEmpty(params[1], "groups")) return kFailed;
     state.SetGroupNames(params[0], params[1]);
     return 0;
 }
 
 int cmdNtw(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0])) return kFailed;
+    if (isEmpty(params[0], "ntw")) return kFailed;
     return state.ReadNetwork(params[0]) ? 0 : kFailed;
 }
 
 int cmdBlast(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0])) return kFailed;
+    if (isEmpty(params[0], "blast")) return kFailed;
     return state.ReadBLASTMatrix(params[0]) ? 0 : kFailed;
 }
 
 int cmdSif(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    if (isEmpty(params[0], "sif") || isEmpty(params[1], "sif")) return kFailed;
     int group = resolveGroup(state, params[1], "sif");
     if (group < 0) return kFailed;
     return state.ReadNetworkSIF(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
 int cmdGrsig(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    if (isEmpty(params[0], "grsig") || isEmpty(params[1], "grsig")) return kFailed;
     int group = resolveGroup(state, params[1], "grsig");
     if (group < 0) return kFailed;
     return state.ReadGraphletSigs(params[0], unsigned(group)) ? 0 : kFailed;

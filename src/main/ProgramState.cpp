@@ -172,9 +172,19 @@ bool ProgramState::Shutdown() {
 }
 
 bool ProgramState::HandleCommandlineCmd(const char* text) {
-    if (!text || !*text || strchr(text, ' ')) return false;
+    if (!text || !*text) {
+        puts("Error: Option \"config\": the parameter is empty");
+        return false;
+    }
+    if (strchr(text, ' ')) {
+        printf("Error: Option \"config\": \"%s\" contains a blank\n", text);
+        return false;
+    }
     const char* equals = strchr(text, '=');
-    if (!equals) return false;
+    if (!equals) {
+        printf("Error: Option \"config\": \"%s\" is not of the form key=value\n", text);
+        return false;
+    }
     _cmdlineSettings.push_back(std::string(text, equals) + " " + (equals + 1));
     return true;
 }

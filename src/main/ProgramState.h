@@ -39,8 +39,8 @@ public:
     // (a state file skipped for --no-save is no failure).
     bool SaveData();
     unsigned GetRunningTime() const;
-    // Queues a key=value setting given with --config; false when the text is
-    // empty, has no '=' or contains a blank.
+    // Queues a key=value setting given with --config; false, saying why, when
+    // the text is empty, has no '=' or contains a blank.
     bool HandleCommandlineCmd(const char* text);
 
     static void HookSignals();

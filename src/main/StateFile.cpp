@@ -1,13 +1,14 @@
 // ProgramState's state file: a text journal of commands that rebuilds a run
 // when replayed in order (settings, input files, PREPARE, agent records).
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "main/AtomicFile.h"
 #include "main/ProgramState.h"
 #include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
+#include "settings/CheckedNumber.h"
 
 const ProgramState::StateCommand ProgramState::internalVars[] = {
     {"GRPN", _Cmd_GRPN},
@@ -106,14 +107,22 @@ bool ProgramState::_ExecCommand(const std::string& cmd, const std::string& arg) 
     return _solver && _solver->unserialize(cmd, arg);
 }
 
-static uint32_t toUnsigned(const std::string& text) { return uint32_t(strtol(text.c_str(), nullptr, 10)); }
+// Text that is no number gives 0; a number that does not fit [0, largest]
+// fails the line.
+static bool readNumber(const std::string& text, const char* command, uint32_t& field,
+                       uint32_t largest = std::numeric_limits<uint32_t>::max()) {
+    switch (checkedNumber<uint32_t>(text.c_str(), command, 0, largest, field)) {
+        case NumberCheck::kFits: return true;
+        case NumberCheck::kNotANumber: field = 0; return true;
+        case NumberCheck::kOutOfRange: break;
+    }
+    return false;
+}
 
 // Splits "group file"; false unless the group number is 0 or 1.
-static bool splitGroupAndFile(const std::string& arg, unsigned& group, std::string& file) {
+static bool splitGroupAndFile(const std::string& arg, const char* command, unsigned& group, std::string& file) {
     std::string groupText;
-    if (!splitString(arg, groupText, file)) return false;
-    group = toUnsigned(groupText);
-    return group <= 1;
+    return splitString(arg, groupText, file) && readNumber(groupText, command, group, 1);
 }
 
 bool ProgramState::_Cmd_GRPN(const std::string& arg) {
@@ -126,7 +135,7 @@ bool ProgramState::_Cmd_GRPN(const std::string& arg) {
 bool ProgramState::_Cmd_GRSIGS(const std::string& arg) {
     unsigned group;
     std::string file;
-    return splitGroupAndFile(arg, group, file) && _instance->ReadGraphletSigs(file, group);
+    return splitGroupAndFile(arg, "GRSIGS", group, file) && _instance->ReadGraphletSigs(file, group);
 }
 
 bool ProgramState::_Cmd_NTW(const std::string& arg) { return _instance->ReadNetwork(arg); }
@@ -134,7 +143,7 @@ bool ProgramState::_Cmd_NTW(const std::string& arg) { return _instance->ReadNetw
 bool ProgramState::_Cmd_NTWSIF(const std::string& arg) {
     unsigned group;
     std::string file;
-    return splitGroupAndFile(arg, group, file) && _instance->ReadNetworkSIF(file, group);
+    return splitGroupAndFile(arg, "NTWSIF", group, file) && _instance->ReadNetworkSIF(file, group);
 }
 
 bool ProgramState::_Cmd_BLASTMTX(const std::string& arg) { return _instance->ReadBLASTMatrix(arg); }
@@ -153,17 +162,15 @@ bool ProgramState::_Cmd_V(const std::string& arg) {
 }
 
 bool ProgramState::_Cmd_ITERATIONS(const std::string& arg) {
-    _instance->_iterations = toUnsigned(arg);
-    return true;
+    return readNumber(arg, "ITERATIONS", _instance->_iterations);
 }
 
 bool ProgramState::_Cmd_RUNTIMESECS(const std::string& arg) {
-    _instance->_runtimeSecs = toUnsigned(arg);
-    return true;
+    return readNumber(arg, "RUNTIMESECS", _instance->_runtimeSecs);
 }
 
 bool ProgramState::_Cmd_SEQSIM(const std::string& arg) {
     unsigned group;
     std::string file;
-    return splitGroupAndFile(arg, group, file) && _instance->ReadSeqSimData(file, group);
+    return splitGroupAndFile(arg, "SEQSIM", group, file) && _instance->ReadSeqSimData(file, group);
 }

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "main/ProgramState.h"
+#include "settings/CheckedNumber.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ struct ConfigField {
     const char* key;
     FieldType type;
     void* value;
+    uint32_t largest = 0;  // of an unsigned value; 0 means the whole 32-bit range
 };
 
 const size_t kConfigFieldCount = 36;
@@ -45,7 +48,7 @@ std::array<ConfigField, kConfigFieldCount> configFields(UserSettings& s) {
         {"basicHealth", FieldType::Float, &s.basicHealth},
         {"maxHealthDrop", FieldType::Float, &s.maxHealthDrop},
         {"varGroup", FieldType::Unsigned, &s.varGroup},
-        {"maxAgents", FieldType::Unsigned, &s.maxAgents},
+        {"maxAgents", FieldType::Unsigned, &s.maxAgents, UserSettings::kMaxAgents},
         {"evo_greedyInitScoreLimit", FieldType::Double, &s.evo_greedyInitScoreLimit},
         {"evo_greedyInitPerRound", FieldType::Double, &s.evo_greedyInitPerRound},
         {"evo_greedyInitOnInit", FieldType::Unsigned, &s.evo_greedyInitOnInit},
@@ -70,11 +73,27 @@ std::string formatValue(const ConfigField& field) {
     return text.str();
 }
 
+template <typename T>
+bool convertValue(const std::string& text, const char* name, T min, T max, T& out) {
+    NumberCheck check = checkedNumber(text.c_str(), name, min, max, out);
+    if (check == NumberCheck::kNotANumber) printf("WARNING: UserSettings failed to convert value '%s'\n", text.c_str());
+    return check == NumberCheck::kFits;
+}
+
+template <typename T>
+bool convertValue(const std::string& text, const char* name, T& out) {
+    return convertValue(text, name, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max(), out);
+}
+
 bool parseValue(const ConfigField& field, const std::string& text) {
+    std::string name = std::string("Setting ") + field.key;
     switch (field.type) {
-        case FieldType::Double: return from_str(text, *static_cast<double*>(field.value));
-        case FieldType::Float: return from_str(text, *static_cast<float*>(field.value));
-        case FieldType::Unsigned: return from_str(text, *static_cast<unsigned*>(field.value));
+        case FieldType::Double: return convertValue(text, name.c_str(), *static_cast<double*>(field.value));
+        case FieldType::Float: return convertValue(text, name.c_str(), *static_cast<float*>(field.value));
+        case FieldType::Unsigned: {
+            uint32_t largest = field.largest ? field.largest : std::numeric_limits<uint32_t>::max();
+            return convertValue<uint32_t>(text, name.c_str(), 0, largest, *static_cast<unsigned*>(field.value));
+        }
     }
     return false;
 }
@@ -83,14 +102,7 @@ bool parseValue(const ConfigField& field, const std::string& text) {
 
 template <typename T>
 bool from_str(const std::string& text, T& out) {
-    std::istringstream stream(text);
-    T value;
-    if (!(stream >> value)) {
-        printf("WARNING: UserSettings failed to convert value '%s'\n", text.c_str());
-        return false;
-    }
-    out = value;
-    return true;
+    return convertValue(text, "UserSettings", out);
 }
 
 template bool from_str<float>(const std::string&, float&);

@@ -12,12 +12,18 @@ class ProgramState;
 // Reads one value as a formatted stream extraction does: leading white space
 // skipped, the longest numeric prefix taken, the rest ignored ("2.5abc" is
 // 2.5). Returns false, printing a warning and leaving out unchanged, when no
-// number can be read. Defined for float, double and unsigned int.
+// number can be read or the number does not fit T (a negative one included).
+// Defined for float, double and unsigned int.
 template <typename T>
 bool from_str(const std::string& text, T& out);
 
 class UserSettings : public Serializable {
 public:
+    // The largest population and thread count a run accepts; beyond them the
+    // tables and threads cannot be served on any machine we run on.
+    static const uint32_t kMaxAgents = 1000000;
+    static const uint32_t kMaxThreads = 1024;
+
     UserSettings();
 
     // Checks the configuration and derives the flags and pairWeightSum.

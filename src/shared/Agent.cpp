@@ -8,6 +8,7 @@
 #include "main/ProgramState.h"
 #include "main/RawGED.h"
 #include "precalc/DataHolder.h"
+#include "settings/CheckedNumber.h"
 #include "settings/UserSettings.h"
 #include "shared/GraphEditDistance.h"
 
@@ -65,13 +66,16 @@ void Agent::serialize(ProgramState& state) {
 }
 
 bool Agent::unserialize(const std::string& key, const std::string& value) {
+    // Text that is no number gives 0; a number that does not fit fails the line.
     if (key == "AGENT_LIFE") {
-        life = uint32_t(strtol(value.c_str(), nullptr, 10));
-        return true;
+        NumberCheck check = checkedNumber(value.c_str(), "AGENT_LIFE", life);
+        if (check == NumberCheck::kNotANumber) life = 0;
+        return check != NumberCheck::kOutOfRange;
     }
     if (key == "AGENT_HEALTH") {
-        health = float(strtod(value.c_str(), nullptr));
-        return true;
+        NumberCheck check = checkedNumber(value.c_str(), "AGENT_HEALTH", health);
+        if (check == NumberCheck::kNotANumber) health = 0;
+        return check != NumberCheck::kOutOfRange;
     }
     return false;
 }

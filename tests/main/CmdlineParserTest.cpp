@@ -77,17 +77,26 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         {{"--maxiter", "-5"}, false, "Error: Option \"maxiter\": Need 1 params, got 0\n" + kBailing},
         {{"--no-save", "extra"}, false, "Option: no-save\nError: No context for \"extra\"\n" + kBailing},
         {{"stray"}, false, "Error: No context for \"stray\"\n" + kBailing},
-        {{"--pop", "0"}, false, "Option: pop\n" + kBailing},
-        {{"--pop", "many"}, false, "Option: pop\n" + kBailing},
+        {{"--pop", "0"}, false, "Option: pop\nError: Option \"pop\": \"0\" is out of range (1 to 1000000)\n" + kBailing},
+        {{"--pop", "many"}, false, "Option: pop\nError: Option \"pop\": \"many\" is not a number\n" + kBailing},
+        {{"--pop", "4294967295"}, false,
+         "Option: pop\nError: Option \"pop\": \"4294967295\" is out of range (1 to 1000000)\n" + kBailing},
         {{"--maxiter", "lots"}, true, "Option: maxiter\n"},
-        {{"--logfile", ""}, false, "Option: logfile\n" + kBailing},
-        {{"--save", ""}, false, "Option: save\n" + kBailing},
-        {{"--autosave", ""}, false, "Option: autosave\n" + kBailing},
-        {{"--groups", "A", ""}, false, "Option: groups\n" + kBailing},
+        // A limit that does not fit 32 bits is refused, not wrapped to "no limit".
+        {{"--maxiter", "4294967296"}, false,
+         "Option: maxiter\nError: Option \"maxiter\": \"4294967296\" is out of range (0 to 4294967295)\n" + kBailing},
+        {{"--threads", "100000"}, false,
+         "Option: threads\nError: Option \"threads\": \"100000\" is out of range (0 to 1024)\n" + kBailing},
+        {{"--logfile", ""}, false, "Option: logfile\nError: Option \"logfile\": the parameter is empty\n" + kBailing},
+        {{"--save", ""}, false, "Option: save\nError: Option \"save\": the parameter is empty\n" + kBailing},
+        {{"--autosave", ""}, false, "Option: autosave\nError: Option \"autosave\": the parameter is empty\n" + kBailing},
+        {{"--groups", "A", ""}, false, "Option: groups\nError: Option \"groups\": the parameter is empty\n" + kBailing},
         {{"-c", "a=b=c"}, true, "Option: c\n"},
-        {{"--config", "weightGED"}, false, "Option: config\n" + kBailing},
-        {{"--config", "weightGED= 2"}, false, "Option: config\n" + kBailing},
-        {{"--config", ""}, false, "Option: config\n" + kBailing},
+        {{"--config", "weightGED"}, false,
+         "Option: config\nError: Option \"config\": \"weightGED\" is not of the form key=value\n" + kBailing},
+        {{"--config", "weightGED= 2"}, false,
+         "Option: config\nError: Option \"config\": \"weightGED= 2\" contains a blank\n" + kBailing},
+        {{"--config", ""}, false, "Option: config\nError: Option \"config\": the parameter is empty\n" + kBailing},
         {{"--sif", "x.sif", "A"}, false, "Option: sif\nError: option \264sif\264: Unknown group \"A\"\n" + kBailing},
         {{"--groups", "A", "B", "--grsig", "x.sigs", "b"}, false,
          "Option: groups\nOption: grsig\nError: option \264grsig\264: Unknown group \"b\"\n" + kBailing},
@@ -126,10 +135,15 @@ TEST(CmdlineParserTest, OptionsSetTheirSettings) {
     EXPECT_EQ(settings.logFile, "run.log");
 
     ProgramState numbers(nullptr);
-    ASSERT_TRUE(applyCommandLine(numbers, {"--pop", "300", "--maxiter", "lots", "--maxsecs", "99999999999"}).applied);
+    ASSERT_TRUE(applyCommandLine(numbers, {"--pop", "300", "--maxiter", "lots", "--maxsecs", "4294967295"}).applied);
     EXPECT_EQ(numbers.settings.maxAgents, 300u);
     EXPECT_EQ(numbers.settings.maxIterations, 0u);
-    EXPECT_EQ(numbers.settings.maxSecs, unsigned(99999999999L));
+    EXPECT_EQ(numbers.settings.maxSecs, 4294967295u);
+
+    // Numbers beyond the field are refused and leave the setting as it was.
+    ProgramState refused(nullptr);
+    EXPECT_FALSE(applyCommandLine(refused, {"--maxsecs", "99999999999"}).applied);
+    EXPECT_EQ(refused.settings.maxSecs, 0u);
 }
 
 TEST(CmdlineParserTest, ResumeNamesTheSaveFileUnlessOneIsGiven) {

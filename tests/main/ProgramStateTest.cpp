@@ -57,6 +57,9 @@ TEST(ProgramState, StateLinesRunTheirCommands) {
         {"", true},
         {"# a comment", true},
         {"ITERATIONS 42", true},
+        // A number that does not fit is refused, not wrapped; the value stays.
+        {"ITERATIONS -5", false},
+        {"ITERATIONS 4294967296", false},
         {"RUNTIMESECS 17", true},
         {"V weightGED 0.5", true},
         {"V noSuchKey 1", false},
@@ -65,6 +68,7 @@ TEST(ProgramState, StateLinesRunTheirCommands) {
         {"GRPN first second", true},
         {"NTWSIF 1 net.sif", true},
         {"NTWSIF 2 net.sif", false},
+        {"NTWSIF -4294967295 net.sif", false},
         {"NTWSIF 0 missing.sif", false},
         {"NTWSIF net.sif", false},
         {"NTW missing.ntw", false},

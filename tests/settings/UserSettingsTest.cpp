@@ -52,6 +52,11 @@ TEST(UserSettingsTest, UnserializeAddressesEveryKeyAndRejectsOthers) {
         {"islands_algoIterations", "1", false},
         {"maxSecs", "5", false},  // command-line values are not configuration keys
         {"maxAgents", "many", false},
+        // A number that does not fit its field is refused, not wrapped.
+        {"maxAgents", "-1", false},
+        {"maxAgents", "1000001", false},
+        {"varGroup", "4294967296", false},
+        {"basicHealth", "1e39", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -69,7 +74,10 @@ TEST(UserSettingsTest, UnserializeAddressesEveryKeyAndRejectsOthers) {
 
     testing::internal::CaptureStdout();
     settings.unserialize("noSuchKey", "3");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "UserSettings::unserialize(): Unknown variable noSuchKey = 3\n");
+    settings.unserialize("maxAgents", "-1");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "UserSettings::unserialize(): Unknown variable noSuchKey = 3\n"
+              "Error: Setting maxAgents: \"-1\" is out of range (0 to 1000000)\n");
 }
 
 TEST(UserSettingsTest, CheckAndApplyDerivesFlagsAndPairWeightSum) {
