@@ -93,17 +93,13 @@ std::vector<Pick> pickTerms(const std::vector<unsigned>& attachments) {
     return picks;
 }
 
-// Work per placement: common neighbours of the root come from a table, of
-// other pairs from a list intersection, of three or more from a scan.
-unsigned subsetCost(unsigned mask, unsigned subset) {
+// Work per placement: common neighbours of a pair holding the root or the
+// node placed after it come from tables, of any other subset from a scan of
+// one neighbour list.
+unsigned subsetCost(unsigned subset) {
     const unsigned size = unsigned(__builtin_popcount(subset));
     if (size <= 1) return 0;
-    if (size == 2 && (subset & 1u)) return 1;
-    if (size == 2) {
-        const unsigned a = unsigned(__builtin_ctz(subset));
-        const unsigned b = unsigned(31 - __builtin_clz(subset));
-        return maskLinks(mask, a, b) ? 2 : 3;
-    }
+    if (size == 2 && (subset & 3u)) return 1;
     return 4;
 }
 
@@ -146,7 +142,6 @@ Candidate candidateFor(const Graphlet& graphlet, unsigned root, unsigned removed
         std::copy(others.begin(), others.end(), place + 1);
         const unsigned mask = relabel(graphlet.mask, nodes, place);
         if (!growsInOrder(mask, nodes)) continue;
-        if (best.cost != ~0u && mask >= best.mask) continue;
         Candidate candidate;
         candidate.nodes = nodes;
         candidate.mask = mask;
@@ -159,8 +154,8 @@ Candidate candidateFor(const Graphlet& graphlet, unsigned root, unsigned removed
         }
         candidate.cost = patternCost(nodes, mask);
         for (const Pick& pick : pickTerms(candidate.attachments))
-            for (unsigned subset : pick.unions) candidate.cost += subsetCost(mask, subset);
-        best = candidate;
+            for (unsigned subset : pick.unions) candidate.cost += subsetCost(subset);
+        if (candidate.cost < best.cost || (candidate.cost == best.cost && mask < best.mask)) best = candidate;
     } while (std::next_permutation(others.begin(), others.end()));
     return best;
 }
