@@ -8,38 +8,51 @@
 
 namespace {
 
-// Scratch for the nodes of one job. While a pattern is placed, bit i of
-// _linkBits[v] says that v neighbours the node placed as pattern node i
-// (i < 3), and _shared[i][v] counts the neighbours v shares with it (i < 2),
-// so the checks and most counts of a placement are table reads.
+// Scratch for the nodes of one job. While pattern nodes 0 to 2 are placed,
+// bit i of _linkBits[v] says that v neighbours placed node i, and
+// _shared[i][v] (i < 2) counts the neighbours v shares with it, so the checks
+// and most counts of a placement are table reads. Patterns are placed
+// together: the first three nodes once for all patterns starting with the
+// same shape, the fourth by one scan per source list, its link bits then
+// naming the pattern it completes.
 class NodeWorkspace {
 public:
-    explicit NodeWorkspace(const UndirectedGraph& graph)
+    NodeWorkspace(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink)
         : _graph(graph),
+          _trianglesAtLink(trianglesAtLink),
           _equations(OrbitEquations::instance()),
           _linkBits(graph.nodeCount(), 0),
           _equationsOfPattern(_equations.patterns().size()) {
         for (unsigned level = 0; level < 2; ++level) _shared[level].assign(graph.nodeCount(), 0);
         for (const OrbitEquation& equation : _equations.equations())
             _equationsOfPattern[equation.pattern].push_back(&equation);
+        std::fill(&_patternByMask[0][0], &_patternByMask[0][0] + sizeof(_patternByMask) / sizeof(int), -1);
+        const std::vector<RootedPattern>& patterns = _equations.patterns();
+        _plans.resize(patterns.size());
+        _sourceOf.assign(patterns.size(), 0);
+        for (unsigned p = 0; p < patterns.size(); ++p) {
+            const unsigned mask = patterns[p].mask;
+            _patternByMask[patterns[p].nodes][mask] = int(p);
+            if (patterns[p].nodes == 4) _completions[mask & 7u].push_back(p);
+            for (unsigned subset : patterns[p].subsets) _plans[p].push_back(_planFor(patterns[p], subset));
+        }
     }
 
     void count(uint32_t root, uint64_t* row) {
-        const std::vector<RootedPattern>& patterns = _equations.patterns();
         _row = row;
         std::fill(row, row + kOrbitCount, 0);
         _placed[0] = root;
         _enter(0);
-        for (unsigned p = 0; p < patterns.size(); ++p)
-            if (patterns[p].nodes == 1) _evaluate(p);
+        _evaluateIfUsed(1, 0);
         for (const uint32_t* a = _graph.neighboursBegin(root); a != _graph.neighboursEnd(root); ++a) {
             _placed[1] = *a;
             _enter(1);
-            for (unsigned p = 0; p < patterns.size(); ++p) {
-                if (patterns[p].nodes == 1) continue;
-                _pattern = p;
-                _place(2);
-            }
+            _evaluateIfUsed(2, 1);
+            // Third nodes: the second's neighbours, then the root's that are not.
+            for (const uint32_t* b = _graph.neighboursBegin(*a); b != _graph.neighboursEnd(*a); ++b)
+                if (*b != root) _placeThird(*b, (_linkBits[*b] & 1u) ? 7u : 5u);
+            for (const uint32_t* b = _graph.neighboursBegin(root); b != _graph.neighboursEnd(root); ++b)
+                if (*b != *a && !(_linkBits[*b] & 2u)) _placeThird(*b, 3u);
             _leave(1);
         }
         _leave(0);
@@ -47,7 +60,7 @@ public:
     }
 
 private:
-    // Marks the neighbours of the node just placed as pattern node level.
+    // Marks the neighbours of the node placed as pattern node level.
     void _enter(unsigned level) {
         const uint32_t node = _placed[level];
         const uint8_t bit = uint8_t(1u << level);
@@ -69,64 +82,104 @@ private:
         _touched[level].clear();
     }
 
-    bool _linked(unsigned i, uint32_t node) const {
-        return i < 3 ? (_linkBits[node] >> i) & 1u : _graph.linked(_placed[i], node);
+    void _placeThird(uint32_t third, unsigned prefix) {
+        _placed[2] = third;
+        _cachedSubsets = 0;
+        _evaluateIfUsed(3, prefix);
+        const std::vector<unsigned>& completions = _completions[prefix];
+        if (completions.empty()) return;
+        // Each completing pattern grows from its placed neighbour of least degree.
+        unsigned sources = 0;
+        for (unsigned p : completions) {
+            const unsigned links = (_equations.patterns()[p].mask >> 3) & 7u;
+            unsigned from = 3;
+            for (unsigned i = 0; i < 3; ++i)
+                if (((links >> i) & 1u) && (from == 3 || _graph.degree(_placed[i]) < _graph.degree(_placed[from])))
+                    from = i;
+            _sourceOf[p] = from;
+            sources |= 1u << from;
+        }
+        _enter(2);
+        for (unsigned from = 0; from < 3; ++from) {
+            if (!((sources >> from) & 1u)) continue;
+            const uint32_t node = _placed[from];
+            for (const uint32_t* c = _graph.neighboursBegin(node); c != _graph.neighboursEnd(node); ++c) {
+                if (*c == _placed[0] || *c == _placed[1] || *c == third) continue;
+                const int p = _patternByMask[4][prefix | (unsigned(_linkBits[*c] & 7u) << 3)];
+                if (p < 0 || _sourceOf[p] != from) continue;
+                _placed[3] = *c;
+                _fourthFrom = from;
+                _fourthEntry = _graph.entryIndex(c);
+                _evaluate(unsigned(p));
+            }
+        }
+        _leave(2);
     }
 
-    // Places pattern node i on every fitting graph node, growing from its
-    // placed neighbour of least degree.
-    void _place(unsigned i) {
-        const RootedPattern& pattern = _equations.patterns()[_pattern];
-        if (i == pattern.nodes) {
-            _evaluate(_pattern);
-            return;
-        }
-        unsigned from = kMaxGraphletNodes;
-        for (unsigned j = 0; j < i; ++j)
-            if (maskLinks(pattern.mask, i, j) &&
-                (from == kMaxGraphletNodes || _graph.degree(_placed[j]) < _graph.degree(_placed[from])))
-                from = j;
-        const bool marks = i == 2 && pattern.nodes == 4;
-        for (const uint32_t* c = _graph.neighboursBegin(_placed[from]); c != _graph.neighboursEnd(_placed[from]); ++c) {
-            bool fits = true;
-            for (unsigned j = 0; fits && j < i; ++j)
-                fits = _placed[j] != *c && (j == from || _linked(j, *c) == maskLinks(pattern.mask, i, j));
-            if (!fits) continue;
-            _placed[i] = *c;
-            if (marks) _enter(2);
-            _place(i + 1);
-            if (marks) _leave(2);
-        }
+    void _evaluateIfUsed(unsigned nodes, unsigned mask) {
+        const int p = _patternByMask[nodes][mask];
+        if (p >= 0) _evaluate(unsigned(p));
     }
 
-    // Nodes outside the placement linked to every placed node of the subset.
-    uint64_t _outsideCommon(unsigned nodes, unsigned subset, unsigned insideLinked) const {
-        const unsigned size = unsigned(__builtin_popcount(subset));
+    // How one subset's common neighbours are found.
+    enum class Source : uint8_t { degree, sharedTable, linkTriangles, prefixScan, scan };
+    struct SubsetPlan {
+        Source source;
+        uint8_t node;    // degree, scan: the node; sharedTable: the other node
+        uint8_t level;   // sharedTable: the table
+        uint8_t others;  // scan: link bits every neighbour must have
+        uint8_t subset;
+    };
+
+    static SubsetPlan _planFor(const RootedPattern& pattern, unsigned subset) {
         const unsigned first = unsigned(__builtin_ctz(subset));
         const unsigned last = unsigned(31 - __builtin_clz(subset));
+        const uint8_t others = uint8_t(subset & ~(1u << last));
+        if (first == last) return {Source::degree, uint8_t(first), 0, 0, uint8_t(subset)};
+        if (others == (1u << first) && first < 2) return {Source::sharedTable, uint8_t(last), uint8_t(first), 0, uint8_t(subset)};
+        if (subset == 12u && maskLinks(pattern.mask, 2, 3)) return {Source::linkTriangles, 3, 2, 0, uint8_t(subset)};
+        // The last node of the subset is scanned; its own link bits are not asked for.
+        const Source source = pattern.nodes == 4 && last < 3 ? Source::prefixScan : Source::scan;
+        return {source, uint8_t(last), 0, others, uint8_t(subset)};
+    }
+
+    uint64_t _scan(uint32_t node, unsigned others) const {
         uint64_t common = 0;
-        if (size == 1) {
-            common = _graph.degree(_placed[first]);
-        } else if (size == 2 && first < 2) {
-            common = _shared[first][_placed[last]];
-        } else {
-            // Scan the last pattern node, which has no link bits, or else the smallest list.
-            unsigned scan = last;
-            if (last < 3 && last + 1 < nodes)
-                for (unsigned i = first; i < nodes; ++i)
-                    if (((subset >> i) & 1u) && _graph.degree(_placed[i]) < _graph.degree(_placed[scan])) scan = i;
-            const unsigned others = subset & ~(1u << scan);
-            for (const uint32_t* y = _graph.neighboursBegin(_placed[scan]); y != _graph.neighboursEnd(_placed[scan]); ++y)
-                common += (_linkBits[*y] & others) == others;
+        for (const uint32_t* y = _graph.neighboursBegin(node); y != _graph.neighboursEnd(node); ++y)
+            common += (_linkBits[*y] & others) == others;
+        return common;
+    }
+
+    // Nodes linked to every placed node of the subset, the pattern's own included.
+    uint64_t _common(const SubsetPlan& plan) {
+        switch (plan.source) {
+        case Source::degree:
+            return _graph.degree(_placed[plan.node]);
+        case Source::sharedTable:
+            return _shared[plan.level][_placed[plan.node]];
+        case Source::linkTriangles: {
+            if (_fourthFrom == 2) return _trianglesAtLink[_fourthEntry];
+            const uint32_t* entry = std::lower_bound(_graph.neighboursBegin(_placed[2]), _graph.neighboursEnd(_placed[2]), _placed[3]);
+            return _trianglesAtLink[_graph.entryIndex(entry)];
         }
-        return common - insideLinked;
+        case Source::prefixScan:
+            // Leaves out the fourth node: the same for all its placements.
+            if (!((_cachedSubsets >> plan.subset) & 1u)) {
+                _cache[plan.subset] = _scan(_placed[plan.node], plan.others);
+                _cachedSubsets |= 1u << plan.subset;
+            }
+            return _cache[plan.subset];
+        case Source::scan:
+            break;
+        }
+        return _scan(_placed[plan.node], plan.others);
     }
 
     void _evaluate(unsigned p) {
         const RootedPattern& pattern = _equations.patterns()[p];
+        const std::vector<SubsetPlan>& plans = _plans[p];
         uint64_t outside[16];
-        for (size_t s = 0; s < pattern.subsets.size(); ++s)
-            outside[s] = _outsideCommon(pattern.nodes, pattern.subsets[s], pattern.insideLinked[s]);
+        for (size_t s = 0; s < plans.size(); ++s) outside[s] = _common(plans[s]) - pattern.insideLinked[s];
         for (const OrbitEquation* equation : _equationsOfPattern[p]) {
             uint64_t value = 0;
             for (const PickTerm& term : equation->terms) {
@@ -139,31 +192,41 @@ private:
     }
 
     const UndirectedGraph& _graph;
+    const std::vector<uint32_t>& _trianglesAtLink;
     const OrbitEquations& _equations;
+    std::vector<std::vector<SubsetPlan>> _plans;  // per pattern, per subset
     std::vector<uint8_t> _linkBits;
     std::vector<uint32_t> _shared[2];
     std::vector<uint32_t> _touched[2];
     std::vector<std::vector<const OrbitEquation*>> _equationsOfPattern;
-    unsigned _pattern = 0;
+    int _patternByMask[kMaxGraphletNodes][kPairMasks];
+    std::vector<unsigned> _completions[8];  // 4-node patterns by their first three nodes' mask
+    std::vector<unsigned> _sourceOf;
+    unsigned _fourthFrom = 0;
+    uint64_t _fourthEntry = 0;  // the fourth node's entry in its source's list
+    unsigned _cachedSubsets = 0;
+    uint64_t _cache[8] = {};
     uint32_t _placed[kMaxGraphletNodes] = {};
     uint64_t* _row = nullptr;
 };
 
 struct CountContext {
     const UndirectedGraph* graph;
+    const std::vector<uint32_t>* trianglesAtLink;
     OrbitCounts* counts;
     const OrbitCounter::JobDone* jobDone;
     Lockable jobDoneLock;
 };
 
-void countJob(const UndirectedGraph& graph, const std::vector<uint32_t>& nodes, OrbitCounts& counts) {
-    NodeWorkspace workspace(graph);
+void countJob(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink,
+              const std::vector<uint32_t>& nodes, OrbitCounts& counts) {
+    NodeWorkspace workspace(graph, trianglesAtLink);
     for (uint32_t node : nodes) workspace.count(node, counts.row(node));
 }
 
 void _CountOrbits_MT(MTRand&, void* job, void* contextArg, void*) {
     CountContext& context = *static_cast<CountContext*>(contextArg);
-    countJob(*context.graph, *static_cast<const std::vector<uint32_t>*>(job), *context.counts);
+    countJob(*context.graph, *context.trianglesAtLink, *static_cast<const std::vector<uint32_t>*>(job), *context.counts);
     if (*context.jobDone) {
         context.jobDoneLock.lock();
         (*context.jobDone)();
@@ -171,9 +234,25 @@ void _CountOrbits_MT(MTRand&, void* job, void* contextArg, void*) {
     }
 }
 
+// Per neighbour entry (a link seen from one end), the triangles on the link.
+std::vector<uint32_t> countTrianglesAtLinks(const UndirectedGraph& graph) {
+    std::vector<uint32_t> triangles(graph.entryCount(), 0);
+    std::vector<uint8_t> isNeighbour(graph.nodeCount(), 0);
+    for (uint32_t node = 0; node < graph.nodeCount(); ++node) {
+        for (const uint32_t* y = graph.neighboursBegin(node); y != graph.neighboursEnd(node); ++y) isNeighbour[*y] = 1;
+        for (const uint32_t* y = graph.neighboursBegin(node); y != graph.neighboursEnd(node); ++y) {
+            uint32_t shared = 0;
+            for (const uint32_t* z = graph.neighboursBegin(*y); z != graph.neighboursEnd(*y); ++z) shared += isNeighbour[*z];
+            triangles[graph.entryIndex(y)] = shared;
+        }
+        for (const uint32_t* y = graph.neighboursBegin(node); y != graph.neighboursEnd(node); ++y) isNeighbour[*y] = 0;
+    }
+    return triangles;
+}
+
 }  // namespace
 
-OrbitCounter::OrbitCounter(const UndirectedGraph& graph) : _graph(graph) {
+OrbitCounter::OrbitCounter(const UndirectedGraph& graph) : _graph(graph), _trianglesAtLink(countTrianglesAtLinks(graph)) {
     // Work per node grows with the degrees around it; the costliest nodes go
     // first and alone, so no job is left running long after the others.
     const uint32_t n = graph.nodeCount();
@@ -204,13 +283,14 @@ OrbitCounts OrbitCounter::count(ThreadPool* pool, const JobDone& jobDone) const 
     OrbitEquations::instance();  // built here, not raced for by the jobs
     if (!pool || pool->workerCount() == 0) {
         for (const std::vector<uint32_t>& job : _jobs) {
-            countJob(_graph, job, counts);
+            countJob(_graph, _trianglesAtLink, job, counts);
             if (jobDone) jobDone();
         }
         return counts;
     }
     CountContext context;
     context.graph = &_graph;
+    context.trianglesAtLink = &_trianglesAtLink;
     context.counts = &counts;
     context.jobDone = &jobDone;
     pool->assertIdle();
@@ -223,6 +303,7 @@ OrbitCounts OrbitCounter::count(ThreadPool* pool, const JobDone& jobDone) const 
 }
 
 void OrbitCounter::countNode(const UndirectedGraph& graph, uint32_t node, uint64_t* row) {
-    NodeWorkspace workspace(graph);
+    const std::vector<uint32_t> trianglesAtLink = countTrianglesAtLinks(graph);
+    NodeWorkspace workspace(graph, trianglesAtLink);
     workspace.count(node, row);
 }

@@ -34,5 +34,6 @@ public:
 
 private:
     const UndirectedGraph& _graph;
+    std::vector<uint32_t> _trianglesAtLink;    // per neighbour entry of the graph
     std::vector<std::vector<uint32_t>> _jobs;  // the nodes of each job
 };

@@ -93,18 +93,26 @@ std::vector<Pick> pickTerms(const std::vector<unsigned>& attachments) {
     return picks;
 }
 
-// Work per placement: common neighbours of a pair holding the root or the
-// node placed after it come from tables, of any other subset from a scan of
-// one neighbour list.
-unsigned subsetCost(unsigned subset) {
+// Relative number of placements of a pattern: every link fewer among four
+// nodes makes placements about twice as many.
+unsigned placementWeight(unsigned nodes, unsigned mask) {
+    return nodes < 4 ? 1 : 1u << (6 - maskEdgeCount(mask));
+}
+
+// Work per placement. Common neighbours of a pair holding the root or the
+// second node, or of a linked pair, come from tables. Other subsets need a scan of a neighbour
+// list: once per three placed nodes when the subset leaves out the fourth,
+// for every placement of the fourth otherwise.
+unsigned subsetCost(unsigned nodes, unsigned mask, unsigned subset) {
     const unsigned size = unsigned(__builtin_popcount(subset));
     if (size <= 1) return 0;
     if (size == 2 && (subset & 3u)) return 1;
-    return 4;
+    if (subset == 12u && maskLinks(mask, 2, 3)) return 1;
+    return (subset & 8u) ? 6 * placementWeight(nodes, mask) : 1;
 }
 
-// A node of three pattern links next to a hub is placed hub-degree squared
-// times over; a claw is only ever the last resort.
+// A claw placed with a hub at its centre or next to it costs the hub's
+// degree squared per placement; it is only ever the last resort.
 unsigned patternCost(unsigned nodes, unsigned mask) {
     if (nodes == 4 && maskEdgeCount(mask) == 3)
         for (unsigned i = 0; i < 4; ++i) {
@@ -112,7 +120,7 @@ unsigned patternCost(unsigned nodes, unsigned mask) {
             for (unsigned j = 0; j < 4; ++j) degree += maskLinks(mask, i, j);
             if (degree == 3) return 1000;
         }
-    return 2 * nodes;
+    return placementWeight(nodes, mask);
 }
 
 Candidate candidateFor(const Graphlet& graphlet, unsigned root, unsigned removed) {
@@ -154,7 +162,7 @@ Candidate candidateFor(const Graphlet& graphlet, unsigned root, unsigned removed
         }
         candidate.cost = patternCost(nodes, mask);
         for (const Pick& pick : pickTerms(candidate.attachments))
-            for (unsigned subset : pick.unions) candidate.cost += subsetCost(subset);
+            for (unsigned subset : pick.unions) candidate.cost += subsetCost(nodes, mask, subset);
         if (candidate.cost < best.cost || (candidate.cost == best.cost && mask < best.mask)) best = candidate;
     } while (std::next_permutation(others.begin(), others.end()));
     return best;

@@ -19,6 +19,10 @@ public:
     const uint32_t* neighboursBegin(uint32_t node) const { return _neighbours.data() + _offsets[node]; }
     const uint32_t* neighboursEnd(uint32_t node) const { return _neighbours.data() + _offsets[node + 1]; }
 
+    // Position of a neighbour entry among all entries, for per-link tables.
+    uint64_t entryIndex(const uint32_t* entry) const { return uint64_t(entry - _neighbours.data()); }
+    uint64_t entryCount() const { return _neighbours.size(); }
+
     bool linked(uint32_t a, uint32_t b) const;
     // Number of nodes linked to both a and b.
     uint64_t commonNeighbours(uint32_t a, uint32_t b) const;
