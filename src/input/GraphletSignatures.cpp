@@ -8,8 +8,8 @@
 
 namespace {
 
-// Stream extraction would wrap "-1" to 4294967295; a count is never negative.
-bool readCount(std::istream& words, uint32_t& count) {
+// Stream extraction would wrap "-1" to the largest count; a count is never negative.
+bool readCount(std::istream& words, uint64_t& count) {
     words >> std::ws;
     return words.peek() != '-' && static_cast<bool>(words >> count);
 }
@@ -40,8 +40,8 @@ bool ProteinHolder::ReadGraphletSigs(const std::string& path, unsigned group) {
         fixProteinName(name);
         NodePrototype* proto = _GetProto(name, group);
         // A duplicate is still parsed, so that a malformed one fails the file.
-        uint32_t duplicateCounts[kGraphletOrbits];
-        uint32_t* counts = proto->graphletCounts;
+        uint64_t duplicateCounts[kGraphletOrbits];
+        uint64_t* counts = proto->graphletCounts;
         if (proto->hasSignature) {
             printf("ReadGraphletSigs: Ignoring duplicate for %s\n", name.c_str());
             counts = duplicateCounts;

@@ -11,7 +11,7 @@ struct NodePrototype {
     explicit NodePrototype(const std::string& protoName) : name(protoName) {}
 
     std::string name;
-    uint32_t graphletCounts[kGraphletOrbits] = {};  // valid once hasSignature
+    uint64_t graphletCounts[kGraphletOrbits] = {};  // valid once hasSignature
     double graphletLogs[kGraphletOrbits] = {};      // ln(count + 1), set by Prepare
     bool hasSignature = false;
     double logInDegree = 0.0;   // ln(predecessors + 1), set by Prepare

@@ -159,6 +159,14 @@ int cmdSeqsim(ProgramState& state, const char* const* params) {
     return state.ReadSeqSimData(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
+int cmdGrsigAuto(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0], "grsig-auto")) return kFailed;
+    int group = resolveGroup(state, params[0], "grsig-auto");
+    if (group < 0) return kFailed;
+    state.CountGraphletSigs(unsigned(group));
+    return 0;
+}
+
 }  // namespace
 
 const CmdEntry cmdtab[] = {
@@ -186,6 +194,7 @@ const CmdEntry cmdtab[] = {
     {"pop", cmdPop, 1, 0},
     {"undirected", cmdUndirected, 0, 0},
     {"no-prematch", cmdNoPrematch, 0, 0},
+    {"grsig-auto", cmdGrsigAuto, 1, 1},
     {nullptr, nullptr, 0, 0},
 };
 

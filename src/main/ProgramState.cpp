@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <unistd.h>
 
+#include "graphlets/GroupSignatures.h"
+#include "graphlets/OrbitCounter.h"
 #include "main/AtomicFile.h"
+#include "main/ProgressBar.h"
 #include "main/ResultPrinter.h"
 #include "main/SignalSafeOutput.h"
 #include "main/StringUtils.h"
@@ -51,6 +55,8 @@ bool ProgramState::Init(IProblemSolver& solver) {
     }
 
     if (!data.precalculated) {
+        for (unsigned group = 0; group < 2; ++group)
+            if (_countGraphlets[group] && !_LoadCountedGraphletSigs(group)) return false;
         if (!Prepare()) {
             puts("ERROR: ProgramState::Prepare() failed!");
             return false;
@@ -221,6 +227,32 @@ bool ProgramState::ReadGraphletSigs(const std::string& file, unsigned group) {
     if (!proteins.ReadGraphletSigs(file, group)) return false;
     _AddToManualList("GRSIGS " + std::to_string(group) + " " + file);
     return true;
+}
+
+bool ProgramState::_LoadCountedGraphletSigs(unsigned group) {
+    const GroupSignatures signatures(proteins, group);
+    const std::string file = signatures.fileName();
+    // A resumed state that read the file already must not read it twice.
+    if (_IsRecorded("GRSIGS " + std::to_string(group) + " " + file)) return true;
+    if (std::ifstream(file)) {
+        printf("ProgramState: Reusing graphlet signatures of group %u from '%s'\n", group, file.c_str());
+    } else {
+        printf("ProgramState: Counting graphlet signatures of group %u (%u proteins, %llu links)...\n", group,
+               signatures.graph().nodeCount(), (unsigned long long)signatures.graph().linkCount());
+        const OrbitCounter counter(signatures.graph());
+        OrbitCounts counts;
+        {
+            ProgressBar progress(counter.jobCount());
+            counts = counter.count(_pool, [&progress] { progress.Step(); });
+        }
+        AtomicFile out;
+        if (!out.open(file) || !signatures.write(out.stream(), counts) || !out.commit()) {
+            printf("ProgramState: ERROR: Failed to write graphlet signatures to '%s'\n", file.c_str());
+            return false;
+        }
+        printf("ProgramState: Wrote graphlet signatures of group %u to '%s'\n", group, file.c_str());
+    }
+    return ReadGraphletSigs(file, group);
 }
 
 bool ProgramState::ReadBLASTMatrix(const std::string& file) {

@@ -68,6 +68,9 @@ public:
     bool ReadGraphletSigs(const std::string& file, unsigned group);
     bool ReadBLASTMatrix(const std::string& file);
     bool ReadSeqSimData(const std::string& file, unsigned group);
+    // Asks for the group's graphlet signatures to be counted from its links
+    // when the run is initialised, before preparation.
+    void CountGraphletSigs(unsigned group) { _countGraphlets[group] = true; }
     void SetGroupNames(const std::string& name0, const std::string& name1);
 
     // Written on the main thread only; the SIGINT handler reads them.
@@ -107,6 +110,10 @@ private:
     // stands; a later --config value is put back so the state file tells how
     // the networks were really read.
     void _NoteNetworkRead();
+    // Counts the group's signatures on the pool into their file, or finds the
+    // file of an earlier run, and reads it as --grsig does. False, after a
+    // message, when the file cannot be written or read.
+    bool _LoadCountedGraphletSigs(unsigned group);
     void _KeepEdgeDirectionsRead();
 
     // Replaces the results report; false, after a message, when the pool has
@@ -123,6 +130,7 @@ private:
     uint32_t _iterationsAtStart = 0;
     uint32_t _lastAutosave = 0;
     bool _networkRead = false;
+    bool _countGraphlets[2] = {false, false};
     uint32_t _undirectedWhenRead = 0;
     std::list<std::string> _tailCmds;
     std::list<std::string> _headCmds;

@@ -22,7 +22,8 @@ struct GraphletProfile {
 // the terms are the same operations on the same values, summed in the same
 // order, and ln(max(a, b) + 2) equals max(ln(a + 2), ln(b + 2)) exactly,
 // since the logarithms of distinct integers below 2^33 lie many units in the
-// last place apart. Read-only after construction, so rows may be computed on
+// last place apart (beyond that, counts a few units apart may differ in the
+// last place). Read-only after construction, so rows may be computed on
 // several threads.
 class GraphletRowCalculator {
 public:

@@ -126,16 +126,16 @@ TEST(OrbitCounter, KnownCountsInStandardNumbering) {
     }
 }
 
-// A star of 5000 leaves has C(5000, 4) claws of five nodes at its centre,
-// beyond 32 bits, and no link among its leaves.
+// A star of 600 leaves has C(600, 4) five-node stars at its centre, beyond
+// 32 bits.
 TEST(OrbitCounter, LargeStarCountsBeyond32Bits) {
-    const UndirectedGraph graph(5001, star(5000));
+    const UndirectedGraph graph(601, star(600));
     uint64_t row[kOrbitCount];
     OrbitCounter::countNode(graph, 0, row);
-    EXPECT_EQ(5000ull * 4999 * 4998 * 4997 / 24, row[23]);
-    EXPECT_EQ(5000ull * 4999 * 4998 / 6, row[7]);
+    EXPECT_EQ(600ull * 599 * 598 * 597 / 24, row[23]);
+    EXPECT_EQ(600ull * 599 * 598 / 6, row[7]);
     OrbitCounter::countNode(graph, 1, row);
-    EXPECT_EQ(4999ull * 4998 * 4997 / 6, row[22]);
+    EXPECT_EQ(599ull * 598 * 597 / 6, row[22]);
 }
 
 TEST(UndirectedGraph, SimpleViewDropsLoopsAndRepeats) {

@@ -32,7 +32,7 @@ TEST_F(GraphletSignatures, Lines) {
         {"72 counts", signature("A", 72), false, false, "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 72\n"},
         {"not a number", "A x\n", false, false, "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 0\n"},
         {"negative", "A 1 -1\n", false, false, "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 1\n"},
-        {"beyond 32 bits", "A 4294967296\n", false, false,
+        {"beyond 64 bits", "A 18446744073709551616\n", false, false,
          "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 0\n"},
         {"blank lines counted", "\n\r\n" + signature("A", 3), false, false,
          "ReadGraphletSigs(f.sigs) Line 3: Expected more data at index 3\n"},
