@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,8 +45,7 @@ TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
                                     "grsig",        "blast",   "seqsim",       "pop",     "undirected", "no-prematch"};
     const unsigned params[] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 2, 1, 0, 0};
     size_t rows = 0;
-    for (; cmdtab[rows].handler; ++rows) {
-        ASSERT_LT(rows, 24u);
+    for (; cmdtab[rows].handler && rows < 24; ++rows) {
         SCOPED_TRACE(expected[rows]);
         EXPECT_STREQ(cmdtab[rows].option, expected[rows]);
         EXPECT_EQ(cmdtab[rows].numParams, params[rows]);
@@ -53,8 +53,27 @@ TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
         EXPECT_EQ(cmdtab[rows].pass, rows >= 16 && rows <= 20 ? 1u : 0u);
     }
     EXPECT_EQ(rows, 24u);
-    EXPECT_EQ(cmdtab[rows].option, nullptr);
     EXPECT_EQ(cmdtab[10].handler, cmdtab[11].handler);
+    // Options added later follow the original rows, each once.
+    struct Added {
+        const char* option;
+        unsigned params;
+        unsigned pass;
+    };
+    const Added added[] = {
+        {"grsig-auto", 1, 1},
+    };
+    for (const Added& row : added) {
+        SCOPED_TRACE(row.option);
+        size_t found = 0;
+        for (size_t k = 24; cmdtab[k].handler; ++k) {
+            if (strcmp(cmdtab[k].option, row.option) != 0) continue;
+            ++found;
+            EXPECT_EQ(row.params, cmdtab[k].numParams);
+            EXPECT_EQ(row.pass, cmdtab[k].pass);
+        }
+        EXPECT_EQ(1u, found);
+    }
 }
 
 TEST(CmdlineParserTest, MessagesAndResults) {
