@@ -2,7 +2,7 @@
 // a scale-free network grown by duplication and divergence, and a copy of it
 // with renamed proteins and some edges moved, as biological networks of two
 // species differ. Usage: make-example-networks [--proteins N] [--noise F]
-// [--seed S] OUTDIR
+// [--seed S] [--hub D] OUTDIR
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +22,7 @@ struct Options {
     uint32_t proteins = 300;
     double noise = 0.05;
     uint32_t seed = 20240613;
+    uint32_t hub = 0;  // degree of the hub, 0 for none
     std::string outDir;
 };
 
@@ -68,8 +69,9 @@ class ExamplePairGenerator {
 public:
     explicit ExamplePairGenerator(uint32_t seed) : _rng(seed) {}
 
-    // Grows the first network to n proteins and derives the second from it.
-    void generate(uint32_t n, double noise);
+    // Grows the first network to n proteins, links its first protein to
+    // hub partners in all (none when hub is 0) and derives the second from it.
+    void generate(uint32_t n, double noise, uint32_t hub);
     bool writeFiles(const std::string& outDir) const;
     void printSummary() const;
 
@@ -80,6 +82,7 @@ private:
     bool _chance(double p) { return _rng() / 4294967296.0 < p; }
 
     void _growByDuplication(uint32_t n);
+    void _addHub(uint32_t degree);
     void _deriveNoisyCopy(double noise);
     std::vector<std::string> _truthLines() const;
 
@@ -110,9 +113,18 @@ void ExamplePairGenerator::_growByDuplication(uint32_t n) {
         _adjacency.push_back(partners);
         for (uint32_t partner : partners) _adjacency[partner].insert(copy);
     }
-    for (uint32_t a = 0; a < _adjacency.size(); ++a)
-        for (uint32_t b : _adjacency[a])
-            if (a < b) _edgesA.push_back(Edge(a, b));
+}
+
+// A hub of thousands of partners, as some real interaction networks have,
+// drawn among all proteins.
+void ExamplePairGenerator::_addHub(uint32_t degree) {
+    const uint32_t n = uint32_t(_adjacency.size());
+    degree = std::min(degree, n - 1);
+    while (_adjacency[0].size() < degree) {
+        uint32_t partner = 1 + _drawBelow(n - 1);
+        _adjacency[0].insert(partner);
+        _adjacency[partner].insert(0);
+    }
 }
 
 // Moves a share of the edges: each removed edge leaves both ends with a
@@ -141,8 +153,12 @@ void ExamplePairGenerator::_deriveNoisyCopy(double noise) {
     _edgesB.assign(edges.begin(), edges.end());
 }
 
-void ExamplePairGenerator::generate(uint32_t n, double noise) {
+void ExamplePairGenerator::generate(uint32_t n, double noise, uint32_t hub) {
     _growByDuplication(n);
+    if (hub) _addHub(hub);
+    for (uint32_t a = 0; a < _adjacency.size(); ++a)
+        for (uint32_t b : _adjacency[a])
+            if (a < b) _edgesA.push_back(Edge(a, b));
     _deriveNoisyCopy(noise);
     // Shuffled names in the second network, so that no name order gives the
     // true pairing away.
@@ -193,6 +209,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.noise = strtod(argv[++i], nullptr);
         } else if (!strcmp(argv[i], "--seed") && hasValue) {
             options.seed = uint32_t(strtoul(argv[++i], nullptr, 10));
+        } else if (!strcmp(argv[i], "--hub") && hasValue) {
+            options.hub = uint32_t(strtoul(argv[++i], nullptr, 10));
         } else if (argv[i][0] != '-' && options.outDir.empty()) {
             options.outDir = argv[i];
         } else {
@@ -207,12 +225,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        puts("Usage: make-example-networks [--proteins N (at least 2)] [--noise F (0 to 1)] [--seed S] OUTDIR\n"
+        puts("Usage: make-example-networks [--proteins N (at least 2)] [--noise F (0 to 1)] [--seed S]\n"
+             "       [--hub D (one protein of D partners)] OUTDIR\n"
              "Writes netA.sif, netB.sif, netA.ntw, netB.ntw and truth.tsv into OUTDIR.");
         return 2;
     }
     ExamplePairGenerator generator(options.seed);
-    generator.generate(options.proteins, options.noise);
+    generator.generate(options.proteins, options.noise, options.hub);
     if (!generator.writeFiles(options.outDir)) return 1;
     generator.printSummary();
     return 0;

@@ -29,12 +29,14 @@ public:
         std::fill(&_patternByMask[0][0], &_patternByMask[0][0] + sizeof(_patternByMask) / sizeof(int), -1);
         const std::vector<RootedPattern>& patterns = _equations.patterns();
         _plans.resize(patterns.size());
+        _subsets.resize(patterns.size());
+        _symmetries.resize(patterns.size());
         _sourceOf.assign(patterns.size(), 0);
         for (unsigned p = 0; p < patterns.size(); ++p) {
             const unsigned mask = patterns[p].mask;
             _patternByMask[patterns[p].nodes][mask] = int(p);
             if (patterns[p].nodes == 4) _completions[mask & 7u].push_back(p);
-            for (unsigned subset : patterns[p].subsets) _plans[p].push_back(_planFor(patterns[p], subset));
+            _addSymmetries(p);
         }
     }
 
@@ -125,22 +127,37 @@ private:
     enum class Source : uint8_t { degree, sharedTable, linkTriangles, prefixScan, scan };
     struct SubsetPlan {
         Source source;
-        uint8_t node;    // degree, scan: the node; sharedTable: the other node
+        uint8_t node;    // degree, scans: the node; sharedTable: the other node
         uint8_t level;   // sharedTable: the table
         uint8_t others;  // scan: link bits every neighbour must have
         uint8_t subset;
+        uint8_t insideLinked;  // pattern nodes linked to all of the subset
     };
 
     static SubsetPlan _planFor(const RootedPattern& pattern, unsigned subset) {
         const unsigned first = unsigned(__builtin_ctz(subset));
         const unsigned last = unsigned(31 - __builtin_clz(subset));
         const uint8_t others = uint8_t(subset & ~(1u << last));
-        if (first == last) return {Source::degree, uint8_t(first), 0, 0, uint8_t(subset)};
-        if (others == (1u << first) && first < 2) return {Source::sharedTable, uint8_t(last), uint8_t(first), 0, uint8_t(subset)};
-        if (subset == 12u && maskLinks(pattern.mask, 2, 3)) return {Source::linkTriangles, 3, 2, 0, uint8_t(subset)};
-        // The last node of the subset is scanned; its own link bits are not asked for.
-        const Source source = pattern.nodes == 4 && last < 3 ? Source::prefixScan : Source::scan;
-        return {source, uint8_t(last), 0, others, uint8_t(subset)};
+        unsigned inside = 0;
+        for (unsigned i = 0; i < pattern.nodes; ++i) {
+            bool linkedToAll = true;
+            for (unsigned j = 0; j < pattern.nodes; ++j)
+                if ((subset >> j) & 1u) linkedToAll = linkedToAll && maskLinks(pattern.mask, i, j);
+            inside += linkedToAll;
+        }
+        SubsetPlan plan{Source::scan, uint8_t(last), 0, others, uint8_t(subset), uint8_t(inside)};
+        if (first == last) {
+            plan.source = Source::degree;
+        } else if (others == (1u << first) && first < 2) {
+            plan.source = Source::sharedTable;
+            plan.level = uint8_t(first);
+        } else if (subset == 12u && maskLinks(pattern.mask, 2, 3)) {
+            plan.source = Source::linkTriangles;
+        } else if (pattern.nodes == 4 && last < 3) {
+            // The last node of the subset is scanned; its own link bits are not asked for.
+            plan.source = Source::prefixScan;
+        }
+        return plan;
     }
 
     uint64_t _scan(uint32_t node, unsigned others) const {
@@ -175,26 +192,82 @@ private:
         return _scan(_placed[plan.node], plan.others);
     }
 
-    void _evaluate(unsigned p) {
+    // The relabellings of a four-node pattern that keep its links and root
+    // turn one placement into others of the same nodes. Only the placement
+    // whose nodes come first in id order is evaluated, once for each
+    // relabelling; the subsets they map to are counted beside the pattern's.
+    void _addSymmetries(unsigned p) {
         const RootedPattern& pattern = _equations.patterns()[p];
+        std::vector<unsigned>& subsets = _subsets[p];
+        subsets = pattern.subsets;
+        unsigned place[kMaxGraphletNodes] = {0, 1, 2, 3, 4};
+        do {
+            if (pattern.nodes < 4) break;
+            bool keeps = true;
+            for (unsigned i = 0; i < 4; ++i)
+                for (unsigned j = 0; j < 4; ++j) keeps = keeps && maskLinks(pattern.mask, i, j) == maskLinks(pattern.mask, place[i], place[j]);
+            if (!keeps) continue;
+            _symmetries[p].emplace_back();
+            Symmetry& symmetry = _symmetries[p].back();
+            std::copy(place, place + 4, symmetry.place);
+            for (unsigned subset : pattern.subsets) {
+                unsigned mapped = 0;
+                for (unsigned i = 0; i < 4; ++i)
+                    if ((subset >> i) & 1u) mapped |= 1u << place[i];
+                auto found = std::find(subsets.begin(), subsets.end(), mapped);
+                symmetry.subsetIndex.push_back(unsigned(found - subsets.begin()));
+                if (found == subsets.end()) subsets.push_back(mapped);
+            }
+        } while (std::next_permutation(place + 1, place + 4));
+        for (unsigned subset : subsets) _plans[p].push_back(_planFor(pattern, subset));
+    }
+
+    bool _isFirstOfItsRelabellings(unsigned p) const {
+        for (const Symmetry& symmetry : _symmetries[p])
+            for (unsigned i = 1; i < 4; ++i) {
+                const uint32_t relabelled = _placed[symmetry.place[i]];
+                if (relabelled != _placed[i]) {
+                    if (relabelled < _placed[i]) return false;
+                    break;
+                }
+            }
+        return true;
+    }
+
+    void _evaluate(unsigned p) {
+        const std::vector<Symmetry>& symmetries = _symmetries[p];
+        if (symmetries.size() > 1 && !_isFirstOfItsRelabellings(p)) return;
         const std::vector<SubsetPlan>& plans = _plans[p];
         uint64_t outside[16];
-        for (size_t s = 0; s < plans.size(); ++s) outside[s] = _common(plans[s]) - pattern.insideLinked[s];
-        for (const OrbitEquation* equation : _equationsOfPattern[p]) {
-            uint64_t value = 0;
-            for (const PickTerm& term : equation->terms) {
-                uint64_t product = uint64_t(term.sign);
-                for (unsigned s : term.subsetIndexes) product *= outside[s];
-                value += product;
+        for (size_t s = 0; s < plans.size(); ++s)
+            outside[s] = _common(plans[s]) - plans[s].insideLinked;
+        for (size_t k = 0; k < std::max<size_t>(symmetries.size(), 1); ++k) {
+            const unsigned* index = symmetries.empty() ? _identity : symmetries[k].subsetIndex.data();
+            for (const OrbitEquation* equation : _equationsOfPattern[p]) {
+                uint64_t value = 0;
+                for (const PickTerm& term : equation->terms) {
+                    uint64_t product = uint64_t(term.sign);
+                    for (unsigned s : term.subsetIndexes) product *= outside[index[s]];
+                    value += product;
+                }
+                _row[equation->orbit] += value;
             }
-            _row[equation->orbit] += value;
         }
     }
 
     const UndirectedGraph& _graph;
     const std::vector<uint32_t>& _trianglesAtLink;
     const OrbitEquations& _equations;
-    std::vector<std::vector<SubsetPlan>> _plans;  // per pattern, per subset
+    // A relabelling of a pattern's nodes that keeps its links: node i goes to
+    // place[i], and the pattern's subset s to subset subsetIndex[s] of _subsets.
+    struct Symmetry {
+        unsigned place[4];
+        std::vector<unsigned> subsetIndex;
+    };
+    std::vector<std::vector<Symmetry>> _symmetries;  // per four-node pattern, the identity first
+    std::vector<std::vector<unsigned>> _subsets;     // per pattern: its subsets, then those they map to
+    std::vector<std::vector<SubsetPlan>> _plans;     // per pattern, per entry of _subsets
+    unsigned _identity[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     std::vector<uint8_t> _linkBits;
     std::vector<uint32_t> _shared[2];
     std::vector<uint32_t> _touched[2];

@@ -229,24 +229,16 @@ void OrbitEquations::_buildEquation(unsigned orbit) {
 unsigned OrbitEquations::_patternIndex(unsigned nodes, unsigned mask) {
     for (unsigned p = 0; p < _patterns.size(); ++p)
         if (_patterns[p].nodes == nodes && _patterns[p].mask == mask) return p;
-    _patterns.push_back(RootedPattern{nodes, mask, {}, {}});
+    _patterns.push_back(RootedPattern{nodes, mask, {}});
     return unsigned(_patterns.size() - 1);
 }
 
 unsigned OrbitEquations::_subsetIndex(unsigned pattern, unsigned subset) {
-    RootedPattern& shape = _patterns[pattern];
-    for (unsigned s = 0; s < shape.subsets.size(); ++s)
-        if (shape.subsets[s] == subset) return s;
-    unsigned inside = 0;
-    for (unsigned i = 0; i < shape.nodes; ++i) {
-        bool linkedToAll = true;
-        for (unsigned j = 0; j < shape.nodes; ++j)
-            if ((subset >> j) & 1u) linkedToAll = linkedToAll && maskLinks(shape.mask, i, j);
-        inside += linkedToAll;
-    }
-    shape.subsets.push_back(subset);
-    shape.insideLinked.push_back(inside);
-    return unsigned(shape.subsets.size() - 1);
+    std::vector<unsigned>& subsets = _patterns[pattern].subsets;
+    for (unsigned s = 0; s < subsets.size(); ++s)
+        if (subsets[s] == subset) return s;
+    subsets.push_back(subset);
+    return unsigned(subsets.size() - 1);
 }
 
 void OrbitEquations::solve(uint64_t* values) const {

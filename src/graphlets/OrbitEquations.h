@@ -25,10 +25,8 @@ struct RootedPattern {
     unsigned nodes;
     unsigned mask;
     // The subsets (bit i = pattern node i) whose outside common neighbours the
-    // equations on this pattern need, with the number of pattern nodes linked
-    // to all of a subset, which are no outside nodes.
+    // equations on this pattern need.
     std::vector<unsigned> subsets;
-    std::vector<unsigned> insideLinked;
 };
 
 // One term of the count of distinct attachment picks: sign times the product,
