@@ -189,6 +189,18 @@ private:
         case Source::scan:
             break;
         }
+        if (plan.node == 3) {
+            // One pass over the fourth node's list serves all its subsets.
+            if (!_fourthTallied) {
+                std::fill(_fourthTally, _fourthTally + 8, 0);
+                for (const uint32_t* y = _graph.neighboursBegin(_placed[3]); y != _graph.neighboursEnd(_placed[3]); ++y)
+                    ++_fourthTally[_linkBits[*y] & 7u];
+                _fourthTallied = true;
+            }
+            uint64_t common = 0;
+            for (unsigned bits = plan.others; bits < 8; bits = (bits + 1) | plan.others) common += _fourthTally[bits];
+            return common;
+        }
         return _scan(_placed[plan.node], plan.others);
     }
 
@@ -239,6 +251,7 @@ private:
         if (symmetries.size() > 1 && !_isFirstOfItsRelabellings(p)) return;
         const std::vector<SubsetPlan>& plans = _plans[p];
         uint64_t outside[16];
+        _fourthTallied = false;
         for (size_t s = 0; s < plans.size(); ++s)
             outside[s] = _common(plans[s]) - plans[s].insideLinked;
         for (size_t k = 0; k < std::max<size_t>(symmetries.size(), 1); ++k) {
@@ -277,6 +290,9 @@ private:
     std::vector<unsigned> _sourceOf;
     unsigned _fourthFrom = 0;
     uint64_t _fourthEntry = 0;  // the fourth node's entry in its source's list
+    // Neighbours of the fourth placed node by their link bits to the first three.
+    uint64_t _fourthTally[8] = {};
+    bool _fourthTallied = false;
     unsigned _cachedSubsets = 0;
     uint64_t _cache[8] = {};
     uint32_t _placed[kMaxGraphletNodes] = {};
