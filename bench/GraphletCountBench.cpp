@@ -17,6 +17,7 @@
 
 #include "graphlets/BruteForceOrbitCounter.h"
 #include "graphlets/OrbitCounter.h"
+#include "graphlets/OrbitEquations.h"
 #include "threads/ThreadPool.h"
 
 namespace {
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     printf("%s: %u proteins, %llu links, largest degree %u\n", argv[1], graph.nodeCount(),
            (unsigned long long)graph.linkCount(), maxDegree);
 
+    OrbitEquations::instance();  // built once per process, outside the timings
     const OrbitCounts single = timedCount(graph, nullptr, "built-in, 1 worker");
     bool ok = true;
     if (workers > 1) {
