@@ -26,13 +26,16 @@ unsigned edgeBits(const DataHolder& h, unsigned group, uint32_t from, uint32_t t
 
 }  // namespace
 
-MoveScorer::MoveScorer(const DataHolder& holder)
-    : _holder(holder),
-      _settings(holder.settings),
-      _varGroup(holder.settings.varGroup),
-      _refGroup(1 - holder.settings.varGroup),
-      _fastTally(!holder.directedEdges && !_pairTermNeedsGED()) {
+MoveScorer::MoveScorer(const DataHolder& holder) : _holder(holder), _settings(holder.settings) {}
+
+// The settings are applied and the tables built only after construction.
+void MoveScorer::_configure() {
     const UserSettings& s = _settings;
+    _varGroup = s.varGroup;
+    _refGroup = 1 - s.varGroup;
+    _fastTally = !_holder.directedEdges && !_pairTermNeedsGED();
+    _weightPairs = _weightGED = _weightSum = 0.0;
+    _tables.clear();
     // Summed in the order the agent sums them, so the totals agree.
     if (s.pairsumActive) {
         _weightPairs = s.weightPairsum;
@@ -42,9 +45,9 @@ MoveScorer::MoveScorer(const DataHolder& holder)
         _weightGED = s.weightGED;
         _weightSum += s.weightGED;
     }
-    const TableTerm tables[] = {{&holder.graphletScores, s.graphletsActive ? s.weightGraphlets : 0.0, 0.0, 0.0},
-                                {&holder.nodeDistScores, s.nodeDistActive ? s.weightNodeDist : 0.0, 0.0, 0.0},
-                                {&holder.seqSimScores, s.seqSimActive ? s.weightSeqSim : 0.0, 0.0, 0.0}};
+    const TableTerm tables[] = {{&_holder.graphletScores, s.graphletsActive ? s.weightGraphlets : 0.0, 0.0, 0.0},
+                                {&_holder.nodeDistScores, s.nodeDistActive ? s.weightNodeDist : 0.0, 0.0, 0.0},
+                                {&_holder.seqSimScores, s.seqSimActive ? s.weightSeqSim : 0.0, 0.0, 0.0}};
     for (const TableTerm& table : tables) {
         if (table.weight == 0.0)
             continue;
@@ -61,6 +64,7 @@ uint32_t MoveScorer::_degree(unsigned group, uint32_t id) const {
 }
 
 void MoveScorer::load(const NodeMapping& mapping) {
+    _configure();
     _mapping = mapping;
     _indexv.assign(_holder.maxNodeId[_varGroup], 0);
     GEDPopulateIndex(_mapping, _indexv.data());

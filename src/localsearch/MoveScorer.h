@@ -24,11 +24,12 @@ class MoveScorer {
 public:
     static const uint32_t kRescoreInterval = 1u << 16;
 
-    // `holder` must be precalculated and outlive the scorer.
+    // `holder` must outlive the scorer.
     explicit MoveScorer(const DataHolder& holder);
 
     // Takes over `mapping` (an arrangement of every variable node over the
     // positions of DataHolder::refMapping) and scores it from scratch.
+    // REQUIRES: the settings applied and the tables precalculated.
     void load(const NodeMapping& mapping);
     const NodeMapping& mapping() const { return _mapping; }
     // Position of every variable node: [id - 1].
@@ -61,6 +62,7 @@ private:
         double pending;
     };
 
+    void _configure();
     bool _pairTermNeedsGED() const;
     uint32_t _degree(unsigned group, uint32_t id) const;
     double _pairScore(unsigned p, const GEDInfo& own) const;
@@ -74,9 +76,10 @@ private:
 
     const DataHolder& _holder;
     const UserSettings& _settings;
-    const unsigned _varGroup;
-    const unsigned _refGroup;
-    const bool _fastTally;  // no one-way edge and no pair score reads the GED
+    // Taken from the settings and tables by load().
+    unsigned _varGroup = 0;
+    unsigned _refGroup = 1;
+    bool _fastTally = false;  // no one-way edge and no pair score reads the GED
 
     NodeMapping _mapping;
     std::vector<uint32_t> _indexv;
