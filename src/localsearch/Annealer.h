@@ -23,7 +23,7 @@ class MTRand;
 class Annealer {
 public:
     // Moves sampled, without being made, to set the temperatures.
-    static const uint32_t kCalibrationMoves = 20000;
+    static constexpr uint32_t kCalibrationMoves = 20000;
     // The share of sampled worsening moves of median size accepted at the
     // start, and of the smallest worsening sampled at the end.
     static constexpr double kStartAcceptance = 0.2;

@@ -22,7 +22,7 @@ class LookupMatrix;
 
 class MoveScorer {
 public:
-    static const uint32_t kRescoreInterval = 1u << 16;
+    static constexpr uint32_t kRescoreInterval = 1u << 16;
 
     // `holder` must outlive the scorer.
     explicit MoveScorer(const DataHolder& holder);

@@ -14,8 +14,8 @@
 // ends when they are spent.
 class AnnealSolver : public AlgoBase {
 public:
-    static const uint64_t kRoundMoves = uint64_t(1) << 21;
-    static const uint64_t kMovesPerPosition = 100000;
+    static constexpr uint64_t kRoundMoves = uint64_t(1) << 21;
+    static constexpr uint64_t kMovesPerPosition = 100000;
 
     AnnealSolver(const DataHolder& holder, ThreadPool* pool);
 
