@@ -50,6 +50,8 @@ bool Annealer::_drawMove(MTRand& rng, unsigned& i, unsigned& j) {
         return false;
     const unsigned range = end - _first;
     i = _first + rng.drawUpTo(range - 1);
+    if (rng.drawWord() < _guidedThreshold && _drawGuidedPartner(rng, i, j))
+        return true;
     j = _first + rng.drawUpTo(range - 2);
     if (j >= i)
         ++j;
@@ -57,6 +59,31 @@ bool Annealer::_drawMove(MTRand& rng, unsigned& i, unsigned& j) {
     if (ids[i] == 0 && ids[j] == 0)
         return false;
     return i < _refCount || j < _refCount;
+}
+
+// Through a random link a-x of the node at i: x's partner y, and a random
+// reference neighbour z of y. Moving a to z's position keeps the link a-x.
+bool Annealer::_drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j) {
+    const DataHolder& h = _holder;
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    const uint32_t a = _scorer.mapping().ids[i];
+    if (a == 0)
+        return false;
+    const uint32_t* start = h.neighborStart[v].data();
+    const uint32_t degree = start[a + 1] - start[a];
+    if (degree == 0)
+        return false;
+    const uint32_t x = h.neighborIds[v][start[a] + rng.drawUpTo(degree - 1)];
+    const uint32_t y = h.refMapping.ids[_scorer.index()[x - 1]];
+    if (y == 0)
+        return false;
+    const uint32_t* refStart = h.neighborStart[r].data();
+    const uint32_t refDegree = refStart[y + 1] - refStart[y];
+    if (refDegree == 0)
+        return false;
+    const uint32_t z = h.neighborIds[r][refStart[y] + rng.drawUpTo(refDegree - 1)];
+    j = z - 1;
+    return j != i && j >= _first;
 }
 
 void Annealer::_commit(unsigned i, unsigned j) {

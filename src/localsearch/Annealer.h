@@ -6,6 +6,10 @@
 // starting mapping, so no constant depends on the networks. A run with the
 // same mapping, budget and generator state makes the same moves.
 //
+// Half the moves are drawn at random, half through a link of the moving node
+// so that they keep that link: at low temperatures random moves are almost
+// all refused.
+//
 // Variable nodes paired with nothing sit in the first positions after the
 // reference nodes, followed by one empty position: all such positions score
 // alike, so the moves draw from that range only and none is wasted on
@@ -26,8 +30,11 @@ public:
     static constexpr uint32_t kCalibrationMoves = 20000;
     // The share of sampled worsening moves of median size accepted at the
     // start, and of the smallest worsening sampled at the end.
-    static constexpr double kStartAcceptance = 0.2;
-    static constexpr double kEndAcceptance = 0.001;
+    static constexpr double kStartAcceptance = 0.5;
+    static constexpr double kEndAcceptance = 0.0001;
+    // The share of moves drawn through a link of the moving node (see
+    // _drawGuidedPartner); the others pair two positions at random.
+    static constexpr double kGuidedShare = 0.5;
 
     // `holder` must outlive the annealer; start() needs it precalculated.
     explicit Annealer(const DataHolder& holder);
@@ -61,6 +68,7 @@ private:
     // Draws two distinct positions of the moving range; false when both are
     // empty or both lie past the reference nodes (nothing would change).
     bool _drawMove(MTRand& rng, unsigned& i, unsigned& j);
+    bool _drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j);
     void _commit(unsigned i, unsigned j);
     void _keepIfBest();
 
@@ -69,6 +77,9 @@ private:
     unsigned _first = 0;          // first position that may move
     unsigned _refCount = 0;       // positions below hold a reference node
     unsigned _lonePositions = 0;  // variable nodes past _refCount
+
+    // A random word below it draws a guided move.
+    const uint32_t _guidedThreshold = uint32_t(kGuidedShare * 4294967295.0);
 
     uint64_t _budget = 1;
     uint64_t _done = 0;

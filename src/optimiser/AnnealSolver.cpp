@@ -60,8 +60,10 @@ bool AnnealSolver::Update() {
     if (_settings.maxSecs && !_settings.maxIterations)
         _followMoveRate();
     _keepBest();
-    printf("Annealer: %llu moves, temperature %g, current score %f\n", (unsigned long long)_annealer.movesDone(),
-           _annealer.temperature(), _annealer.currentScore());
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    printf("Annealer: %llu moves, %.0f moves/s, temperature %g, current score %f\n",
+           (unsigned long long)_annealer.movesDone(), _annealer.movesDone() / elapsed, _annealer.temperature(),
+           _annealer.currentScore());
     return true;
 }
 
