@@ -31,6 +31,8 @@ void CmdHelp::Print() {
          "--no-prematch            * Do not assume that nodes with the same name\n"
          "                           (case sensitive!) in both networks should be\n"
          "                           always matched.\n"
+         "--algo <name>            * colony: the bee colony (default); anneal:\n"
+         "                           simulated annealing of one alignment.\n"
          "--logfile <file>         * Save statistics to file. (default: no logging)\n"
          "--logiter <N>            * Save one log entry each N iterations.\n"
          "                           Note that the first 200 iterations are always\n"

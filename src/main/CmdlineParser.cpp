@@ -167,6 +167,19 @@ int cmdGrsigAuto(ProgramState& state, const char* const* params) {
     return 0;
 }
 
+int cmdAlgo(ProgramState& state, const char* const* params) {
+    if (strcmp(params[0], "colony") == 0) {
+        state.settings.algorithm = ALGO_TOLVAR;
+        return 0;
+    }
+    if (strcmp(params[0], "anneal") == 0) {
+        state.settings.algorithm = ALGO_ANNEAL;
+        return 0;
+    }
+    printf("Error: option \264algo\264: Unknown algorithm \"%s\" (colony or anneal)\n", params[0]);
+    return kFailed;
+}
+
 }  // namespace
 
 const CmdEntry cmdtab[] = {
@@ -195,6 +208,7 @@ const CmdEntry cmdtab[] = {
     {"undirected", cmdUndirected, 0, 0},
     {"no-prematch", cmdNoPrematch, 0, 0},
     {"grsig-auto", cmdGrsigAuto, 1, 1},
+    {"algo", cmdAlgo, 1, 0},
     {nullptr, nullptr, 0, 0},
 };
 

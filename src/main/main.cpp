@@ -10,6 +10,7 @@
 #include "main/RawGED.h"
 #include "main/SignalSafeOutput.h"
 #include "optimiser/AgentMgr.h"
+#include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
 #include "threads/ThreadPool.h"
@@ -35,7 +36,7 @@ static void printAgentStatus(const Agent& agent) {
 
 // Runs rounds until the best agent is perfect, a limit is reached, the colony
 // cannot go on, or an interrupt asked for a stop.
-static void optimise(ProgramState& state, BeeColony& colony, const AgentMgr& agents) {
+static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agents) {
     bool done = false;
     while (true) {
         if (agents._agents.empty()) {
@@ -43,7 +44,7 @@ static void optimise(ProgramState& state, BeeColony& colony, const AgentMgr& age
             return;
         }
         if (agents._agents[0]->getEdgeCorrectness() == 1.0 || done) return;
-        if (!colony.Update()) return;
+        if (!solver.Update()) return;
         state.NextIteration();
         printf("Done round #%u\n", state._iterations);
         size_t shown = std::min<size_t>(agents._agents.size(), 5);
@@ -65,18 +66,21 @@ static int run(ThreadPool& pool, int argc, char** argv) {
     }
 
     BeeColony colony(state.data, &pool);
+    AnnealSolver annealer(state.data, &pool);
+    const bool annealing = state.settings.algorithm == ALGO_ANNEAL;
+    AlgoBase& solver = annealing ? static_cast<AlgoBase&>(annealer) : colony;
     AgentMgr agents(state.data);
-    colony.Link(agents);
+    solver.Link(agents);
     int exitCode = 0;
-    if (!state.Init(colony)) {
+    if (!state.Init(solver)) {
         puts("Something isn't right, exiting. Re-check your settings.");
         exitCode = 1;
     } else {
-        puts("starting bee colony optimization:");
-        if (!ProgramState::_mustQuit) optimise(state, colony, agents);
+        puts(annealing ? "starting simulated annealing:" : "starting bee colony optimization:");
+        if (!ProgramState::_mustQuit) optimise(state, solver, agents);
         if (!state.Shutdown()) exitCode = 1;
     }
-    colony.Unlink();
+    solver.Unlink();
     return exitCode;
 }
 

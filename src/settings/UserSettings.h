@@ -100,6 +100,7 @@ public:
     unsigned createState;
     std::string seqSimFile;
     unsigned seqSimGroup;
+    AlgoID algorithm = ALGO_TOLVAR;  // the run's algorithm: the bee colony unless --algo names another
 
     bool applied = false;
 };

@@ -62,6 +62,7 @@ TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
     };
     const Added added[] = {
         {"grsig-auto", 1, 1},
+        {"algo", 1, 0},
     };
     for (const Added& row : added) {
         SCOPED_TRACE(row.option);
@@ -121,6 +122,8 @@ TEST(CmdlineParserTest, MessagesAndResults) {
          "Option: groups\nOption: grsig\nError: option \264grsig\264: Unknown group \"b\"\n" + kBailing},
         {{"--seqsim", "s.txt", "C", "--groups", "A", "B"}, false,
          "Option: groups\nOption: seqsim\nError: option \264seqsim\264: Unknown group \"C\"\n" + kBailing},
+        {{"--algo", "annealing"}, false,
+         "Option: algo\nError: option \264algo\264: Unknown algorithm \"annealing\" (colony or anneal)\n" + kBailing},
         // A pass-0 error is reported before any file option acts.
         {{"--seqsim", "s.txt", "", "--bogus"}, false, "Error: Unknown option: \"bogus\"\n" + kBailing},
         {{"--seqsim", "s.txt", "", "--ntw"}, false, "Error: Option \"ntw\": Need 1 params, got 0\n" + kBailing},
@@ -163,6 +166,13 @@ TEST(CmdlineParserTest, OptionsSetTheirSettings) {
     ProgramState refused(nullptr);
     EXPECT_FALSE(applyCommandLine(refused, {"--maxsecs", "99999999999"}).applied);
     EXPECT_EQ(refused.settings.maxSecs, 0u);
+
+    ProgramState algorithms(nullptr);
+    EXPECT_EQ(algorithms.settings.algorithm, ALGO_TOLVAR);
+    ASSERT_TRUE(applyCommandLine(algorithms, {"--algo", "anneal"}).applied);
+    EXPECT_EQ(algorithms.settings.algorithm, ALGO_ANNEAL);
+    ASSERT_TRUE(applyCommandLine(algorithms, {"--algo", "colony"}).applied);
+    EXPECT_EQ(algorithms.settings.algorithm, ALGO_TOLVAR);
 }
 
 TEST(CmdlineParserTest, ResumeNamesTheSaveFileUnlessOneIsGiven) {

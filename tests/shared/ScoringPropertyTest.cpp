@@ -10,55 +10,12 @@
 #include <vector>
 
 #include "AlignmentFixture.h"
+#include "RandomAlignment.h"
 #include "input/NodePrototype.h"
 #include "input/ProteinNode.h"
 #include "shared/Agent.h"
 
 namespace {
-
-typedef std::set<std::pair<std::string, std::string>> EdgeSet;  // (from, to) by name
-
-struct RandomNetwork {
-    std::string sif;
-    EdgeSet edges;
-};
-
-// Nodes named from a pool shared by both groups (prematched when that is on)
-// and from the group's own names; every node has at least one link. A large
-// network has node ids beyond 64, where packed table rows take a second word.
-RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed, bool large) {
-    std::vector<std::string> names;
-    const unsigned shared = rng() % 4;
-    const unsigned own = large ? 66 + rng() % 8 : 2 + rng() % 5;
-    const unsigned linkPercent = large ? 6 : 35;
-    for (unsigned k = 0; k < shared; ++k)
-        names.push_back("S" + std::to_string(k));
-    for (unsigned k = 0; k < own; ++k)
-        names.push_back("G" + std::to_string(group) + "N" + std::to_string(k));
-
-    RandomNetwork network;
-    std::vector<unsigned> degree(names.size(), 0);
-    auto link = [&](unsigned from, unsigned to) {
-        const unsigned kind = directed ? rng() % 3 : 0;
-        if (kind == 2)
-            std::swap(from, to);
-        const char* type = kind == 0 ? "u" : "d";
-        network.sif += names[from] + " " + type + " " + names[to] + "\n";
-        network.edges.insert({names[from], names[to]});
-        if (kind == 0)
-            network.edges.insert({names[to], names[from]});
-        ++degree[from];
-        ++degree[to];
-    };
-    for (unsigned i = 0; i < names.size(); ++i)
-        for (unsigned j = i + 1; j < names.size(); ++j)
-            if (rng() % 100 < linkPercent)
-                link(i, j);
-    for (unsigned i = 0; i < names.size(); ++i)
-        if (degree[i] == 0)
-            link(i, (i + 1 + rng() % (names.size() - 1)) % names.size());
-    return network;
-}
 
 const std::string& nameOf(const ProteinNode* node) { return node->proto->name; }
 
@@ -107,62 +64,12 @@ void plainTally(const EdgeSet& varEdges, const EdgeSet& refEdges, const NodeMapp
     }
 }
 
-// A random arrangement that keeps the prematched positions.
-NodeMapping shuffled(const DataHolder& data, std::mt19937& rng) {
-    NodeMapping mapping = data.varMapping;
-    std::vector<unsigned> order(mapping.size());
-    for (unsigned p = 0; p < order.size(); ++p)
-        order[p] = p;
-    std::shuffle(order.begin() + data.firstNotPrematched, order.end(), rng);
-    for (unsigned p = 0; p < order.size(); ++p) {
-        mapping.ids[p] = data.varMapping.ids[order[p]];
-        mapping.node[p] = data.varMapping.node[order[p]];
-    }
-    return mapping;
-}
-
-struct Trial {
-    unsigned seed;
-    bool directed;
-    bool prematch;
-    unsigned varGroup;
-    bool large;
-};
-
-std::vector<Trial> trials() {
-    std::vector<Trial> all;
-    for (unsigned seed = 1; seed <= 44; ++seed)
-        all.push_back({seed, seed % 2 == 0, seed % 4 < 2, seed % 8 < 4 ? 0u : 1u, seed > 40});
-    return all;
-}
-
-// Loads the trial's networks with every score term active and unequal costs,
-// so that a wrong tally or a stale cache shows in the scores.
-bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2]) {
-    std::mt19937 rng(trial.seed);
-    const RandomNetwork group0 = randomNetwork(rng, 0, trial.directed, trial.large);
-    const RandomNetwork group1 = randomNetwork(rng, 1, trial.directed, trial.large);
-    edges[0] = group0.edges;
-    edges[1] = group1.edges;
-    UserSettings& s = fixture.settings;
-    s.matchSameNames = trial.prematch;
-    s.varGroup = trial.varGroup;
-    s.weightPairsum = 1.0;
-    s.weightGraphlets = 0.5;
-    s.weightNodeDist = 0.25;
-    s.pairWeightNodeDist = 0.5;
-    s.edgeSubstitutedGEDScore = 0.125;
-    s.nodeAddedGEDScore = 0.375;
-    s.nodeRemovedGEDScore = 0.625;
-    return fixture.load(group0.sif, group1.sif);
-}
-
 TEST(ScoringPropertyTest, IndexedTalliesEqualPlainTallies) {
     for (const Trial& trial : trials()) {
         SCOPED_TRACE(testing::Message() << "seed " << trial.seed);
         AlignmentFixture fixture;
         EdgeSet edges[2];
-        ASSERT_TRUE(loadTrial(trial, fixture, edges));
+        ASSERT_TRUE(loadTrial(trial, fixture, edges, true));
         const EdgeSet& varEdges = edges[fixture.varGroup()];
         const EdgeSet& refEdges = edges[fixture.refGroup()];
         std::mt19937 rng(trial.seed * 7919);
@@ -220,7 +127,7 @@ TEST(ScoringPropertyTest, IncrementalCachesEqualAFreshAgent) {
         SCOPED_TRACE(testing::Message() << "seed " << trial.seed);
         AlignmentFixture fixture;
         EdgeSet edges[2];
-        ASSERT_TRUE(loadTrial(trial, fixture, edges));
+        ASSERT_TRUE(loadTrial(trial, fixture, edges, true));
         const DataHolder& data = fixture.data;
         const unsigned n = data.varMapping.size();
         const unsigned free = n - data.firstNotPrematched;

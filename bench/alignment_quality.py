@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Alignment quality and move rate of tolvar on the noisy-yeast pairs.
+
+For each pair syeast0 / syeastNN it hides the second network's names behind
+random ids (signatures renamed alike), runs tolvar with --no-prematch for
+each time limit several times, and prints edge correctness (EC), the
+symmetric substructure score (S3), node correctness (NC, the share of
+proteins paired with their true partner) and the annealer's moves per second,
+with the median of the runs.
+
+    bench/alignment_quality.py BUILD/tolvar DATA/yeast [--pairs 05 25]
+        [--secs 10 60 300] [--runs 3] [--threads 2] [-- extra tolvar options]
+
+Extra options default to "--algo anneal". Work files go to a scratch folder.
+"""
+import argparse
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+
+def read_edges(path):
+    edges = set()
+    for line in open(path):
+        fields = line.split()
+        if len(fields) == 3 and fields[0] != fields[2]:
+            edges.add(tuple(sorted((fields[0], fields[2]))))
+    return edges
+
+
+def hide_names(sif, sigs, out_prefix, seed):
+    """Writes the network and its signatures with random ids; returns id -> name."""
+    names = sorted({n for e in read_edges(sif) for n in e})
+    ids = random.Random(seed).sample(range(100000, 1000000), len(names))
+    hidden = {name: "P%d" % i for name, i in zip(names, ids)}
+    with open(out_prefix + ".sif", "w") as f:
+        for line in open(sif):
+            fields = line.split()
+            if len(fields) == 3:
+                f.write("%s\t%s\t%s\n" % (hidden[fields[0]], fields[1], hidden[fields[2]]))
+    with open(out_prefix + ".sigs", "w") as f:
+        for line in open(sigs):
+            fields = line.split()
+            if fields and fields[0] in hidden:
+                f.write(" ".join([hidden[fields[0]]] + fields[1:]) + "\n")
+    return {v: k for k, v in hidden.items()}
+
+
+def report_pairs(path):
+    pairs = {}
+    in_table = False
+    for line in open(path):
+        if line.startswith("## P1"):
+            in_table = True
+        elif in_table and line.strip() and not line.startswith("#"):
+            fields = line.split("\t")
+            pairs[fields[0]] = fields[1]
+    return pairs
+
+
+def measures(pairs, edges1, edges2, truth):
+    kept = sum(1 for a, b in edges1 if a in pairs and b in pairs and tuple(sorted((pairs[a], pairs[b]))) in edges2)
+    image = set(pairs.values())
+    induced = sum(1 for a, b in edges2 if a in image and b in image)
+    nodes = {n for e in edges1 for n in e}
+    correct = sum(1 for a, b in pairs.items() if truth.get(b) == a)
+    return kept / min(len(edges1), len(edges2)), kept / (len(edges1) + induced - kept), correct / len(nodes)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("tolvar")
+    parser.add_argument("data")
+    parser.add_argument("--pairs", nargs="+", default=["05", "25"])
+    parser.add_argument("--secs", nargs="+", type=int, default=[10, 60, 300])
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--threads", type=int, default=2)
+    parser.add_argument("extra", nargs="*", default=["--algo", "anneal"])
+    args = parser.parse_args()
+    tolvar = os.path.abspath(args.tolvar)
+    data = os.path.abspath(args.data)
+    work = tempfile.mkdtemp(prefix="tolvar-quality-")
+    edges0 = read_edges(os.path.join(data, "syeast0.sif"))
+    print("pair secs run     EC     S3     NC  moves/s")
+    for pair in args.pairs:
+        prefix = os.path.join(work, "hidden" + pair)
+        truth = hide_names(os.path.join(data, "syeast%s.sif" % pair), os.path.join(data, "syeast%s.sigs" % pair),
+                           prefix, 1)
+        edges2 = read_edges(prefix + ".sif")
+        for secs in args.secs:
+            results = []
+            for run in range(args.runs):
+                state = os.path.join(work, "run-%s-%d-%d.state" % (pair, secs, run))
+                command = [tolvar, "--groups", "Y0", "YH", "--sif", os.path.join(data, "syeast0.sif"), "Y0",
+                           "--sif", prefix + ".sif", "YH", "--grsig", os.path.join(data, "syeast0.sigs"), "Y0",
+                           "--grsig", prefix + ".sigs", "YH", "--undirected", "--no-prematch", "--maxsecs", str(secs),
+                           "--threads", str(args.threads), "--save", state] + args.extra
+                output = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, universal_newlines=True).stdout
+                rates = re.findall(r"^Annealer: \d+ moves, (\d+) moves/s", output, re.M)
+                rate = float(rates[-1]) if rates else float("nan")
+                ec, s3, nc = measures(report_pairs(state + ".txt"), edges0, edges2, truth)
+                results.append((ec, s3, nc, rate))
+                print("%4s %4d %3d %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, run) + results[-1]), flush=True)
+            medians = [statistics.median(r[k] for r in results) for k in range(4)]
+            print("%4s %4d med %6.3f %6.3f %6.3f %8.0f" % ((pair, secs) + tuple(medians)), flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,164 @@
+#include "localsearch/Annealer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+#include "threads/MTRand.h"
+
+namespace {
+
+// Moves between two temperature updates; the schedule is smooth enough at
+// this step and the power is kept out of the inner loop.
+const uint32_t kTemperatureStep = 1024;
+
+}  // namespace
+
+Annealer::Annealer(const DataHolder& holder) : _holder(holder), _scorer(holder) {}
+
+void Annealer::start(const NodeMapping& mapping, uint64_t budget, MTRand& rng) {
+    _first = _holder.firstNotPrematched;
+    _refCount = _holder.maxNodeId[1 - _holder.settings.varGroup];
+    _scorer.load(mapping);
+    _gatherLoneNodes();
+    _done = 0;
+    setBudget(budget);
+    _calibrate(rng);
+    _updateTemperature();
+    _best = _scorer.mapping();
+    _bestScore = _scorer.finalScore();
+}
+
+void Annealer::_gatherLoneNodes() {
+    _lonePositions = 0;
+    const NodeMapping& mapping = _scorer.mapping();
+    for (unsigned p = _refCount; p < mapping.size(); ++p) {
+        if (mapping.ids[p] == 0)
+            continue;
+        const unsigned target = _refCount + _lonePositions++;
+        if (p != target) {
+            _scorer.evaluateSwap(p, target);
+            _scorer.commit();
+        }
+    }
+}
+
+bool Annealer::_drawMove(MTRand& rng, unsigned& i, unsigned& j) {
+    const unsigned end = std::min<unsigned>(_scorer.mapping().size(), _refCount + _lonePositions + 1);
+    if (end < _first + 2)
+        return false;
+    const unsigned range = end - _first;
+    i = _first + rng.drawUpTo(range - 1);
+    if (rng.drawWord() < _guidedThreshold && _drawGuidedPartner(rng, i, j))
+        return true;
+    j = _first + rng.drawUpTo(range - 2);
+    if (j >= i)
+        ++j;
+    const std::vector<uint32_t>& ids = _scorer.mapping().ids;
+    if (ids[i] == 0 && ids[j] == 0)
+        return false;
+    return i < _refCount || j < _refCount;
+}
+
+// Through a random link a-x of the node at i: x's partner y, and a random
+// reference neighbour z of y. Moving a to z's position keeps the link a-x.
+bool Annealer::_drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j) {
+    const DataHolder& h = _holder;
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    const uint32_t a = _scorer.mapping().ids[i];
+    if (a == 0)
+        return false;
+    const uint32_t* start = h.neighborStart[v].data();
+    const uint32_t degree = start[a + 1] - start[a];
+    if (degree == 0)
+        return false;
+    const uint32_t x = h.neighborIds[v][start[a] + rng.drawUpTo(degree - 1)];
+    const uint32_t y = h.refMapping.ids[_scorer.index()[x - 1]];
+    if (y == 0)
+        return false;
+    const uint32_t* refStart = h.neighborStart[r].data();
+    const uint32_t refDegree = refStart[y + 1] - refStart[y];
+    if (refDegree == 0)
+        return false;
+    const uint32_t z = h.neighborIds[r][refStart[y] + rng.drawUpTo(refDegree - 1)];
+    j = z - 1;
+    return j != i && j >= _first;
+}
+
+void Annealer::_commit(unsigned i, unsigned j) {
+    _scorer.commit();
+    const unsigned lone = std::max(i, j);
+    if (lone < _refCount)
+        return;
+    const unsigned emptySlot = _refCount + _lonePositions;
+    if (_scorer.mapping().ids[lone] == 0) {
+        // A lone node found a partner: close the gap it left.
+        const unsigned last = emptySlot - 1;
+        if (lone != last) {
+            _scorer.evaluateSwap(lone, last);
+            _scorer.commit();
+        }
+        --_lonePositions;
+    } else if (lone == emptySlot) {
+        ++_lonePositions;
+    }
+}
+
+void Annealer::_calibrate(MTRand& rng) {
+    std::vector<double> worsening;
+    for (uint32_t k = 0; k < kCalibrationMoves; ++k) {
+        unsigned i, j;
+        if (!_drawMove(rng, i, j))
+            continue;
+        const double change = _scorer.evaluateSwap(i, j);
+        if (change > 0.0)
+            worsening.push_back(change);
+    }
+    if (worsening.empty()) {
+        _startTemperature = _endTemperature = 0.0;
+        return;
+    }
+    std::sort(worsening.begin(), worsening.end());
+    const double typical = worsening[worsening.size() / 2];
+    // A low quantile rather than the least: rounding can make a neutral move
+    // look worsening by a hair.
+    const double small = worsening[worsening.size() / 20];
+    _startTemperature = typical / std::log(1.0 / kStartAcceptance);
+    _endTemperature = std::min(_startTemperature, small / std::log(1.0 / kEndAcceptance));
+}
+
+void Annealer::_updateTemperature() {
+    if (_startTemperature <= 0.0) {
+        _temperature = 0.0;
+        return;
+    }
+    const double spent = std::min(1.0, double(_done) / double(_budget));
+    _temperature = _startTemperature * std::pow(_endTemperature / _startTemperature, spent);
+}
+
+void Annealer::run(uint64_t moves, MTRand& rng) {
+    const uint64_t end = _done + moves;
+    while (_done < end) {
+        _updateTemperature();
+        const double temperature = _temperature;
+        const uint64_t stepEnd = std::min(end, _done + kTemperatureStep);
+        for (; _done < stepEnd; ++_done) {
+            unsigned i, j;
+            if (!_drawMove(rng, i, j))
+                continue;
+            const double change = _scorer.evaluateSwap(i, j);
+            if (change > 0.0 && (temperature <= 0.0 || rng.drawUnit() >= std::exp(-change / temperature)))
+                continue;
+            _commit(i, j);
+        }
+    }
+    _keepIfBest();
+}
+
+void Annealer::_keepIfBest() {
+    if (_scorer.finalScore() < _bestScore) {
+        _best = _scorer.mapping();
+        _bestScore = _scorer.finalScore();
+    }
+}

@@ -1,0 +1,92 @@
+#include "optimiser/AnnealSolver.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "optimiser/AgentMgr.h"
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+#include "shared/Agent.h"
+#include "threads/ThreadPool.h"
+
+AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool)
+    : AlgoBase(ALGO_ANNEAL, holder, pool), _annealer(holder) {}
+
+void AnnealSolver::Init() {
+    std::vector<Agent*>& agents = _mgr->_agents;
+    if (agents.empty()) {
+        Agent* agent = _mgr->newAgent();
+        NodeMapping start = _holder.varMapping;
+        // Fisher-Yates over the movable positions.
+        for (size_t p = start.size() - 1; p > _holder.firstNotPrematched; --p)
+            start.swapPositions(p, _holder.firstNotPrematched + _rng.drawUpTo(p - _holder.firstNotPrematched));
+        agent->_mapping = start;
+        agent->makeDirty();
+        agents.push_back(agent);
+    }
+    _CalcScores();
+    _mgr->Sort();
+    // One agent carries the search; the others of a loaded state go.
+    for (size_t k = 1; k < agents.size(); ++k)
+        _mgr->deleteAgent(agents[k]);
+    agents.resize(1);
+
+    _unlimited = !_settings.maxIterations && !_settings.maxSecs;
+    _started = std::chrono::steady_clock::now();
+    _annealer.start(agents[0]->_mapping, _initialBudget(), _rng);
+    printf("Annealer: temperature from %g to %g over %llu moves\n", _annealer.startTemperature(),
+           _annealer.endTemperature(), (unsigned long long)_annealer.budget());
+}
+
+uint64_t AnnealSolver::_initialBudget() const {
+    if (_settings.maxIterations)
+        return _settings.maxIterations * kRoundMoves;
+    const uint64_t movable = _holder.varMapping.size() - _holder.firstNotPrematched;
+    // Under maxSecs this holds only until the first round has measured the rate.
+    return std::max<uint64_t>(movable * kMovesPerPosition, kRoundMoves);
+}
+
+bool AnnealSolver::Update() {
+    if (_unlimited && _annealer.budgetSpent()) {
+        puts("Annealer: move budget spent");
+        return false;
+    }
+    uint64_t moves = kRoundMoves;
+    if (_unlimited)
+        moves = std::min(moves, _annealer.budget() - _annealer.movesDone());
+    _runJob(_Anneal_MT, &_annealer, &_rng, &moves);
+    if (_pool)
+        _pool->waitUntilEmpty();
+    if (_settings.maxSecs && !_settings.maxIterations)
+        _followMoveRate();
+    _keepBest();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    printf("Annealer: %llu moves, %.0f moves/s, temperature %g, current score %f\n",
+           (unsigned long long)_annealer.movesDone(), _annealer.movesDone() / elapsed, _annealer.temperature(),
+           _annealer.currentScore());
+    return true;
+}
+
+// The annealer's own generator, not the worker's: a seeded run makes the same
+// moves whichever worker takes the round.
+void AnnealSolver::_Anneal_MT(MTRand&, void* annealer, void* rng, void* moves) {
+    static_cast<Annealer*>(annealer)->run(*static_cast<uint64_t*>(moves), *static_cast<MTRand*>(rng));
+}
+
+void AnnealSolver::_followMoveRate() {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    if (elapsed <= 0.0)
+        return;
+    const double rate = _annealer.movesDone() / elapsed;
+    const double left = std::max(0.0, double(_settings.maxSecs) - elapsed);
+    _annealer.setBudget(_annealer.movesDone() + uint64_t(rate * left));
+}
+
+void AnnealSolver::_keepBest() {
+    Agent* agent = _mgr->_agents[0];
+    if (!(_annealer.bestScore() < agent->getFinalScore()))
+        return;
+    agent->_mapping = _annealer.best();
+    agent->makeDirty();
+    _CalcScores();
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+#include "localsearch/Annealer.h"
+#include "optimiser/AlgoBase.h"
+#include "threads/MTRand.h"
+
+// Simulated annealing of one alignment as the run's algorithm. The pool holds
+// one agent, the best mapping found. The schedule's budget of moves is
+// maxIterations rounds when that limit is set; under maxSecs it follows the
+// measured move rate so that the temperature reaches its end within the time;
+// otherwise it is kMovesPerPosition moves per movable position, and the run
+// ends when they are spent.
+class AnnealSolver : public AlgoBase {
+public:
+    static constexpr uint64_t kRoundMoves = uint64_t(1) << 21;
+    static constexpr uint64_t kMovesPerPosition = 100000;
+
+    AnnealSolver(const DataHolder& holder, ThreadPool* pool);
+
+    // Starts from the best agent of a loaded state, or from a random
+    // arrangement of the movable nodes.
+    void Init() override;
+    // One round of kRoundMoves moves on a worker. False once the budget of a
+    // run without limits is spent (it says so).
+    bool Update() override;
+
+    MTRand _rng;  // drives the moves; main thread only, lent to the round's job
+
+protected:
+    void _OnUnlink() override {}
+
+private:
+    static void _Anneal_MT(MTRand&, void* annealer, void* rng, void* moves);
+    uint64_t _initialBudget() const;
+    void _followMoveRate();
+    void _keepBest();
+
+    Annealer _annealer;
+    std::chrono::steady_clock::time_point _started;
+    bool _unlimited = false;
+};

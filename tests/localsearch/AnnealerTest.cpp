@@ -1,0 +1,79 @@
+// The annealer on small random networks with fixed generators: its mapping
+// stays a valid arrangement with the score a fresh agent gives it, a run is
+// repeatable, and it finds a perfect alignment where one exists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "localsearch/Annealer.h"
+#include "shared/Agent.h"
+#include "shared/RandomAlignment.h"
+#include "threads/MTRand.h"
+
+namespace {
+
+TEST(AnnealerTest, KeepsAValidMappingWithItsScore) {
+    for (bool everyTerm : {false, true}) {
+        for (const Trial& trial : trials()) {
+            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << (everyTerm ? ", every term" : ", GED only"));
+            AlignmentFixture fixture;
+            EdgeSet edges[2];
+            ASSERT_TRUE(loadTrial(trial, fixture, edges, everyTerm));
+            std::mt19937 shuffler(trial.seed);
+            const Agent start(fixture.data, shuffled(fixture.data, shuffler));
+            Annealer annealer(fixture.data);
+            MTRand rng(trial.seed);
+            annealer.start(start._mapping, 4000, rng);
+            annealer.run(4000, rng);
+
+            const Agent current(fixture.data, annealer.current());
+            ASSERT_TRUE(current.sanityCheck());
+            EXPECT_NEAR(annealer.currentScore(), current.getFinalScore(), 1e-9);
+            const Agent best(fixture.data, annealer.best());
+            EXPECT_NEAR(annealer.bestScore(), best.getFinalScore(), 1e-9);
+            EXPECT_LE(best.getFinalScore(), start.getFinalScore() + 1e-12);
+        }
+    }
+}
+
+TEST(AnnealerTest, SameStartAndGeneratorMakeTheSameRun) {
+    AlignmentFixture fixture;
+    EdgeSet edges[2];
+    ASSERT_TRUE(loadTrial({43, false, false, 0, true}, fixture, edges, false));
+    NodeMapping results[2];
+    for (NodeMapping& result : results) {
+        Annealer annealer(fixture.data);
+        MTRand rng(11);
+        annealer.start(fixture.data.varMapping, 20000, rng);
+        annealer.run(20000, rng);
+        result = annealer.current();
+    }
+    EXPECT_EQ(results[0].ids, results[1].ids);
+}
+
+// A random network against a renamed copy of itself: an alignment keeping
+// every link exists, and the schedule must find it.
+TEST(AnnealerTest, AlignsANetworkWithItsCopy) {
+    std::mt19937 rng(5);
+    std::string sif[2];
+    for (unsigned a = 0; a < 30; ++a)
+        for (unsigned b = a + 1; b < 30; ++b)
+            if (rng() % 100 < 15 || b == a + 1)
+                for (unsigned g = 0; g < 2; ++g)
+                    sif[g] += "G" + std::to_string(g) + "N" + std::to_string(a) + " u G" + std::to_string(g) + "N" +
+                              std::to_string(b) + "\n";
+    AlignmentFixture fixture;
+    ASSERT_TRUE(fixture.load(sif[0], sif[1]));
+    const Agent start(fixture.data, shuffled(fixture.data, rng));
+    ASSERT_LT(start.getEdgeCorrectness(), 0.5);
+    Annealer annealer(fixture.data);
+    MTRand generator(3);
+    annealer.start(start._mapping, 400000, generator);
+    annealer.run(400000, generator);
+    const Agent best(fixture.data, annealer.best());
+    EXPECT_EQ(best.getEdgeCorrectness(), 1.0);
+}
+
+}  // namespace
