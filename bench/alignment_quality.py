@@ -79,8 +79,8 @@ def main():
     parser.add_argument("--secs", nargs="+", type=int, default=[10, 60, 300])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--threads", type=int, default=2)
-    parser.add_argument("extra", nargs="*", default=["--algo", "anneal"])
-    args = parser.parse_args()
+    args, extra = parser.parse_known_args()
+    extra = [word for word in extra if word != "--"] or ["--algo", "anneal"]
     tolvar = os.path.abspath(args.tolvar)
     data = os.path.abspath(args.data)
     work = tempfile.mkdtemp(prefix="tolvar-quality-")
@@ -98,7 +98,7 @@ def main():
                 command = [tolvar, "--groups", "Y0", "YH", "--sif", os.path.join(data, "syeast0.sif"), "Y0",
                            "--sif", prefix + ".sif", "YH", "--grsig", os.path.join(data, "syeast0.sigs"), "Y0",
                            "--grsig", prefix + ".sigs", "YH", "--undirected", "--no-prematch", "--maxsecs", str(secs),
-                           "--threads", str(args.threads), "--save", state] + args.extra
+                           "--threads", str(args.threads), "--save", state] + extra
                 output = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, universal_newlines=True).stdout
                 rates = re.findall(r"^Annealer: \d+ moves, (\d+) moves/s", output, re.M)
                 rate = float(rates[-1]) if rates else float("nan")
