@@ -2,8 +2,9 @@
 // a scale-free network grown by duplication and divergence, and a copy of it
 // with renamed proteins and some edges moved, as biological networks of two
 // species differ. Usage: make-example-networks [--proteins N] [--noise F]
-// [--seed S] [--hub D] OUTDIR
+// [--seed S] [--hub D] [--second M] [--extras] OUTDIR
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@ struct Options {
     double noise = 0.05;
     uint32_t seed = 20240613;
     uint32_t hub = 0;  // degree of the hub, 0 for none
+    uint32_t second = 0;  // proteins of the second network; 0: as many as the first
+    bool extras = false;  // also signature and similarity files
     std::string outDir;
 };
 
@@ -70,9 +73,14 @@ public:
     explicit ExamplePairGenerator(uint32_t seed) : _rng(seed) {}
 
     // Grows the first network to n proteins, links its first protein to
-    // hub partners in all (none when hub is 0) and derives the second from it.
-    void generate(uint32_t n, double noise, uint32_t hub);
+    // hub partners in all (none when hub is 0) and derives the second from it
+    // as the first was when it had `second` proteins (second <= n).
+    void generate(uint32_t n, uint32_t second, double noise, uint32_t hub);
     bool writeFiles(const std::string& outDir) const;
+    // Signature files netA.sigs and netB.sigs and a similarity file
+    // similarity.tsv (netA names first), from a generator of their own so
+    // that the network files stay the same with or without them.
+    bool writeExtras(const std::string& outDir, uint32_t seed) const;
     void printSummary() const;
 
 private:
@@ -83,7 +91,9 @@ private:
 
     void _growByDuplication(uint32_t n);
     void _addHub(uint32_t degree);
-    void _deriveNoisyCopy(double noise);
+    void _deriveNoisyCopy(uint32_t second, double noise);
+    std::vector<std::string> _signatureLines(const std::vector<Edge>& edges, const std::vector<std::string>& names,
+                                             uint32_t salt) const;
     std::vector<std::string> _truthLines() const;
 
     std::mt19937 _rng;
@@ -129,14 +139,22 @@ void ExamplePairGenerator::_addHub(uint32_t degree) {
 
 // Moves a share of the edges: each removed edge leaves both ends with a
 // partner, and each added one joins two proteins not yet bound.
-void ExamplePairGenerator::_deriveNoisyCopy(double noise) {
-    std::set<Edge> edges(_edgesA.begin(), _edgesA.end());
-    std::vector<uint32_t> degree(_adjacency.size());
-    for (uint32_t i = 0; i < _adjacency.size(); ++i) degree[i] = uint32_t(_adjacency[i].size());
-    uint32_t target = uint32_t(noise * _edgesA.size() + 0.5);
-    uint32_t n = uint32_t(_adjacency.size());
+// A protein only bound to later ones was grown after them, so the proteins
+// below `second` with their edges among them are the network as it was then.
+void ExamplePairGenerator::_deriveNoisyCopy(uint32_t second, double noise) {
+    std::vector<Edge> earlier;
+    for (const Edge& edge : _edgesA)
+        if (edge.second < second) earlier.push_back(edge);
+    std::set<Edge> edges(earlier.begin(), earlier.end());
+    std::vector<uint32_t> degree(second);
+    for (const Edge& edge : earlier) {
+        ++degree[edge.first];
+        ++degree[edge.second];
+    }
+    uint32_t target = uint32_t(noise * earlier.size() + 0.5);
+    uint32_t n = second;
     for (uint32_t attempts = 0; _edgesMoved < target && attempts < 100 * target + 100; ++attempts) {
-        Edge removed = _edgesA[_drawBelow(uint32_t(_edgesA.size()))];
+        Edge removed = earlier[_drawBelow(uint32_t(earlier.size()))];
         if (!edges.count(removed) || degree[removed.first] < 2 || degree[removed.second] < 2) continue;
         uint32_t a = _drawBelow(n);
         uint32_t b = _drawBelow(n);
@@ -153,30 +171,99 @@ void ExamplePairGenerator::_deriveNoisyCopy(double noise) {
     _edgesB.assign(edges.begin(), edges.end());
 }
 
-void ExamplePairGenerator::generate(uint32_t n, double noise, uint32_t hub) {
+void ExamplePairGenerator::generate(uint32_t n, uint32_t second, double noise, uint32_t hub) {
     _growByDuplication(n);
     if (hub) _addHub(hub);
     for (uint32_t a = 0; a < _adjacency.size(); ++a)
         for (uint32_t b : _adjacency[a])
             if (a < b) _edgesA.push_back(Edge(a, b));
-    _deriveNoisyCopy(noise);
+    _deriveNoisyCopy(second, noise);
     // Shuffled names in the second network, so that no name order gives the
     // true pairing away.
-    std::vector<uint32_t> order(n);
-    for (uint32_t i = 0; i < n; ++i) order[i] = i;
-    for (uint32_t i = n - 1; i > 0; --i) std::swap(order[i], order[_drawBelow(i + 1)]);
+    std::vector<uint32_t> order(second);
+    for (uint32_t i = 0; i < second; ++i) order[i] = i;
+    for (uint32_t i = second - 1; i > 0; --i) std::swap(order[i], order[_drawBelow(i + 1)]);
     char name[32];
     for (uint32_t i = 0; i < n; ++i) {
         snprintf(name, sizeof name, "YA%04u", i + 1);
         _namesA.push_back(name);
+    }
+    for (uint32_t i = 0; i < second; ++i) {
         snprintf(name, sizeof name, "HB%04u", order[i] + 1);
         _namesB.push_back(name);
     }
 }
 
+// Not graphlet counts: the first four columns are the true orbit counts of
+// 2- and 3-node graphlets (degree, path end, path centre, triangle), the
+// other 69 heavy-tailed numbers that grow with the degree and are drawn per
+// true protein (`salt` varies them a little per network), a third of them 0.
+// They give the graphlet table realistic, rarely tied values.
+std::vector<std::string> ExamplePairGenerator::_signatureLines(const std::vector<Edge>& edges,
+                                                               const std::vector<std::string>& names,
+                                                               uint32_t salt) const {
+    const uint32_t n = uint32_t(names.size());
+    std::vector<std::set<uint32_t>> partners(n);
+    for (const Edge& edge : edges) {
+        partners[edge.first].insert(edge.second);
+        partners[edge.second].insert(edge.first);
+    }
+    std::vector<std::string> lines;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (partners[i].empty()) continue;
+        uint64_t degree = partners[i].size(), triangles = 0, pathEnds = 0;
+        for (uint32_t a : partners[i]) {
+            pathEnds += partners[a].size() - 1;
+            for (uint32_t b : partners[a])
+                if (b > a && partners[i].count(b)) ++triangles;
+        }
+        std::string line = names[i] + " " + std::to_string(degree) + " " + std::to_string(pathEnds - 2 * triangles) +
+                           " " + std::to_string(degree * (degree - 1) / 2 - triangles) + " " +
+                           std::to_string(triangles);
+        std::mt19937 protein(i * 2654435761u);
+        std::mt19937 noise(i * 2654435761u + salt);
+        for (uint32_t k = 4; k < 73; ++k) {
+            double unit = protein() / 4294967296.0;
+            double wobble = 0.9 + 0.2 * (noise() / 4294967296.0);
+            uint64_t count = unit < 0.35 ? 0 : uint64_t(std::pow(double(degree), 1.0 + (k % 5) / 2.0) * unit * wobble);
+            line += " " + std::to_string(count);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool ExamplePairGenerator::writeExtras(const std::string& outDir, uint32_t seed) const {
+    // Each protein of the second network is similar to its true partner and
+    // to five random proteins of the first, less so. Proteins without an
+    // edge are in no network file, so no line may name them.
+    std::vector<bool> boundA(_namesA.size()), boundB(_namesB.size());
+    for (const Edge& edge : _edgesA) boundA[edge.first] = boundA[edge.second] = true;
+    for (const Edge& edge : _edgesB) boundB[edge.first] = boundB[edge.second] = true;
+    std::mt19937 rng(seed ^ 0x5eed5eedu);
+    std::vector<std::string> similarity;
+    const uint32_t n = uint32_t(_namesA.size());
+    char value[32];
+    for (uint32_t i = 0; i < _namesB.size(); ++i) {
+        snprintf(value, sizeof value, "%.4f", 0.4 + 0.5 * (rng() / 4294967296.0));
+        if (boundA[i] && boundB[i]) similarity.push_back(_namesA[i] + "\t" + _namesB[i] + "\t" + value);
+        for (int other = 0; other < 5; ++other) {
+            uint32_t j = uint32_t(rng() % n);
+            if (j == i || !boundA[j] || !boundB[i]) continue;
+            snprintf(value, sizeof value, "%.4f", 0.5 * (rng() / 4294967296.0));
+            similarity.push_back(_namesA[j] + "\t" + _namesB[i] + "\t" + value);
+        }
+    }
+    std::sort(similarity.begin(), similarity.end());
+    similarity.erase(std::unique(similarity.begin(), similarity.end()), similarity.end());
+    return writeLines(outDir + "/netA.sigs", _signatureLines(_edgesA, _namesA, 0)) &&
+           writeLines(outDir + "/netB.sigs", _signatureLines(_edgesB, _namesB, seed)) &&
+           writeLines(outDir + "/similarity.tsv", similarity);
+}
+
 std::vector<std::string> ExamplePairGenerator::_truthLines() const {
     std::vector<std::string> lines;
-    for (size_t i = 0; i < _namesA.size(); ++i) lines.push_back(_namesA[i] + "\t" + _namesB[i]);
+    for (size_t i = 0; i < _namesB.size(); ++i) lines.push_back(_namesA[i] + "\t" + _namesB[i]);
     return lines;
 }
 
@@ -211,13 +298,19 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.seed = uint32_t(strtoul(argv[++i], nullptr, 10));
         } else if (!strcmp(argv[i], "--hub") && hasValue) {
             options.hub = uint32_t(strtoul(argv[++i], nullptr, 10));
+        } else if (!strcmp(argv[i], "--second") && hasValue) {
+            options.second = uint32_t(strtoul(argv[++i], nullptr, 10));
+        } else if (!strcmp(argv[i], "--extras")) {
+            options.extras = true;
         } else if (argv[i][0] != '-' && options.outDir.empty()) {
             options.outDir = argv[i];
         } else {
             return false;
         }
     }
-    return !options.outDir.empty() && options.proteins >= 2 && options.noise >= 0 && options.noise <= 1;
+    if (options.second == 0) options.second = options.proteins;
+    return !options.outDir.empty() && options.proteins >= 2 && options.noise >= 0 && options.noise <= 1 &&
+           options.second >= 2 && options.second <= options.proteins;
 }
 
 }  // namespace
@@ -226,13 +319,16 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         puts("Usage: make-example-networks [--proteins N (at least 2)] [--noise F (0 to 1)] [--seed S]\n"
-             "       [--hub D (one protein of D partners)] OUTDIR\n"
-             "Writes netA.sif, netB.sif, netA.ntw, netB.ntw and truth.tsv into OUTDIR.");
+             "       [--hub D (one protein of D partners)] [--second M (2 to N)] [--extras] OUTDIR\n"
+             "Writes netA.sif, netB.sif, netA.ntw, netB.ntw and truth.tsv into OUTDIR; netB is netA\n"
+             "as it was at M proteins (default N), renamed, with a share F of its edges moved.\n"
+             "--extras also writes netA.sigs, netB.sigs and similarity.tsv.");
         return 2;
     }
     ExamplePairGenerator generator(options.seed);
-    generator.generate(options.proteins, options.noise, options.hub);
+    generator.generate(options.proteins, options.second, options.noise, options.hub);
     if (!generator.writeFiles(options.outDir)) return 1;
+    if (options.extras && !generator.writeExtras(options.outDir, options.seed)) return 1;
     generator.printSummary();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "optimiser/IProblemSolver.h"
 #include "shared/Agent.h"
 #include "threads/ThreadPool.h"
+#include "timing/StepTimes.h"
 
 ProgramState* ProgramState::_instance = nullptr;
 volatile bool ProgramState::_isSaving = false;
@@ -75,7 +76,11 @@ bool ProgramState::Init(IProblemSolver& solver) {
 
     _startTime = time(nullptr);
     _iterationsAtStart = _iterations;
-    _solver->Init();
+    {
+        StepTimes::Step step("first population");
+        _solver->Init();
+    }
+    StepTimes::peakMemory("first population built");
     return true;
 }
 
@@ -93,8 +98,18 @@ bool ProgramState::Prepare() {
         return false;
     }
     data.proteins = &proteins;
-    if (!proteins.Prepare()) return false;
-    if (!data.Precalc()) return false;
+    {
+        StepTimes::Step step("prepare networks");
+        if (!proteins.Prepare()) return false;
+    }
+    for (unsigned group = 0; group < 2; ++group)
+        StepTimes::table(group == 0 ? "registry connMatrix 0 (released)" : "registry connMatrix 1 (released)",
+                         proteins.connMatrix[group].data.size());
+    StepTimes::table("registry blastMatrix (released)", proteins.blastMatrix.data.size() * sizeof(double));
+    {
+        StepTimes::Step step("precalculation");
+        if (!data.Precalc()) return false;
+    }
     _AddToManualList("PREPARE");
     return true;
 }

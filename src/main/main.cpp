@@ -14,6 +14,7 @@
 #include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
 #include "threads/ThreadPool.h"
+#include "timing/StepTimes.h"
 
 // Arithmetic faults end the run at once without saving.
 void onSignal(int sig) {
@@ -32,6 +33,17 @@ static void printAgentStatus(const Agent& agent) {
     double pairSumScore = agent.getPairSumScore();
     printf("GED: %f, EC: %f, PS: %f, raw GED: [%u, %u], life: %u, health: %.1f\n", gedScore, edgeCorrectness,
            pairSumScore, RawGED(agent._gedInfo), RawGEDPartial(agent._gedInfo), agent.life, double(agent.health));
+}
+
+// With profiling on, the memory the population's mappings and caches take.
+static void reportAgentMemory(const AgentMgr& agents) {
+    if (!StepTimes::enabled()) return;
+    uint64_t bytes = 0;
+    for (const Agent* agent : agents._agents)
+        bytes += sizeof(Agent) + agent->_mapping.ids.capacity() * sizeof(uint32_t) +
+                 agent->_mapping.node.capacity() * sizeof(void*) + agent->_pairScores.capacity() * sizeof(double) +
+                 agent->_pairDirty.capacity() + agent->_indexv.capacity() * sizeof(uint32_t);
+    StepTimes::table("agents of the pool", bytes);
 }
 
 // Runs rounds until the best agent is perfect, a limit is reached, the colony
@@ -60,7 +72,12 @@ static int run(ThreadPool& pool, int argc, char** argv) {
     state.settings.maxAgents = 500;
 
     CmdlineParser parser(argc, argv);
-    if (!parser.Apply(state)) {
+    bool applied;
+    {
+        StepTimes::Step step("read inputs");
+        applied = parser.Apply(state);
+    }
+    if (!applied) {
         puts("Run the program with no parameters for a quick help.\n");
         return 2;
     }
@@ -76,8 +93,10 @@ static int run(ThreadPool& pool, int argc, char** argv) {
         puts("Something isn't right, exiting. Re-check your settings.");
         exitCode = 1;
     } else {
+        reportAgentMemory(agents);
         puts(annealing ? "starting simulated annealing:" : "starting bee colony optimization:");
         if (!ProgramState::_mustQuit) optimise(state, solver, agents);
+        StepTimes::peakMemory("end of run");
         if (!state.Shutdown()) exitCode = 1;
     }
     solver.Unlink();
