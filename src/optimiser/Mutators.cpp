@@ -30,6 +30,34 @@ std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
     return orderings;
 }
 
+uint32_t scanBestSlot(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t from,
+                      uint32_t to, uint32_t skip, uint32_t none) {
+    uint32_t best = none;
+    double bestValue = 1.0;
+    for (uint32_t j = from; j < to; ++j) {
+        if (j == skip || !reference.node[j])
+            continue;
+        const double value = pairValue(holder, reference.ids[j], varId);
+        if (bestValue >= value) {
+            best = j;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+uint32_t bestFreeSlotBelow(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t limit,
+                           uint32_t skip, uint32_t none) {
+    const PairCandidates& candidates = holder.graphletCandidates;
+    // A listed reference id r sits at position r - 1, at or after the first free one.
+    for (const uint32_t* candidate = candidates.begin(varId); candidate != candidates.end(varId); ++candidate)
+        if (*candidate - 1 < limit && *candidate - 1 != skip)
+            return *candidate - 1;
+    if (candidates.complete(varId))
+        return none;
+    return scanBestSlot(holder, reference, varId, holder.firstNotPrematched, limit, skip, none);
+}
+
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     std::vector<WorstEntry> worst;
     const uint32_t positions = uint32_t(agent._mapping.size());
@@ -145,18 +173,7 @@ uint32_t conservativeMoves(Agent& agent, MTRand& rng) {
         if (varId == 0)
             continue;
         ++moves;
-        uint32_t best = position;
-        double bestValue = 1.0;
-        for (uint32_t j = firstFree; j < limit; ++j) {
-            if (j == position)
-                continue;
-            const double value = pairValue(holder, agent._refMapping.ids[j], varId);
-            if (bestValue >= value) {
-                best = j;
-                bestValue = value;
-            }
-        }
-        agent._swapMappingPos(position, best);
+        agent._swapMappingPos(position, bestFreeSlotBelow(holder, agent._refMapping, varId, limit, position, position));
     }
     return moves;
 }

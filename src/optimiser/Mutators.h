@@ -22,6 +22,17 @@ inline double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId
     return holder.graphletScores.at(varId, refId);
 }
 
+// The position in [from, to) whose reference node pairs best with varId by
+// the graphlet table, ties to the later one, values above 1.0 never winning;
+// `none` when nothing wins. Skips the position `skip`. A plain scan: the
+// reference of the candidate-list searches and their fallback.
+uint32_t scanBestSlot(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t from,
+                      uint32_t to, uint32_t skip, uint32_t none);
+// The same search for the free slots below `limit` but `skip`, through the
+// candidate lists.
+uint32_t bestFreeSlotBelow(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t limit,
+                           uint32_t skip, uint32_t none);
+
 // Up to k free positions, worst first; an equal score goes before older entries.
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k);
 

@@ -16,6 +16,7 @@
 #include "threads/Lockable.h"
 #include "threads/MTRand.h"
 #include "threads/ThreadPool.h"
+#include "timing/StepTimes.h"
 
 namespace {
 
@@ -82,18 +83,41 @@ bool DataHolder::Precalc() {
         printf("DataHolder: ERROR: UserSetting::CheckAndApply() not called!");
         return false;
     }
-    if (!_SetupSEQSIMMatrix())
-        return false;
-    _TransferBLASTScores();
-    _TransferConnectionMatrix(0);
-    _TransferConnectionMatrix(1);
+    {
+        StepTimes::Step step("similarity table");
+        if (!_SetupSEQSIMMatrix())
+            return false;
+    }
+    {
+        StepTimes::Step step("BLAST table");
+        _TransferBLASTScores();
+    }
+    {
+        StepTimes::Step step("connection tables");
+        directedEdges = _AnyOneWayEdge();
+        _TransferConnectionMatrix(0);
+        _TransferConnectionMatrix(1);
+    }
     proteins->Cleanup();
-    _FillNeighborVector(0);
-    _FillNeighborVector(1);
+    {
+        StepTimes::Step step("neighbour lists");
+        _FillNeighborVector(0);
+        _FillNeighborVector(1);
+    }
     _FillGEDScoreArray();
     _CalcMisc();
-    _SetupNodeDistanceMatrix();
-    _SetupGraphletMatrix();
+    {
+        StepTimes::Step step("node distance table");
+        _SetupNodeDistanceMatrix();
+    }
+    {
+        StepTimes::Step step("graphlet table");
+        _SetupGraphletMatrix();
+    }
+    {
+        StepTimes::Step step("candidate lists");
+        graphletCandidates.build(graphletScores, firstNotPrematched);
+    }
 
     unsigned v = _varGroup(), r = _refGroup();
     printf("DataHolder: Max variable  node ID: %u\n", maxNodeId[v]);
@@ -104,10 +128,32 @@ bool DataHolder::Precalc() {
     printf("DataHolder: reference edge amount: %u\n", edgeCount[r]);
 
     _GenerateDefaultMappings();
-    _CalcCombinedScores();
+    {
+        StepTimes::Step step("combined scores");
+        _CalcCombinedScores();
+    }
+    _ReportTableSizes();
     precalculated = true;
     puts("DataHolder: Done!");
     return true;
+}
+
+void DataHolder::_ReportTableSizes() const {
+    if (!StepTimes::enabled())
+        return;
+    auto bytes = [](const auto& table) { return uint64_t(table.height << table.shift) * sizeof(*table.data); };
+    StepTimes::table("combinedScores", bytes(combinedScores));
+    StepTimes::table("graphletScores", bytes(graphletScores));
+    StepTimes::table("nodeDistScores", bytes(nodeDistScores));
+    StepTimes::table("seqSimScores", bytes(seqSimScores));
+    StepTimes::table("connIn", bytes(connIn[0]) + bytes(connIn[1]));
+    StepTimes::table("connOut", bytes(connOut[0]) + bytes(connOut[1]));
+    StepTimes::table("connOutBits", bytes(connOutBits[0]) + bytes(connOutBits[1]));
+    uint64_t neighbors = 0;
+    for (unsigned g = 0; g < 2; ++g)
+        neighbors += (neighborStart[g].capacity() + neighborIds[g].capacity()) * sizeof(uint32_t);
+    StepTimes::table("neighborIds", neighbors);
+    StepTimes::table("graphletCandidates", graphletCandidates.bytes());
 }
 
 bool DataHolder::_SetupSEQSIMMatrix() {
@@ -240,24 +286,37 @@ void DataHolder::_TransferConnectionMatrix(unsigned g) {
     printf("DataHolder: Transferring connection lookup matrix, group %u ...\n", g);
     const Matrix<uint8_t>& connections = proteins->connMatrix[g];
     const uint32_t width = connections.width, height = connections.height;
-    connIn[g].resize(width, height);
-    connOut[g].resize(width, height);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            uint8_t linked = connections(x, y);
-            connIn[g].at(x, y) = linked;
-            connOut[g].at(y, x) = linked;
-        }
-    }
+    // Row i, bit j: an edge from i to j; the matrix's element (i, j) is that edge.
     connOutBits[g].resize((width + 63) / 64, height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            connOutBits[g].at(x / 64, y) |= uint64_t(connOut[g].at(x, y)) << (x % 64);
+            connOutBits[g].at(x / 64, y) |= uint64_t(connections(y, x)) << (x % 64);
+    // Only the directed GED reads the byte tables; without one-way edges
+    // they would be two more copies of the packed one. The inverted table is
+    // read by nothing and no longer built; its line stays, as users know it.
+    connIn[g].clear();
+    connOut[g].clear();
+    if (directedEdges) {
+        connIn[g].resize(width, height);
+        connOut[g].resize(width, height);
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                uint8_t linked = connections(x, y);
+                connIn[g].at(x, y) = linked;
+                connOut[g].at(y, x) = linked;
+            }
+        }
+    }
     puts("DataHolder: Generating inverted matrix...");
-    notConnIn[g].resize(width, height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-            notConnIn[g].at(x, y) = connIn[g].at(x, y) ^ 1;
+}
+
+bool DataHolder::_AnyOneWayEdge() const {
+    for (unsigned group = 0; group < 2; ++group)
+        for (const ProteinNode* node : proteins->nodesById[group])
+            for (const Node* successor : node->successors)
+                if (!successor->successors.count(const_cast<ProteinNode*>(node)))
+                    return true;
+    return false;
 }
 
 void DataHolder::_FillNeighborVector(unsigned g) {
@@ -320,7 +379,6 @@ void DataHolder::_CalcMisc() {
     for (unsigned g = 0; g < 2; ++g)
         maxNodeId[g] = maxDegree[g] = edgeCount[g] = 0;
     firstNotPrematched = 0;
-    bool allUndirected = true;
     bool firstNotPrematchedFound = false;
 
     for (unsigned group : {r, v}) {
@@ -331,12 +389,6 @@ void DataHolder::_CalcMisc() {
             maxNodeId[group] = std::max(maxNodeId[group], node->id);
             maxDegree[group] = std::max(maxDegree[group], degree);
             edgeCount[group] += degree;
-            for (const Node* successor : node->successors) {
-                if (!allUndirected)
-                    break;
-                if (!successor->successors.count(node))
-                    allUndirected = false;
-            }
             if (group == v && !firstNotPrematchedFound && !node->prematched) {
                 firstNotPrematchedFound = true;
                 firstNotPrematched = uint32_t(i);
@@ -357,11 +409,11 @@ void DataHolder::_CalcMisc() {
                 node->prematched = false;
     }
 
-    if (allUndirected)
+    // directedEdges was set before the connection tables, which depend on it.
+    if (!directedEdges)
         puts("DataHolder: Graphs have only undirected edges, can use faster GED calculation.");
     else
         puts("DataHolder: Graphs have directed edges, using slower GED calculation.");
-    directedEdges = !allUndirected;
 
     // Every linked pair was counted from both of its ends.
     for (unsigned g = 0; g < 2; ++g)
@@ -515,6 +567,7 @@ void DataHolder::_CalcCombinedScores() {
             combinedScores.at(x, y) = combined;
         }
     }
+    StepTimes::table("blastScores (released)", uint64_t(blastScores.height << blastScores.shift) * sizeof(double));
     blastScores.clear();
     puts("DataHolder: BLAST matrix cleared, no longer needed");
 }

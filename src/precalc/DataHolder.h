@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "precalc/LookupMatrix.h"
+#include "precalc/PairCandidates.h"
 #include "shared/NodeMapping.h"
 
 class ProteinHolder;
@@ -29,13 +30,15 @@ public:
     LookupMatrix<double> nodeDistScores;  // in/out degree distance
     LookupMatrix<double> blastScores;     // BLAST value, -1 = invalid; released by Precalc
     LookupMatrix<double> seqSimScores;    // 1 - similarity; empty when no file is used
+    // Per variable node the free reference nodes it pairs best with by
+    // graphletScores: the placement searches of scouts and mutations.
+    PairCandidates graphletCandidates;
 
-    // Square tables of n(g) + 1 per group, indexed by node ids of group g.
+    // Square tables of n(g) + 1 per group, indexed by node ids of group g,
+    // built only with directedEdges (the directed GED alone reads them).
     // connIn[g] row i, column j: 1 when an edge runs from j to i.
     // connOut[g] row i, column j: 1 when an edge runs from i to j.
-    // notConnIn[g] = connIn[g] XOR 1, so row 0 and column 0 read as unlinked.
     LookupMatrix<uint8_t> connIn[2];
-    LookupMatrix<uint8_t> notConnIn[2];
     LookupMatrix<uint8_t> connOut[2];
     // connOut[g] packed 64 columns to a word: row i, bit j % 64 of word j / 64
     // is 1 when an edge runs from i to j. A row is an eighth of connOut's, so
@@ -96,6 +99,7 @@ private:
 
     void _TransferBLASTScores();
     void _TransferConnectionMatrix(unsigned g);
+    bool _AnyOneWayEdge() const;
     void _FillNeighborVector(unsigned g);
     void _FillGEDScoreArray();
     void _CalcMisc();
@@ -106,4 +110,6 @@ private:
     void _SetupGraphletMatrix();
     void _PrecalcGraphletScores(Matrix<double>& m);
     void _CalcCombinedScores();
+    // With profiling on (StepTimes), one line per table with its size.
+    void _ReportTableSizes() const;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "PreparedNetworks.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/Mutators.h"
@@ -10,71 +13,85 @@
 
 namespace {
 
-// The heuristic scout step by step through the agent's own swaps, every
-// fix-up exchange included.
-void plainGreedyPlacement(Agent& agent, MTRand& rng) {
-    const uint32_t n = uint32_t(agent._mapping.size());
-    const uint32_t first = agent._holder->firstNotPrematched;
-    const NodeMapping& map = agent._mapping;
-    const NodeMapping& ref = agent._refMapping;
-    if (n > first)
-        for (uint32_t i = first; i < n; ++i)
-            agent._swapMappingPos(i, first + rng.drawUpTo(n - first - 1));
-    for (uint32_t j = first; j < n; ++j) {
-        if (map.node[j] && !ref.node[j]) {
-            for (uint32_t k = j; k < n; ++k)
-                if (!map.node[k] && ref.node[k])
-                    agent._swapMappingPos(j, k);
-        } else if (!map.node[j] && ref.node[j]) {
-            for (uint32_t k = j; k < n; ++k)
-                if (map.node[k] && !ref.node[k])
-                    agent._swapMappingPos(j, k);
-        }
-    }
-    for (uint32_t i = first; i < n; ++i) {
-        if (!map.ids[i])
+// A network of random links drawn with a fixed generator; degrees spread so
+// that the node-distance values both tie and differ.
+std::string randomSif(const std::string& prefix, unsigned nodes, unsigned links, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::set<std::pair<unsigned, unsigned>> drawn;
+    std::string sif;
+    while (drawn.size() < links) {
+        unsigned a = rng() % nodes, b = rng() % (1 + rng() % nodes);
+        if (a == b || !drawn.insert({std::min(a, b), std::max(a, b)}).second)
             continue;
-        uint32_t best = i;
-        double e = 1.0;
-        for (uint32_t j = i; j < n; ++j) {
-            if (ref.node[j] && e >= Mutators::pairValue(*agent._holder, j + 1, map.ids[i])) {
-                e = Mutators::pairValue(*agent._holder, j + 1, map.ids[i]);
-                best = j;
-            }
-        }
-        agent._swapMappingPos(i, best);
+        sif += prefix + std::to_string(a) + " pp " + prefix + std::to_string(b) + "\n";
     }
-    agent.makeDirty();
+    return sif;
 }
 
-TEST(ScoutInitTest, GreedyPlacementMatchesThePlainSteps) {
-    struct Case {
-        const char* name;
-        std::string variable, reference;
+struct PairCase {
+    const char* name;
+    std::string variable, reference;
+    bool prematch;
+};
+
+// Larger than a candidate list in both directions, so that lists run out
+// and the searches fall back to scans; and small ones whose lists are whole.
+std::vector<PairCase> generatedPairs() {
+    return {
+        {"more variable nodes", randomSif("a", 90, 200, 1), randomSif("b", 50, 120, 2), false},
+        {"more reference nodes", randomSif("a", 50, 120, 3), randomSif("b", 90, 200, 4), false},
+        {"equal sizes", randomSif("a", 70, 160, 5), randomSif("b", 70, 150, 6), false},
+        {"shared names prematched", randomSif("p", 60, 150, 7), randomSif("p", 45, 100, 8), true},
+        {"rings", ringSif("a", 10, 3), ringSif("b", 6, 2), false},
     };
-    const Case cases[] = {
-        {"more variable nodes", ringSif("a", 10, 3), ringSif("b", 6, 2)},
-        {"more reference nodes", ringSif("a", 6, 2), ringSif("b", 10, 3)},
-        {"prematched names", ringSif("p", 8, 3), ringSif("p", 5, 0) + ringSif("q", 6, 2) + "p0 pp q0\n"},
-    };
-    for (const Case& c : cases) {
+}
+
+TEST(ScoutInitTest, GreedyPlacementMatchesThePlainScan) {
+    for (const PairCase& c : generatedPairs()) {
         SCOPED_TRACE(c.name);
-        PreparedNetworks nets(c.variable, c.reference);
+        PreparedNetworks nets(c.variable, c.reference, [&](UserSettings& s) { s.matchSameNames = c.prematch; });
         ASSERT_TRUE(nets.ok);
+        if (c.prematch)
+            ASSERT_GT(nets.data.firstNotPrematched, 0u);
         AgentMgr mgr(nets.data);
         Agent* fast = mgr.newAgent();
         Agent* plain = mgr.newAgent();
         mgr._agents = {fast, plain};
-        for (uint32_t seed = 1; seed <= 20; ++seed) {
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
             SCOPED_TRACE(seed);
             MTRand fastRng(seed), plainRng(seed);
             ScoutInit::greedyPlacement(*fast, fastRng);
-            plainGreedyPlacement(*plain, plainRng);
-            EXPECT_EQ(plain->_mapping.ids, fast->_mapping.ids);
+            ScoutInit::plainGreedyPlacement(*plain, plainRng);
+            ASSERT_EQ(plain->_mapping.ids, fast->_mapping.ids);
             EXPECT_EQ(plain->_indexv, fast->_indexv);
             EXPECT_FALSE(fast->_mapping.hashValid);
             EXPECT_TRUE(fast->_finalDirty);
             EXPECT_TRUE(fast->sanityCheck());
+        }
+    }
+}
+
+// The conservative move's slot search through the candidate lists against
+// the plain scan, for every node, every position it may stand at, and every
+// bound up to the whole reference side.
+TEST(ScoutInitTest, CandidateSearchMatchesThePlainScan) {
+    for (const PairCase& c : generatedPairs()) {
+        SCOPED_TRACE(c.name);
+        PreparedNetworks nets(c.variable, c.reference, [&](UserSettings& s) { s.matchSameNames = c.prematch; });
+        ASSERT_TRUE(nets.ok);
+        const DataHolder& data = nets.data;
+        const uint32_t positions = nets.positions();
+        const uint32_t referenceSlots = data.maxNodeId[1];
+        const uint32_t none = positions + 7;
+        for (uint32_t varId = 1; varId <= data.maxNodeId[0]; ++varId) {
+            for (uint32_t limit : {referenceSlots - 1, referenceSlots, referenceSlots / 2}) {
+                for (uint32_t skip = data.firstNotPrematched; skip < positions; ++skip) {
+                    SCOPED_TRACE(testing::Message() << "var " << varId << " limit " << limit << " skip " << skip);
+                    ASSERT_EQ(Mutators::scanBestSlot(data, data.refMapping, varId, data.firstNotPrematched, limit,
+                                                     skip, none),
+                              Mutators::bestFreeSlotBelow(data, data.refMapping, varId, limit, skip, none));
+                }
+            }
         }
     }
 }

@@ -1,0 +1,62 @@
+#include "precalc/PairCandidates.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Candidate {
+    double value;
+    uint32_t refId;
+};
+
+// Better: lower value, or the same value and a higher id.
+bool better(const Candidate& a, const Candidate& b) {
+    return a.value < b.value || (a.value == b.value && a.refId > b.refId);
+}
+
+}  // namespace
+
+void PairCandidates::build(const LookupMatrix<double>& values, uint32_t firstFreeRefId) {
+    const uint32_t width = uint32_t(values.width);
+    _refIds.assign(size_t(width) * kPerNode, 0);
+    _count.assign(width, 0);
+    _complete.assign(width, 1);
+    // One bounded heap per variable id, worst entry on top; the rows are read
+    // in order so that the table is streamed once.
+    std::vector<Candidate> heaps(size_t(width) * kPerNode);
+    std::vector<uint32_t> eligible(width, 0);
+    for (uint64_t refId = uint64_t(firstFreeRefId) + 1; refId < values.height; ++refId) {
+        const double* row = values.row(refId);
+        for (uint32_t varId = 1; varId < width; ++varId) {
+            const double value = row[varId];
+            if (!(value <= 1.0))
+                continue;
+            Candidate* heap = &heaps[size_t(varId) * kPerNode];
+            const Candidate entry{value, uint32_t(refId)};
+            const uint32_t held = std::min(eligible[varId]++, kPerNode);
+            if (held < kPerNode) {
+                heap[held] = entry;
+                std::push_heap(heap, heap + held + 1, better);
+            } else if (better(entry, heap[0])) {
+                std::pop_heap(heap, heap + kPerNode, better);
+                heap[kPerNode - 1] = entry;
+                std::push_heap(heap, heap + kPerNode, better);
+            }
+        }
+    }
+    for (uint32_t varId = 1; varId < width; ++varId) {
+        const uint32_t held = std::min(eligible[varId], kPerNode);
+        Candidate* heap = &heaps[size_t(varId) * kPerNode];
+        std::sort(heap, heap + held, better);
+        for (uint32_t k = 0; k < held; ++k)
+            _refIds[size_t(varId) * kPerNode + k] = heap[k].refId;
+        _count[varId] = uint8_t(held);
+        _complete[varId] = eligible[varId] <= kPerNode;
+    }
+}
+
+void PairCandidates::clear() {
+    std::vector<uint32_t>().swap(_refIds);
+    std::vector<uint8_t>().swap(_count);
+    std::vector<uint8_t>().swap(_complete);
+}
