@@ -1,5 +1,6 @@
 #include "threads/ThreadPool.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "main/StringUtils.h"
@@ -35,7 +36,6 @@ void ThreadPool::_spawnWorkers(uint32_t n) {
 bool ThreadPool::addJob(JobFunction f, void* a1, void* a2, void* a3) {
     lock();
     bool added = addJobUnsafe(f, a1, a2, a3);
-    _signal.broadcast();
     unlock();
     return added;
 }
@@ -45,51 +45,95 @@ bool ThreadPool::addJobUnsafe(JobFunction f, void* a1, void* a2, void* a3) {
         printf("ThreadPool: AddJob %p -- IGNORED because quitting\n", reinterpret_cast<void*>(f));
         return false;
     }
-    _jobs.push_back(Job{f, a1, a2, a3});
+    _open.add(f, a1, a2, a3);
     return true;
 }
 
-ThreadPool::Job ThreadPool::_takeJob() {
-    while (_jobs.empty()) _signal.wait();
-    Job job = _jobs.front();
-    _jobs.pop_front();
-    return job;
+void ThreadPool::_submitUnsafe(JobBatch& batch) {
+    batch._taken = 0;
+    batch._unfinished = batch._jobs.size();
+    if (batch._jobs.empty()) return;
+    _queue.push_back(&batch);
+    _signal.broadcast();
+}
+
+bool ThreadPool::submit(JobBatch& batch) {
+    lock();
+    const bool accepted = !_quitting;
+    if (accepted)
+        _submitUnsafe(batch);
+    else
+        printf("ThreadPool: Batch of %zu jobs -- IGNORED because quitting\n", batch.size());
+    unlock();
+    return accepted;
+}
+
+void ThreadPool::wait(JobBatch& batch) {
+    lock();
+    if (_workers.empty()) {
+        unlock();
+        _runHere(batch);
+        return;
+    }
+    while (batch._unfinished != 0) _signal.wait();
+    unlock();
+}
+
+void ThreadPool::run(JobBatch& batch) {
+    if (submit(batch)) wait(batch);
+}
+
+bool ThreadPool::_takeJobs(JobBatch*& batch, size_t& first, size_t& count) {
+    while (_queue.empty()) {
+        if (_quitting) return false;
+        _signal.wait();
+    }
+    batch = _queue.front();
+    // Large shares while much is left, single jobs at the end, so that the
+    // workers finish together although jobs differ in cost.
+    const size_t remaining = batch->_jobs.size() - batch->_taken;
+    count = std::max<size_t>(1, remaining / (2 * std::max<size_t>(1, _workers.size())));
+    first = batch->_taken;
+    batch->_taken += count;
+    if (batch->_taken == batch->_jobs.size()) _queue.pop_front();
+    ++_running;
+    return true;
+}
+
+void ThreadPool::_finishJobs(JobBatch& batch, size_t count) {
+    --_running;
+    batch._unfinished -= count;
+    if (batch._unfinished == 0) _signal.broadcast();
 }
 
 void ThreadPool::waitUntilEmpty() {
     lock();
     if (_workers.empty()) {
         unlock();
-        _runQueuedJobsHere();
+        _runHere(_open);
+        _open.clear();
         return;
     }
-    _signal.broadcast();
-    for (;;) {
-        while (_running != 0) _signal.wait();
-        if (_jobs.empty()) break;
-        _signal.wait();
-    }
+    _submitUnsafe(_open);
+    while (!_queue.empty() || _running != 0 || _open._unfinished != 0) _signal.wait();
+    _open.clear();
     unlock();
 }
 
-void ThreadPool::_runQueuedJobsHere() {
-    if (isIdle()) return;
+void ThreadPool::_runHere(JobBatch& batch) {
+    if (batch.empty()) return;
     printf("ThreadPool: WARNING: no worker threads, running the queued jobs on the calling thread\n");
     MTRand rng;
+    for (const JobBatch::Job& job : batch._jobs) job.function(rng, job.arg1, job.arg2, job.arg3);
     lock();
-    while (!_jobs.empty()) {
-        Job job = _jobs.front();
-        _jobs.pop_front();
-        unlock();
-        if (job.function) job.function(rng, job.arg1, job.arg2, job.arg3);
-        lock();
-    }
+    batch._taken = batch._jobs.size();
+    batch._unfinished = 0;
     unlock();
 }
 
 bool ThreadPool::isIdle() {
     lock();
-    bool idle = _jobs.empty() && _running == 0;
+    bool idle = _queue.empty() && _running == 0 && _open.empty();
     unlock();
     return idle;
 }
@@ -102,8 +146,9 @@ void ThreadPool::assertIdle() {
 void ThreadPool::quit(bool join) {
     lock();
     if (!_quitting) {
+        // Jobs added before the quit still run.
+        if (!_workers.empty()) _submitUnsafe(_open);
         _quitting = true;
-        for (size_t i = 0; i < _workers.size(); ++i) _jobs.push_back(Job{nullptr, nullptr, nullptr, nullptr});
         _signal.broadcast();
     }
     unlock();

@@ -1,15 +1,18 @@
 #pragma once
-// A fixed set of worker threads serving one FIFO queue of jobs.
+// A fixed set of worker threads serving a FIFO queue of job batches.
 //
 // Batch protocol (main thread only): assertIdle(); then either lock(),
 // addJobUnsafe() per item, unlock(), or addJob() per item; then
-// waitUntilEmpty(). When it returns every job of the batch has finished and
-// its writes are visible to the caller.
+// waitUntilEmpty(). The jobs so added form the pool's open batch, which
+// waitUntilEmpty() submits; when it returns every job has finished and its
+// writes are visible to the caller. A submitter with a JobBatch of its own
+// uses submit() and wait() (or run()) instead, and waits for that batch only.
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <vector>
 
+#include "threads/JobBatch.h"
 #include "threads/JobFunction.h"
 #include "threads/Waitable.h"
 
@@ -26,25 +29,35 @@ public:
     // Starts n workers; n = 0 means one per processor. Call once.
     void start(unsigned long n);
 
-    // Queues a job and wakes the workers. Returns false, queuing nothing,
-    // when the pool is quitting or f is null.
+    // Adds a job to the open batch. Returns false, adding nothing, when the
+    // pool is quitting or f is null.
     bool addJob(JobFunction f, void* a1, void* a2, void* a3);
-    // As addJob but wakes nobody. REQUIRES: the caller holds lock().
+    // As addJob. REQUIRES: the caller holds lock().
     bool addJobUnsafe(JobFunction f, void* a1, void* a2, void* a3);
 
-    // Blocks until the queue is empty and no job runs.
+    // Submits the open batch and blocks until no job is queued or runs.
     // REQUIRES: not called from a job, and without the lock held.
     void waitUntilEmpty();
     bool isIdle();
     // Marks where the caller expects no job to be queued or running.
     void assertIdle();
 
-    // Stops taking jobs; jobs queued earlier still run. With join, waits for
+    // Queues a whole batch and wakes the workers once. Returns false, queuing
+    // nothing, when the pool is quitting. REQUIRES: the batch is not queued.
+    bool submit(JobBatch& batch);
+    // Blocks until every job of a submitted batch has finished; without
+    // workers, runs them on the caller. REQUIRES: not called from a job,
+    // without the lock held.
+    void wait(JobBatch& batch);
+    // submit, then wait.
+    void run(JobBatch& batch);
+
+    // Stops taking jobs; jobs added earlier still run. With join, waits for
     // every worker to end. A later call with join true joins workers that an
     // earlier call without join left running.
     void quit(bool join);
 
-    // The pool's mutex, for queuing a batch with addJobUnsafe.
+    // The pool's mutex, for adding a batch with addJobUnsafe.
     void lock() { _signal.lock(); }
     void unlock() { _signal.unlock(); }
 
@@ -53,27 +66,27 @@ public:
 private:
     friend class WorkerThread;
 
-    struct Job {
-        JobFunction function;  // null: stop marker
-        void* arg1;
-        void* arg2;
-        void* arg3;
-    };
-
     void _spawnWorkers(uint32_t n);
     void _joinWorkers();
-    // Takes the front job, waiting for one. REQUIRES: lock held.
-    Job _takeJob();
-    // Runs the queue on the caller when no worker exists, so that a batch
+    // REQUIRES: lock held.
+    void _submitUnsafe(JobBatch& batch);
+    // Waits for a batch to be handed out, takes a share of its jobs and
+    // returns false once quitting with nothing left. REQUIRES: lock held.
+    bool _takeJobs(JobBatch*& batch, size_t& first, size_t& count);
+    // REQUIRES: lock held.
+    void _finishJobs(JobBatch& batch, size_t count);
+    // Runs a batch on the caller when no worker exists, so that a batch
     // queued before start() cannot hang its submitter.
-    void _runQueuedJobsHere();
+    void _runHere(JobBatch& batch);
 
-    // _signal's mutex guards _jobs, _running and _workers; its condition
-    // announces both new jobs and finished ones.
-    std::list<Job> _jobs;
+    // _signal's mutex guards _open, _queue, the counters of every queued
+    // batch, _running and _workers; its condition announces new batches and
+    // finished ones (once per batch, not per job).
     Waitable _signal;
+    JobBatch _open;                // jobs of addJob / addJobUnsafe
+    std::deque<JobBatch*> _queue;  // batches with jobs not yet handed out
     bool _quitting = false;
-    uint32_t _running = 0;
+    uint32_t _running = 0;  // workers running jobs
     std::vector<WorkerThread*> _workers;
     // Workers whose thread body has begun and started the next one down;
     // joining waits for all of them, since a worker's handle is set by another.

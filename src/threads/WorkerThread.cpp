@@ -33,21 +33,19 @@ int WorkerThread::_Launch(void* arg) {
     ++pool->_workersStarted;
     pool->_signal.broadcast();
     pool->unlock();
-    for (;;) {
-        pool->lock();
-        ThreadPool::Job job = pool->_takeJob();
-        ++pool->_running;
+    pool->lock();
+    JobBatch* batch;
+    size_t first, count;
+    while (pool->_takeJobs(batch, first, count)) {
         pool->unlock();
-
-        if (job.function) job.function(self->_rng, job.arg1, job.arg2, job.arg3);
-
+        for (size_t k = first; k < first + count; ++k) {
+            const JobBatch::Job& job = batch->_jobs[k];
+            job.function(self->_rng, job.arg1, job.arg2, job.arg3);
+        }
         pool->lock();
-        --pool->_running;
-        pool->_signal.broadcast();
-        pool->unlock();
-
-        if (!job.function) break;
+        pool->_finishJobs(*batch, count);
     }
+    pool->unlock();
     printf("Worker thread #%u exiting.\n", self->_index);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/StringUtils.h"
@@ -145,4 +146,43 @@ TEST(ThreadPoolTest, BatchQueuedBeforeStartRunsOnTheCaller) {
     EXPECT_EQ(counter.load(), 10);
     EXPECT_TRUE(pool.isIdle());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("no worker threads"), std::string::npos);
+}
+
+namespace {
+
+// Blocks until the main thread opens the gate.
+struct Gate {
+    std::atomic<bool> open{false};
+};
+void waitAtGate(MTRand&, void* gate, void* counter, void*) {
+    while (!static_cast<Gate*>(gate)->open.load()) std::this_thread::yield();
+    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
+
+}  // namespace
+
+// A batch's wait returns when its own jobs are done, even while a job of
+// another batch still runs; a waited batch can be filled and run again.
+TEST(ThreadPoolTest, BatchesCompleteOnTheirOwn) {
+    std::atomic<int> held{0}, counted{0};
+    Gate gate;
+    testing::internal::CaptureStdout();
+    {
+        ThreadPool pool;
+        pool.start(2);
+        JobBatch blocked, free;
+        blocked.add(waitAtGate, &gate, &held, nullptr);
+        for (int i = 0; i < 1000; ++i) free.add(countJob, &counted, nullptr, nullptr);
+        ASSERT_TRUE(pool.submit(blocked));
+        pool.run(free);
+        EXPECT_EQ(counted.load(), 1000);
+        EXPECT_EQ(held.load(), 0);
+        gate.open = true;
+        pool.wait(blocked);
+        EXPECT_EQ(held.load(), 1);
+        pool.run(free);
+        EXPECT_EQ(counted.load(), 2000);
+        EXPECT_TRUE(pool.isIdle());
+    }
+    testing::internal::GetCapturedStdout();
 }
