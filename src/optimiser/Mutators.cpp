@@ -64,18 +64,30 @@ std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     const uint32_t firstFree = agent._holder->firstNotPrematched;
     if (k == 0 || positions <= firstFree)
         return worst;
+    // The table lookups first, in a loop of independent loads that the
+    // processor overlaps; the branchy selection then reads them in order.
+    thread_local std::vector<double> values;
+    values.resize(positions);
+    const uint32_t* refIds = agent._refMapping.ids.data();
+    const uint32_t* varIds = agent._mapping.ids.data();
+    for (uint32_t i = firstFree + 1; i < positions; ++i)
+        values[i] = pairValue(*agent._holder, refIds[i], varIds[i]);
     worst.reserve(k + 1);
     worst.push_back({firstFree, agent.getPairScore(firstFree)});
     for (uint32_t i = firstFree + 1; i < positions; ++i) {
-        const double value = pairValue(*agent._holder, agent._refMapping.ids[i], agent._mapping.ids[i]);
-        auto place = std::find_if(worst.begin(), worst.end(), [value](const WorstEntry& e) { return e.score <= value; });
-        if (place != worst.end()) {
-            worst.insert(place, {i, value});
-            if (worst.size() > k)
-                worst.pop_back();
-        } else if (worst.size() < k) {
-            worst.push_back({i, value});
+        const double value = values[i];
+        // Entries other than NaN are sorted worst first: when the last one
+        // scores above the value, no entry is at or below it.
+        if (worst.back().score > value) {
+            if (worst.size() < k)
+                worst.push_back({i, value});
+            continue;
         }
+        auto place = std::find_if(worst.begin(), worst.end(), [value](const WorstEntry& e) { return e.score <= value; });
+        // At the end only while there is room: a full list drops it again.
+        worst.insert(place, {i, value});
+        if (worst.size() > k)
+            worst.pop_back();
     }
     return worst;
 }

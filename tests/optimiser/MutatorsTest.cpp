@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "PreparedNetworks.h"
 #include "optimiser/AgentMgr.h"
@@ -47,6 +48,53 @@ TEST(MutatorsTest, OrderingsOfThreeInTrialOrder) {
     EXPECT_EQ(expected, Mutators::allOrderings(3));
     EXPECT_EQ(24u, Mutators::allOrderings(4).size());
     EXPECT_TRUE(Mutators::allOrderings(0).empty());
+}
+
+// The worst-position list by its definition: insertion before the first entry
+// at or below the value, dropping the last beyond k.
+std::vector<Mutators::WorstEntry> plainWorstPositions(const Agent& agent, uint32_t k) {
+    std::vector<Mutators::WorstEntry> worst;
+    const uint32_t first = agent._holder->firstNotPrematched;
+    if (k == 0 || agent._mapping.size() <= first)
+        return worst;
+    worst.push_back({first, agent.getPairScore(first)});
+    for (uint32_t i = first + 1; i < agent._mapping.size(); ++i) {
+        const double value = Mutators::pairValue(*agent._holder, agent._refMapping.ids[i], agent._mapping.ids[i]);
+        size_t place = 0;
+        while (place < worst.size() && !(worst[place].score <= value))
+            ++place;
+        if (place < worst.size() || worst.size() < k)
+            worst.insert(worst.begin() + place, {i, value});
+        if (worst.size() > k)
+            worst.pop_back();
+    }
+    return worst;
+}
+
+// Few distinct values, so that ties are everywhere, and some NaN.
+TEST(MutatorsTest, WorstPositionsMatchTheirDefinition) {
+    PreparedNetworks nets(ringSif("a", 40, 3), ringSif("b", 30, 4));
+    ASSERT_TRUE(nets.ok);
+    std::mt19937 values(5);
+    LookupMatrix<double>& table = nets.data.graphletScores;
+    for (uint64_t y = 0; y < table.height; ++y)
+        for (uint64_t x = 0; x < table.width; ++x)
+            table.at(x, y) = values() % 13 == 0 ? NAN : (values() % 6) / 4.0;
+    AgentMgr mgr(nets.data);
+    MTRand rng(3);
+    for (int trial = 0; trial < 40; ++trial) {
+        Agent* agent = shuffledAgent(mgr, rng);
+        for (uint32_t k : {1u, 3u, 10u}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " k " << k);
+            const std::vector<Mutators::WorstEntry> expected = plainWorstPositions(*agent, k);
+            const std::vector<Mutators::WorstEntry> fast = Mutators::worstPositions(*agent, k);
+            ASSERT_EQ(expected.size(), fast.size());
+            for (size_t e = 0; e < expected.size(); ++e) {
+                EXPECT_EQ(expected[e].position, fast[e].position);
+                EXPECT_TRUE(expected[e].score == fast[e].score || (std::isnan(expected[e].score) && std::isnan(fast[e].score)));
+            }
+        }
+    }
 }
 
 // The first entry is scored by the agent's pair score, every later one by the
