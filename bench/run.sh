@@ -49,15 +49,20 @@ generate() {  # dir proteins second
 }
 
 # Runs a binary in the pair's directory with the profile on; prints its
-# whole output into $out and the wall seconds and peak KiB into $out.time.
+# whole output into $out, and into $out.time the wall seconds, peak KiB, CPU
+# seconds and voluntary context switches (waits on a lock or condition).
 run() {  # out dir binary args...
     local out=$1 dir=$2 bin=$3
     shift 3
-    (cd "$dir" && TOLVAR_PROFILE=1 /usr/bin/time -f "%e %M" -o "$out.time" "$bin" "$@" --no-save --no-workfiles \
+    (cd "$dir" && TOLVAR_PROFILE=1 /usr/bin/time -f "%e %M %U %S %w" -o "$out.time" "$bin" "$@" --no-save --no-workfiles \
         >"$out" 2>&1) || true
 }
 wall() { cut -d' ' -f1 "$1.time"; }
 peak() { cut -d' ' -f2 "$1.time"; }
+cpu() { awk '{ print $3 + $4 }' "$1.time"; }
+switches() { cut -d' ' -f5 "$1.time"; }
+# Rounds per unit of the long run less the short one: figure short long.
+per_round_rate() { awk -v r=$((long - short)) -v a="$1" -v b="$2" 'BEGIN { if (b > a) printf "%.1f", r / (b - a); else print "-" }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
 declare -A result
@@ -73,8 +78,10 @@ measure() {  # label binary dir args...
     for workers in 1 2; do
         run "$out.s$workers" "$dir" "$bin" "$@" --threads $workers --maxiter $short
         run "$out.l$workers" "$dir" "$bin" "$@" --threads $workers --maxiter $long
-        result[$label.rps$workers]=$(awk -v r=$((long - short)) -v a="$(wall "$out.s$workers")" \
-            -v b="$(wall "$out.l$workers")" 'BEGIN { if (b > a) printf "%.1f", r / (b - a); else print "-" }')
+        result[$label.rps$workers]=$(per_round_rate "$(wall "$out.s$workers")" "$(wall "$out.l$workers")")
+        result[$label.cpu$workers]=$(per_round_rate "$(cpu "$out.s$workers")" "$(cpu "$out.l$workers")")
+        result[$label.sw$workers]=$(awk -v r=$((long - short)) -v a="$(switches "$out.s$workers")" \
+            -v b="$(switches "$out.l$workers")" 'BEGIN { printf "%.1f", (b - a) / r }')
     done
 }
 
@@ -90,14 +97,20 @@ compare() {  # name dir args...
     measure "$name.after" "$after" "$dir" "$@"
     [ -z "$before" ] || measure "$name.before" "$before" "$dir" "$@"
     report_profile "$name.after"
+    # Rounds per CPU-second hold on a busy machine, where wall rates do not;
+    # waits count the voluntary context switches of the whole process.
     printf "  %-34s %12s %12s %8s\n" "" current before ratio
-    for key in peak first rps1 rps2; do
+    for key in peak first rps1 rps2 cpu1 cpu2 sw1 sw2; do
         local label
         case $key in
             peak) label="peak memory (KiB)" ;;
             first) label="first population (s, 2 workers)" ;;
             rps1) label="rounds/s, 1 worker" ;;
             rps2) label="rounds/s, 2 workers" ;;
+            cpu1) label="rounds/CPU-s, 1 worker" ;;
+            cpu2) label="rounds/CPU-s, 2 workers" ;;
+            sw1) label="waits a round, 1 worker" ;;
+            sw2) label="waits a round, 2 workers" ;;
         esac
         local a=${result[$name.after.$key]:--} b=${result[$name.before.$key]:--}
         printf "  %-34s %12s %12s %8s\n" "$label" "$a" "$b" "$( [ -n "$before" ] && ratio "$a" "$b" || echo -)"
