@@ -50,6 +50,7 @@ static void reportAgentMemory(const AgentMgr& agents) {
 // cannot go on, or an interrupt asked for a stop.
 static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agents) {
     bool done = false;
+    uint32_t rounds = 0;
     while (true) {
         if (agents._agents.empty()) {
             puts("Error: The agent pool is empty, nothing to optimise.");
@@ -59,6 +60,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
         if (!solver.Update()) return;
         state.NextIteration();
         printf("Done round #%u\n", state._iterations);
+        if (++rounds == 1) StepTimes::moment("first round done");
         size_t shown = std::min<size_t>(agents._agents.size(), 5);
         for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
         done = state.IsDone();
@@ -96,6 +98,7 @@ static int run(ThreadPool& pool, int argc, char** argv) {
         reportAgentMemory(agents);
         puts(annealing ? "starting simulated annealing:" : "starting bee colony optimization:");
         if (!ProgramState::_mustQuit) optimise(state, solver, agents);
+        StepTimes::moment("rounds ended");
         StepTimes::peakMemory("end of run");
         if (!state.Shutdown()) exitCode = 1;
     }

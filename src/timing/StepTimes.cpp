@@ -7,6 +7,11 @@
 
 namespace StepTimes {
 
+namespace {
+// Set while the process starts, before main.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+}  // namespace
+
 bool enabled() {
     static const bool on = [] {
         const char* value = getenv("TOLVAR_PROFILE");
@@ -25,6 +30,13 @@ Step::~Step() {
         return;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - _start;
     printf("Profile: step %s %.3f s\n", _name, took.count());
+}
+
+void moment(const char* what) {
+    if (!enabled())
+        return;
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - processStart;
+    printf("Profile: at %.3f s: %s\n", since.count(), what);
 }
 
 void table(const char* name, uint64_t bytes) {

@@ -24,6 +24,8 @@ private:
     std::chrono::steady_clock::time_point _start;
 };
 
+// Prints "Profile: at <seconds> s: <what>", the time since the process began.
+void moment(const char* what);
 // Prints "Profile: table <name> <bytes> bytes".
 void table(const char* name, uint64_t bytes);
 // Prints "Profile: peak memory <KiB> KiB (<when>)", the process's largest
