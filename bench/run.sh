@@ -5,11 +5,12 @@
 # --before, the same for an older binary and the ratios of the two, measured
 # in this one run. See "Benchmarks" in the README.
 #
-#   bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR]
+#   bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes "N ..."]
 #
 # --quick (default): pairs of 1,000 and 4,000 proteins, 100- and 400-round runs.
 # --full: adds the 10,000 pair and the 5,000-against-10,000 scenario, and uses
 #         300- and 1,300-round runs.
+# --sizes: the generated pairs to measure instead ("" for none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,6 +18,8 @@ root=$(pwd)
 mode=quick
 before=""
 yeast=""
+sizes_given=""
+sizes_set=0
 work="${TMPDIR:-/tmp}/tolvar-bench"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -25,7 +28,9 @@ while [ $# -gt 0 ]; do
         --before) before=$(realpath "$2"); shift ;;
         --yeast) yeast=$(realpath "$2"); shift ;;
         --work) work="$2"; shift ;;
-        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR]"; exit 2 ;;
+        --sizes) sizes_given="$2"; sizes_set=1; shift ;;
+        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes \"N ...\"]"
+           exit 2 ;;
     esac
     shift
 done
@@ -39,6 +44,7 @@ mkdir -p "$work"
 work=$(realpath "$work")
 
 if [ "$mode" = full ]; then short=300; long=1300; sizes="1000 4000 10000"; else short=100; long=400; sizes="1000 4000"; fi
+[ "$sizes_set" = 0 ] || sizes=$sizes_given
 
 # Generated pairs: duplication and divergence (partner kept with p 0.4,
 # original bound with p 0.2), mean degree about 4.1 at every size, heavy
@@ -74,7 +80,9 @@ measure() {  # label binary dir args...
     local out="$work/$label"
     run "$out.profile" "$dir" "$bin" "$@" --threads 2 --maxiter 1
     result[$label.peak]=$(peak "$out.profile")
-    result[$label.first]=$(awk '/^Profile: step first population/ { print $4 }' "$out.profile")
+    # Field 5 the wall seconds, field 8 the processor seconds of all threads.
+    result[$label.first]=$(awk '/^Profile: step first population/ { print $5 }' "$out.profile")
+    result[$label.firstcpu]=$(awk '/^Profile: step first population/ { print $8 }' "$out.profile")
     for workers in 1 2; do
         run "$out.s$workers" "$dir" "$bin" "$@" --threads $workers --maxiter $short
         run "$out.l$workers" "$dir" "$bin" "$@" --threads $workers --maxiter $long
@@ -100,11 +108,12 @@ compare() {  # name dir args...
     # Rounds per CPU-second hold on a busy machine, where wall rates do not;
     # waits count the voluntary context switches of the whole process.
     printf "  %-34s %12s %12s %8s\n" "" current before ratio
-    for key in peak first rps1 rps2 cpu1 cpu2 sw1 sw2; do
+    for key in peak first firstcpu rps1 rps2 cpu1 cpu2 sw1 sw2; do
         local label
         case $key in
             peak) label="peak memory (KiB)" ;;
             first) label="first population (s, 2 workers)" ;;
+            firstcpu) label="first population (CPU-s)" ;;
             rps1) label="rounds/s, 1 worker" ;;
             rps2) label="rounds/s, 2 workers" ;;
             cpu1) label="rounds/CPU-s, 1 worker" ;;
@@ -159,7 +168,7 @@ if [ "$mode" = full ]; then
         run "$out" "$dir" "$bin" --groups B A --sif netB.sif B --sif netA.sif A --grsig netB.sigs B \
             --grsig netA.sigs A --seqsim similarity.tsv A --undirected --no-prematch --threads 2 --maxsecs 60
         echo "== 5,000 against 10,000, signatures and similarities, 2 workers, 60 s ($side)"
-        awk '/first population$/ { print "  first population: " $4 " s" }
+        awk '/step first population/ { print "  first population: " $5 " s, " $8 " CPU-s" }
              /first round done/ { first = $3 } /rounds ended/ { last = $3 } /^Done round/ { n++ }
              END { if (first != "") printf "  first round done at %s s, then %.0f rounds a minute\n", first,
                                             (n - 1) / (last - first) * 60 }' "$out"

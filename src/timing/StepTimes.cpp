@@ -10,6 +10,14 @@ namespace StepTimes {
 namespace {
 // Set while the process starts, before main.
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+// User and system seconds of the whole process so far.
+double processorSeconds() {
+    struct rusage usage;
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0.0;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 }  // namespace
 
 bool enabled() {
@@ -21,15 +29,17 @@ bool enabled() {
 }
 
 Step::Step(const char* name) : _name(name) {
-    if (enabled())
-        _start = std::chrono::steady_clock::now();
+    if (!enabled())
+        return;
+    _start = std::chrono::steady_clock::now();
+    _cpuStart = processorSeconds();
 }
 
 Step::~Step() {
     if (!enabled())
         return;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - _start;
-    printf("Profile: step %s %.3f s\n", _name, took.count());
+    printf("Profile: step %s %.3f s (cpu %.3f s)\n", _name, took.count(), processorSeconds() - _cpuStart);
 }
 
 void moment(const char* what) {

@@ -11,7 +11,9 @@ namespace StepTimes {
 // Whether TOLVAR_PROFILE asks for the lines; read once.
 bool enabled();
 
-// Prints "Profile: step <name> <seconds> s" when it goes out of scope.
+// Prints "Profile: step <name> <seconds> s (cpu <seconds> s)" when it goes
+// out of scope: the wall time, and the processor time of all threads, which
+// holds also on a busy machine.
 class Step {
 public:
     explicit Step(const char* name);
@@ -22,6 +24,7 @@ public:
 private:
     const char* _name;
     std::chrono::steady_clock::time_point _start;
+    double _cpuStart = 0.0;
 };
 
 // Prints "Profile: at <seconds> s: <what>", the time since the process began.
