@@ -51,8 +51,9 @@ TEST(ScoutInitTest, GreedyPlacementMatchesThePlainScan) {
         SCOPED_TRACE(c.name);
         PreparedNetworks nets(c.variable, c.reference, [&](UserSettings& s) { s.matchSameNames = c.prematch; });
         ASSERT_TRUE(nets.ok);
-        if (c.prematch)
+        if (c.prematch) {
             ASSERT_GT(nets.data.firstNotPrematched, 0u);
+        }
         AgentMgr mgr(nets.data);
         Agent* fast = mgr.newAgent();
         Agent* plain = mgr.newAgent();
