@@ -13,7 +13,7 @@
 class PairCandidates {
 public:
     // Enough that a node's list rarely runs out of slots still open to it.
-    static const uint32_t kPerNode = 32;
+    static constexpr uint32_t kPerNode = 32;
 
     // Lists, per variable id (column), the best rows above firstFreeRefId of
     // `values` (rows: reference ids, columns: variable ids).
