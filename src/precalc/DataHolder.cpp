@@ -291,20 +291,15 @@ void DataHolder::_TransferConnectionMatrix(unsigned g) {
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             connOutBits[g].at(x / 64, y) |= uint64_t(connections(y, x)) << (x % 64);
-    // Only the directed GED reads the byte tables; without one-way edges
-    // they would be two more copies of the packed one. The inverted table is
-    // read by nothing and no longer built; its line stays, as users know it.
-    connIn[g].clear();
-    connOut[g].clear();
-    if (directedEdges) {
-        connIn[g].resize(width, height);
-        connOut[g].resize(width, height);
-        for (uint32_t y = 0; y < height; ++y) {
-            for (uint32_t x = 0; x < width; ++x) {
-                uint8_t linked = connections(x, y);
-                connIn[g].at(x, y) = linked;
-                connOut[g].at(y, x) = linked;
-            }
+    // The inverted table is read by nothing and no longer built; its line
+    // stays, as users know it.
+    connIn[g].resize(width, height);
+    connOut[g].resize(width, height);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            uint8_t linked = connections(x, y);
+            connIn[g].at(x, y) = linked;
+            connOut[g].at(y, x) = linked;
         }
     }
     puts("DataHolder: Generating inverted matrix...");

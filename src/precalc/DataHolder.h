@@ -34,8 +34,7 @@ public:
     // graphletScores: the placement searches of scouts and mutations.
     PairCandidates graphletCandidates;
 
-    // Square tables of n(g) + 1 per group, indexed by node ids of group g,
-    // built only with directedEdges (the directed GED alone reads them).
+    // Square tables of n(g) + 1 per group, indexed by node ids of group g.
     // connIn[g] row i, column j: 1 when an edge runs from j to i.
     // connOut[g] row i, column j: 1 when an edge runs from i to j.
     LookupMatrix<uint8_t> connIn[2];

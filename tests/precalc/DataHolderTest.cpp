@@ -202,19 +202,18 @@ TEST_F(DataHolderTest, ConnectionTablesAndNeighbourLists) {
     EXPECT_TRUE(run.proteins.connMatrix[0].empty());  // released once copied
 }
 
-// Only the directed GED reads the byte tables; the undirected one probes the
-// packed table, which holds every link both ways.
-TEST_F(DataHolderTest, UndirectedNetworksBuildOnlyThePackedTable) {
+// Every link is in both byte tables and, both ways, in the packed one.
+TEST_F(DataHolderTest, UndirectedNetworksHaveEqualInAndOutTables) {
     run.settings.forceUndirectedEdges = 1;
     run.addSif(0, "A d B\nB d C\n");
     run.addSif(1, "X d Y\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
     EXPECT_FALSE(run.data.directedEdges);
     const ProteinNode* b = run.node(0, "B");
-    for (unsigned g = 0; g < 2; ++g) {
-        EXPECT_EQ(run.data.connIn[g].data, nullptr);
-        EXPECT_EQ(run.data.connOut[g].data, nullptr);
-    }
+    for (unsigned g = 0; g < 2; ++g)
+        for (uint32_t i = 0; i < run.data.connIn[g].height; ++i)
+            for (uint32_t j = 0; j < run.data.connIn[g].width; ++j)
+                EXPECT_EQ(run.data.connIn[g].at(j, i), run.data.connOut[g].at(j, i));
     for (const char* name : {"A", "C"}) {
         const ProteinNode* other = run.node(0, name);
         EXPECT_EQ(run.data.connOutBits[0].at(0, b->id) >> other->id & 1, 1u);
