@@ -7,6 +7,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "alignment/AgentPairing.h"
+#include "alignment/AlignmentFile.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
 #include "main/AtomicFile.h"
@@ -95,6 +97,7 @@ bool ProgramState::Prepare() {
     data.proteins = &proteins;
     if (!proteins.Prepare()) return false;
     if (!data.Precalc()) return false;
+    measures.reset(new AlignmentMeasures(proteins));
     _AddToManualList("PREPARE");
     return true;
 }
@@ -150,8 +153,9 @@ unsigned ProgramState::GetRunningTime() const {
 bool ProgramState::SaveData() {
     std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
     bool reportWritten = _WriteReport(stateName + ".txt");
+    bool alignmentWritten = reportWritten && _WriteAlignment(stateName + ".alignment.tsv");
     bool stateWritten = SaveState(stateName) || settings.noSave;
-    return reportWritten && stateWritten;
+    return reportWritten && alignmentWritten && stateWritten;
 }
 
 bool ProgramState::_WriteReport(const std::string& path) {
@@ -167,6 +171,27 @@ bool ProgramState::_WriteReport(const std::string& path) {
     }
     printf("Failed to open '%s' for writing!\n", path.c_str());
     return false;
+}
+
+bool ProgramState::_WriteAlignment(const std::string& path) {
+    AtomicFile file;
+    if (file.open(path)) {
+        printf("Writing alignment to '%s' ...\n", path.c_str());
+        AlignmentFile::write(file.stream(), proteins, AgentPairing::ofAgent(*_solver->getBestAgent()));
+        if (file.commit()) return true;
+    }
+    printf("Failed to open '%s' for writing!\n", path.c_str());
+    return false;
+}
+
+MeasureValues ProgramState::MeasureAgent(const Agent& agent) const {
+    return measures->compute(AgentPairing::ofAgent(agent), nullptr);
+}
+
+std::string ProgramState::MeasuresSummary() const {
+    if (!measures || !_solver || _solver->IsEmpty()) return "";
+    return "Measures of the best alignment (G1 = " + proteins.groupNames[measures->smallerGroup()] + "):\n" +
+           measureLines(MeasureAgent(*_solver->getBestAgent()), "");
 }
 
 bool ProgramState::Shutdown() {

@@ -3,13 +3,16 @@
 // the settings, counts iterations and time, saves and resumes state.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "input/ProteinHolder.h"
 #include "main/Logger.h"
+#include "measures/AlignmentMeasures.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 
+class Agent;
 class IProblemSolver;
 class ThreadPool;
 
@@ -39,6 +42,12 @@ public:
     // (a state file skipped for --no-save is no failure).
     bool SaveData();
     unsigned GetRunningTime() const;
+    // The standard measures of the agent's alignment, NC included when true
+    // pairs are known. REQUIRES: measures built.
+    MeasureValues MeasureAgent(const Agent& agent) const;
+    // The measures of the best agent as they end a run's console output;
+    // empty without a best agent or before preparation.
+    std::string MeasuresSummary() const;
     // Queues a key=value setting given with --config; false, saying why, when
     // the text is empty, has no '=' or contains a blank.
     bool HandleCommandlineCmd(const char* text);
@@ -82,6 +91,9 @@ public:
     ProteinHolder proteins;
     DataHolder data;
 
+    // Built at the end of Prepare; null before.
+    std::unique_ptr<AlignmentMeasures> measures;
+
     // Read by Logger and ResultPrinter.
     uint32_t _iterations = 0;
     uint32_t _runtimeSecs = 0;
@@ -119,6 +131,9 @@ private:
     // Replaces the results report; false, after a message, when the pool has
     // no agent to report or the file cannot be written.
     bool _WriteReport(const std::string& path);
+    // Replaces the two-column alignment file of the best agent; false, after
+    // a message, when it cannot be written.
+    bool _WriteAlignment(const std::string& path);
     // The journal in file order; false on a stream error.
     bool _WriteStateLines(std::ostream& out) const;
 

@@ -50,6 +50,7 @@ void ResultPrinter::AsList(const ProgramState& state, std::ostream& out) {
     out << "## Partially aligned:      " << RawGEDPartial(tally) << std::endl;
     out << "## Fully aligned:          " << fullyAligned << std::endl;
     out << "##" << std::endl;
+    if (state.measures) out << measureLines(state.MeasureAgent(best), "## ") << "##" << std::endl;
     out << "## (Lower pair score value is better)" << std::endl;
     out << "## FA = fully aligned" << std::endl;
     out << "## PA = partially aligned (undirected->directed or vice versa)" << std::endl;

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "main/CmdHelp.h"
@@ -54,7 +55,8 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
     }
 }
 
-static int run(ThreadPool& pool, int argc, char** argv) {
+// `summary` receives what ends the console output, after the pool has stopped.
+static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
     ProgramState state(&pool);
     state.settings.basicHealth = 50.0f;
     state.settings.maxAgents = 500;
@@ -79,6 +81,7 @@ static int run(ThreadPool& pool, int argc, char** argv) {
         puts(annealing ? "starting simulated annealing:" : "starting bee colony optimization:");
         if (!ProgramState::_mustQuit) optimise(state, solver, agents);
         if (!state.Shutdown()) exitCode = 1;
+        summary = state.MeasuresSummary();
     }
     solver.Unlink();
     return exitCode;
@@ -92,6 +95,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     signal(SIGFPE, onSignal);
-    ThreadPool pool;
-    return run(pool, argc, argv);
+    std::string summary;
+    int exitCode;
+    {
+        ThreadPool pool;
+        exitCode = run(pool, argc, argv, summary);
+    }
+    fputs(summary.c_str(), stdout);
+    return exitCode;
 }

@@ -341,11 +341,11 @@ TEST_F(StubRunTest, LogFollowsItsScheduleAcrossAResume) {
     std::vector<std::string> logged = splitLines(readFile("run.log"));
     ASSERT_GE(logged.size(), 2u);
     EXPECT_EQ(logged[0].substr(0, 14), "# Log opened: ");
-    EXPECT_EQ(logged[1], "# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs");
+    EXPECT_EQ(logged[1], "# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs\tECu\tICS\tS3\tLCCS");
     std::vector<std::string> iterations;
     for (size_t i = 2; i < logged.size(); ++i) {
         std::vector<std::string> fields = splitFields(logged[i]);
-        ASSERT_EQ(fields.size(), 7u) << logged[i];
+        ASSERT_EQ(fields.size(), 11u) << logged[i];
         iterations.push_back(fields[0]);
         EXPECT_GE(std::stoul(fields[6]), 1000u);
     }

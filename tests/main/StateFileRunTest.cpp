@@ -172,7 +172,8 @@ TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
     EXPECT_EQ(readFile("perfect.state"), saved);
     EXPECT_EQ(readFile("perfect.state.txt"), savedReport);
     EXPECT_EQ(directoryEntries(dir.path()),
-              (std::vector<std::string>{"a.sif", "b.sif", "perfect.state", "perfect.state.txt"}));
+              (std::vector<std::string>{"a.sif", "b.sif", "perfect.state", "perfect.state.alignment.tsv",
+                                        "perfect.state.txt"}));
 }
 
 TEST_F(StateFileRun, AStateNameTakenByADirectoryFailsTheRun) {
@@ -188,14 +189,14 @@ TEST_F(StateFileRun, AStateNameTakenByADirectoryFailsTheRun) {
 }
 
 // Without --save or --resume the state is named after the time of the save,
-// and the report after the state.
+// and the report and the alignment after the state.
 TEST(StateFileNames, WithoutANameTheStateIsNamedAfterTheTime) {
     ScopedTempDir dir;
     writePerfectPair();
     RunResult result = runTolvar(networkArgs({}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::vector<std::string> entries = directoryEntries(dir.path());
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     const std::string& state = entries[0];  // digits sort before the letters of a.sif
     unsigned year, month, day, hour, minute, second;
     char rest[16] = "";
@@ -204,7 +205,8 @@ TEST(StateFileNames, WithoutANameTheStateIsNamedAfterTheTime) {
               7)
         << state;
     EXPECT_STREQ(rest, ".state");
-    EXPECT_EQ(entries[1], state + ".txt");
+    EXPECT_EQ(entries[1], state + ".alignment.tsv");
+    EXPECT_EQ(entries[2], state + ".txt");
     EXPECT_TRUE(contains(result.output, "ProgramState: Saving state to '" + state + "' ...\n"));
 }
 
