@@ -40,6 +40,15 @@ public:
     bool ReadNetwork(const std::string& path);
     // SIF: "source type target" triples, all into group.
     bool ReadNetworkSIF(const std::string& path, unsigned group);
+    // Edge list: the first two words of a line are linked, both ways; further
+    // words, blank lines and '#' lines are ignored. Lines with one word are
+    // reported on standard error and skipped.
+    bool ReadNetworkEdgeList(const std::string& path, unsigned group);
+    // LEDA.GRAPH: nodes "|{name}|" numbered from 1, edges "i j ..."; directed
+    // unless its direction line says -2. Unlike the others it returns false,
+    // with the line reported on standard error and nothing loaded, when the
+    // structure is damaged. Every listed node is created, linked or not.
+    bool ReadNetworkLEDA(const std::string& path, unsigned group);
     // A name and 73 orbit counts per line, into group; lines accepted before
     // a malformed one stay loaded.
     bool ReadGraphletSigs(const std::string& path, unsigned group);

@@ -152,6 +152,20 @@ int cmdGrsig(ProgramState& state, const char* const* params) {
     return state.ReadGraphletSigs(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
+int cmdEl(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    int group = resolveGroup(state, params[1], "el");
+    if (group < 0) return kFailed;
+    return state.ReadNetworkEdgeList(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
+int cmdGw(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    int group = resolveGroup(state, params[1], "gw");
+    if (group < 0) return kFailed;
+    return state.ReadNetworkLEDA(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
 // Empty words are accepted here: the file is only named now and read later.
 int cmdSeqsim(ProgramState& state, const char* const* params) {
     int group = resolveGroup(state, params[1], "seqsim");
@@ -207,8 +221,10 @@ const CmdEntry cmdtab[] = {
     {"pop", cmdPop, 1, 0},
     {"undirected", cmdUndirected, 0, 0},
     {"no-prematch", cmdNoPrematch, 0, 0},
-    {"grsig-auto", cmdGrsigAuto, 1, 1},
-    {"algo", cmdAlgo, 1, 0},
+    {"grsig-auto", cmdGrsigAuto, 1, 1, "<GroupName>", "Count the graphlet signatures of the group from its links."},
+    {"algo", cmdAlgo, 1, 0, "<name>", "The algorithm of the run: colony (default) or anneal."},
+    {"el", cmdEl, 2, 1, "<file> <GroupName>", "Read network file, edge list (two columns, undirected)."},
+    {"gw", cmdGw, 2, 1, "<file> <GroupName>", "Read network file, LEDA .gw format."},
     {nullptr, nullptr, 0, 0},
 };
 

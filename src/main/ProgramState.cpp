@@ -248,6 +248,20 @@ bool ProgramState::ReadNetworkSIF(const std::string& file, unsigned group) {
     return true;
 }
 
+bool ProgramState::ReadNetworkEdgeList(const std::string& file, unsigned group) {
+    if (!proteins.ReadNetworkEdgeList(file, group)) return false;
+    _NoteNetworkRead();
+    _AddToManualList("NTWEL " + std::to_string(group) + " " + file);
+    return true;
+}
+
+bool ProgramState::ReadNetworkLEDA(const std::string& file, unsigned group) {
+    if (!proteins.ReadNetworkLEDA(file, group)) return false;
+    _NoteNetworkRead();
+    _AddToManualList("NTWGW " + std::to_string(group) + " " + file);
+    return true;
+}
+
 bool ProgramState::ReadGraphletSigs(const std::string& file, unsigned group) {
     if (!proteins.ReadGraphletSigs(file, group)) return false;
     _AddToManualList("GRSIGS " + std::to_string(group) + " " + file);

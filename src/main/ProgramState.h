@@ -74,6 +74,8 @@ public:
     // Input operations: each records its line for the state file on success.
     bool ReadNetwork(const std::string& file);
     bool ReadNetworkSIF(const std::string& file, unsigned group);
+    bool ReadNetworkEdgeList(const std::string& file, unsigned group);
+    bool ReadNetworkLEDA(const std::string& file, unsigned group);
     bool ReadGraphletSigs(const std::string& file, unsigned group);
     bool ReadBLASTMatrix(const std::string& file);
     bool ReadSeqSimData(const std::string& file, unsigned group);
@@ -117,6 +119,8 @@ private:
     static bool _Cmd_ITERATIONS(const std::string& arg);
     static bool _Cmd_RUNTIMESECS(const std::string& arg);
     static bool _Cmd_SEQSIM(const std::string& arg);
+    static bool _Cmd_NTWEL(const std::string& arg);
+    static bool _Cmd_NTWGW(const std::string& arg);
 
     // The readers fix the edge directions with forceUndirectedEdges as it
     // stands; a later --config value is put back so the state file tells how

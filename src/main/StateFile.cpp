@@ -21,6 +21,8 @@ const ProgramState::StateCommand ProgramState::internalVars[] = {
     {"ITERATIONS", _Cmd_ITERATIONS},
     {"RUNTIMESECS", _Cmd_RUNTIMESECS},
     {"SEQSIM", _Cmd_SEQSIM},
+    {"NTWEL", _Cmd_NTWEL},
+    {"NTWGW", _Cmd_NTWGW},
 };
 
 bool ProgramState::Load(const std::string& file) {
@@ -173,4 +175,16 @@ bool ProgramState::_Cmd_SEQSIM(const std::string& arg) {
     unsigned group;
     std::string file;
     return splitGroupAndFile(arg, "SEQSIM", group, file) && _instance->ReadSeqSimData(file, group);
+}
+
+bool ProgramState::_Cmd_NTWEL(const std::string& arg) {
+    unsigned group;
+    std::string file;
+    return splitGroupAndFile(arg, group, file) && _instance->ReadNetworkEdgeList(file, group);
+}
+
+bool ProgramState::_Cmd_NTWGW(const std::string& arg) {
+    unsigned group;
+    std::string file;
+    return splitGroupAndFile(arg, group, file) && _instance->ReadNetworkLEDA(file, group);
 }

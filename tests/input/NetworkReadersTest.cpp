@@ -84,6 +84,75 @@ TEST_F(NetworkReaders, SifTriples) {
     }
 }
 
+TEST_F(NetworkReaders, EdgeListLines) {
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* errors;
+        unsigned connections;
+        const char* edges;
+    };
+    const Case cases[] = {
+        {"two columns, undirected", "A B\nB\tC\n", "", 2, "A>B B>A B>C C>B"},
+        {"further columns ignored", "A B 0.9 x\n", "", 1, "A>B B>A"},
+        {"comments, blank lines, carriage returns", "# A B\n\n  \nA B\r\n", "", 1, "A>B B>A"},
+        {"one column reported with its line", "A B\nC\n", "ReadEdgeList: Skipping line 2 of f.el: expected two proteins\n",
+         1, "A>B B>A"},
+        {"names cut at the first bar, self-loop skipped", "P1|sp P2|tr\nA A\n", "", 1, "P1>P2 P2>P1"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ProteinHolder holder(settings);
+        writeFile("f.el", row.content);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(holder.ReadNetworkEdgeList("f.el", 1));
+        EXPECT_EQ(row.errors, testing::internal::GetCapturedStderr());
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("ReadEdgeList: f.el -> " + std::to_string(row.connections) +
+                                                               " connections (group 1)\n"),
+                  std::string::npos);
+        EXPECT_EQ(row.edges, describeEdges(holder, 1));
+    }
+}
+
+TEST_F(NetworkReaders, LedaGraphs) {
+    const std::string head = "LEDA.GRAPH\nstring\nshort\n";
+    const std::string nodes = "3\n|{A}|\n|{B|x}|\n|{C}|\n";
+    struct Case {
+        const char* name;
+        std::string content;
+        bool loads;
+        const char* errors;
+        const char* edges;
+    };
+    const Case cases[] = {
+        {"undirected", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n2 3 0 |{}|\n", true, "", "A>B B>A B>C C>B"},
+        {"directed", head + "-1\n" + nodes + "1\n3 1 0 |{}|\n", true, "", "C>A"},
+        {"no direction line: directed", head + nodes + "1\n1 2 0 |{}|\n", true, "", "A>B"},
+        {"comments and a node without links", "# made by hand\n" + head + "-2\n" + nodes + "0\n", true, "", ""},
+        {"no header", "GRAPH\n", false, "ReadLEDA ERROR: f.gw line 1: no LEDA.GRAPH header\n", ""},
+        {"node index out of range", head + "-2\n" + nodes + "1\n1 4 0 |{}|\n", false,
+         "ReadLEDA ERROR: f.gw line 10: expected an edge line with two node numbers from 1 to 3\n", ""},
+        {"bad node line", head + "3\n|{A}|\nB\n", false, "ReadLEDA ERROR: f.gw line 6: expected a node line |{name}|\n",
+         ""},
+        {"cut short", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n", false, "ReadLEDA ERROR: f.gw line 10: missing edge lines\n",
+         ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ProteinHolder holder(settings);
+        writeFile("f.gw", row.content);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(holder.ReadNetworkLEDA("f.gw", 0), row.loads);
+        EXPECT_EQ(row.errors, testing::internal::GetCapturedStderr());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(row.edges, describeEdges(holder, 0));
+        // Every listed node is loaded, linked or not; a damaged file loads nothing.
+        EXPECT_EQ(holder.nodesByName[0].size(), row.loads ? 3u : 0u);
+    }
+}
+
 TEST_F(NetworkReaders, MissingFilesFailAndLoadNothing) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(proteins.ReadNetwork("none.ntw"));

@@ -263,3 +263,27 @@ TEST(StateFileInputs, RepeatingTheFirstCommandLineResumesTheRun) {
         EXPECT_EQ(linesStartingWith(readFile("s.state"), "BLASTMTX "), std::vector<std::string>{"BLASTMTX m.blast"});
     }
 }
+
+// Edge-list and LEDA networks are recorded with their own words and read
+// again by a resumed run.
+TEST(StateFileFormats, EdgeListAndLedaNetworksAreReadAgainOnResume) {
+    ScopedTempDir dir;
+    writeFile("a.el", "a1 a2\na2 a3\na3 a1\n");
+    writeFile("b.gw", "LEDA.GRAPH\nstring\nshort\n-2\n4\n|{b1}|\n|{b2}|\n|{b3}|\n|{b4}|\n3\n"
+                      "1 2 0 |{}|\n1 3 0 |{}|\n1 4 0 |{}|\n");
+    const std::vector<std::string> common = {"--threads", "2", "--pop", "4", "--no-workfiles", "--maxiter", "1"};
+    std::vector<std::string> args = {"--groups", "A", "B", "--el", "a.el", "A", "--gw", "b.gw", "B", "--save", "run.state"};
+    args.insert(args.end(), common.begin(), common.end());
+    RunResult first = runTolvar(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output << first.errors;
+    std::vector<std::string> inputs = linesStartingWith(readFile("run.state"), "NTW");
+    EXPECT_EQ(inputs, (std::vector<std::string>{"NTWEL 0 a.el", "NTWGW 1 b.gw"}));
+
+    args = {"--resume", "run.state"};
+    args.insert(args.end(), common.begin(), common.end());
+    RunResult resumed = runTolvar(args);
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output << resumed.errors;
+    EXPECT_TRUE(contains(resumed.output, "ReadEdgeList: a.el -> 3 connections (group 0)\n"));
+    EXPECT_TRUE(contains(resumed.output, "ReadLEDA: b.gw -> 3 connections (group 1, undirected)\n"));
+    EXPECT_TRUE(contains(resumed.output, "Done round #2\n"));
+}
