@@ -166,6 +166,12 @@ int cmdGw(ProgramState& state, const char* const* params) {
     return state.ReadNetworkLEDA(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
+int cmdScore(ProgramState& state, const char* const* params) { return setText(state.settings.scoreFile, params[0]); }
+
+int cmdStart(ProgramState& state, const char* const* params) { return setText(state.settings.startFile, params[0]); }
+
+int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.settings.truthFile, params[0]); }
+
 // Empty words are accepted here: the file is only named now and read later.
 int cmdSeqsim(ProgramState& state, const char* const* params) {
     int group = resolveGroup(state, params[1], "seqsim");
@@ -225,6 +231,11 @@ const CmdEntry cmdtab[] = {
     {"algo", cmdAlgo, 1, 0, "<name>", "The algorithm of the run: colony (default) or anneal."},
     {"el", cmdEl, 2, 1, "<file> <GroupName>", "Read network file, edge list (two columns, undirected)."},
     {"gw", cmdGw, 2, 1, "<file> <GroupName>", "Read network file, LEDA .gw format."},
+    {"score", cmdScore, 1, 0, "<alignment file>",
+     "Print the scores and measures of a two-column alignment\n(group 0 first), write its report and exit without optimising."},
+    {"start", cmdStart, 1, 0, "<alignment file>",
+     "Put a two-column alignment into the initial population."},
+    {"truth", cmdTruth, 1, 0, "<alignment file>", "True pairs, two columns: adds NC to the measures."},
     {nullptr, nullptr, 0, 0},
 };
 

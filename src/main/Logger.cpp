@@ -26,7 +26,8 @@ bool Logger::open(const char* path, bool append) {
     // The measures follow the specified columns; ECu is the EC of the
     // report's measures, EC the edge correctness.
     fputs("# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs", _file);
-    fputs(_state.measures ? "\tECu\tICS\tS3\tLCCS\n" : "\n", _file);
+    if (_state.measures) fputs("\tECu\tICS\tS3\tLCCS", _file);
+    fputs(_state.KnowsTruePairs() ? "\tNC\n" : "\n", _file);
     return true;
 }
 
@@ -46,6 +47,7 @@ void Logger::log() {
     if (written >= 0 && _state.measures) {
         MeasureValues values = _state.MeasureAgent(*best);
         written = fprintf(_file, "\t%f\t%f\t%f\t%f", values.ec, values.ics, values.s3, values.lccs);
+        if (written >= 0 && values.hasNC) written = fprintf(_file, "\t%f", values.nc);
     }
     if (written >= 0) written = fputs("\n", _file);
     if (++_linesSinceFlush > kLinesPerFlush) {

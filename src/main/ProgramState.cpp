@@ -66,6 +66,9 @@ bool ProgramState::Init(IProblemSolver& solver) {
         puts("State prepared and ready to go!");
     }
 
+    if (!_ReadAlignmentFiles()) return false;
+    if (!settings.scoreFile.empty()) return true;
+
     if (settings.logIterations == 0 || settings.logFile.empty()) {
         puts("Logging disabled.");
     } else if (_logger.open(settings.logFile.c_str(), true)) {
@@ -79,6 +82,52 @@ bool ProgramState::Init(IProblemSolver& solver) {
     _iterationsAtStart = _iterations;
     _solver->Init();
     return true;
+}
+
+bool ProgramState::_ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs) {
+    if (AlignmentFile::read(path, proteins, pairs) &&
+        (!ownAlignment || AlignmentFile::checkPrematching(path, proteins, pairs))) {
+        printf("ProgramState: Read %u pairs from '%s'\n", unsigned(pairs.size()), path.c_str());
+        return true;
+    }
+    fprintf(stderr, "Error: alignment file '%s' refused\n", path.c_str());
+    return false;
+}
+
+bool ProgramState::_ReadAlignmentFiles() {
+    std::vector<ListedPair> pairs;
+    if (!settings.truthFile.empty()) {
+        if (!_ReadAlignmentFile(settings.truthFile, false, pairs)) return false;
+        _truePairs = AlignmentFile::idPairs(pairs);
+        _hasTruth = true;
+    }
+    if (!settings.scoreFile.empty()) {
+        pairs.clear();
+        if (!_ReadAlignmentFile(settings.scoreFile, true, pairs)) return false;
+        _scoreMapping = AgentPairing::mappingOf(data, pairs, false);
+    }
+    if (!settings.startFile.empty() && settings.scoreFile.empty()) {
+        pairs.clear();
+        if (!_ReadAlignmentFile(settings.startFile, true, pairs)) return false;
+        // Joins the population the way a resumed agent does.
+        std::string ids;
+        for (uint32_t id : AgentPairing::mappingOf(data, pairs, true).ids) ids += std::to_string(id) + " ";
+        _solver->unserialize("AGENT", ids);
+    }
+    return true;
+}
+
+bool ProgramState::ScoreAlignment() {
+    Agent agent(data, _scoreMapping);
+    printf("Scores of the alignment in '%s':\n", settings.scoreFile.c_str());
+    printf("Final score:            %g\n", agent.getFinalScore());
+    printf("GED score:              %g\n", agent.getGEDScore());
+    printf("Edge correctness:       %g\n", agent.getEdgeCorrectness());
+    printf("Avg. pair score:        %g\n", agent.getPairSumScore());
+    printf("Measures (G1 = %s):\n", proteins.groupNames[measures->smallerGroup()].c_str());
+    fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
+    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
+    return _WriteReport(stateName + ".txt", agent);
 }
 
 bool ProgramState::Prepare() {
@@ -152,21 +201,21 @@ unsigned ProgramState::GetRunningTime() const {
 
 bool ProgramState::SaveData() {
     std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
-    bool reportWritten = _WriteReport(stateName + ".txt");
+    bool reportWritten = false;
+    if (_solver && !_solver->IsEmpty())
+        reportWritten = _WriteReport(stateName + ".txt", *_solver->getBestAgent());
+    else
+        printf("ProgramState: No agent to report, results not written to '%s.txt'\n", stateName.c_str());
     bool alignmentWritten = reportWritten && _WriteAlignment(stateName + ".alignment.tsv");
     bool stateWritten = SaveState(stateName) || settings.noSave;
     return reportWritten && alignmentWritten && stateWritten;
 }
 
-bool ProgramState::_WriteReport(const std::string& path) {
-    if (!_solver || _solver->IsEmpty()) {
-        printf("ProgramState: No agent to report, results not written to '%s'\n", path.c_str());
-        return false;
-    }
+bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
     AtomicFile file;
     if (file.open(path)) {
         printf("Writing results to '%s' ...\n", path.c_str());
-        ResultPrinter::AsList(*this, file.stream());
+        ResultPrinter::AsList(*this, agent, file.stream());
         if (file.commit()) return true;
     }
     printf("Failed to open '%s' for writing!\n", path.c_str());
@@ -185,7 +234,7 @@ bool ProgramState::_WriteAlignment(const std::string& path) {
 }
 
 MeasureValues ProgramState::MeasureAgent(const Agent& agent) const {
-    return measures->compute(AgentPairing::ofAgent(agent), nullptr);
+    return measures->compute(AgentPairing::ofAgent(agent), _hasTruth ? &_truePairs : nullptr);
 }
 
 std::string ProgramState::MeasuresSummary() const {

@@ -8,9 +8,11 @@
 
 #include "input/ProteinHolder.h"
 #include "main/Logger.h"
+#include "alignment/AlignmentFile.h"
 #include "measures/AlignmentMeasures.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
+#include "shared/NodeMapping.h"
 
 class Agent;
 class IProblemSolver;
@@ -45,6 +47,12 @@ public:
     // The standard measures of the agent's alignment, NC included when true
     // pairs are known. REQUIRES: measures built.
     MeasureValues MeasureAgent(const Agent& agent) const;
+    // Whether --truth named true pairs, so that the measures hold NC.
+    bool KnowsTruePairs() const { return _hasTruth; }
+    // --score: prints the scores and measures of the alignment read by Init
+    // and writes its report. False, after a message, when the report cannot
+    // be written. REQUIRES: Init succeeded with scoreFile set.
+    bool ScoreAlignment();
     // The measures of the best agent as they end a run's console output;
     // empty without a best agent or before preparation.
     std::string MeasuresSummary() const;
@@ -134,7 +142,13 @@ private:
 
     // Replaces the results report; false, after a message, when the pool has
     // no agent to report or the file cannot be written.
-    bool _WriteReport(const std::string& path);
+    bool _WriteReport(const std::string& path, const Agent& agent);
+    // Reads the files of --truth, --start and --score; false, after the
+    // file's messages, when one is refused.
+    bool _ReadAlignmentFiles();
+    // Reads an alignment file; with `ownAlignment` pairs contradicting
+    // prematching are refused too.
+    bool _ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs);
     // Replaces the two-column alignment file of the best agent; false, after
     // a message, when it cannot be written.
     bool _WriteAlignment(const std::string& path);
@@ -155,6 +169,9 @@ private:
     std::list<std::string> _headCmds;
     std::list<std::string> _manualCmds;
     std::list<std::string> _cmdlineSettings;
+    IdPairs _truePairs;
+    bool _hasTruth = false;
+    NodeMapping _scoreMapping;  // the --score alignment
     Logger _logger;
     ThreadPool* _pool;
 };

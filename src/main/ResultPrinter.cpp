@@ -13,7 +13,10 @@
 static const char* nameOrDash(const ProteinNode* node) { return node ? node->proto->name.c_str() : "-"; }
 
 void ResultPrinter::AsList(const ProgramState& state, std::ostream& out) {
-    const Agent& best = *state._solver->getBestAgent();
+    AsList(state, *state._solver->getBestAgent(), out);
+}
+
+void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::ostream& out) {
     const NodeMapping& varSide = best._mapping;
     const NodeMapping& refSide = best._refMapping;
     const size_t positions = varSide.size();

@@ -77,6 +77,8 @@ static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
     if (!state.Init(solver)) {
         puts("Something isn't right, exiting. Re-check your settings.");
         exitCode = 1;
+    } else if (!state.settings.scoreFile.empty()) {
+        if (!state.ScoreAlignment()) exitCode = 1;
     } else {
         puts(annealing ? "starting simulated annealing:" : "starting bee colony optimization:");
         if (!ProgramState::_mustQuit) optimise(state, solver, agents);

@@ -101,6 +101,10 @@ public:
     std::string seqSimFile;
     unsigned seqSimGroup;
     AlgoID algorithm = ALGO_TOLVAR;  // the run's algorithm: the bee colony unless --algo names another
+    // Two-column alignment files, read after preparation.
+    std::string scoreFile;  // scored instead of optimising
+    std::string startFile;  // joins the initial population
+    std::string truthFile;  // true pairs, for NC
 
     bool applied = false;
 };
