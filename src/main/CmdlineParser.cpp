@@ -5,7 +5,10 @@
 #include <limits>
 #include <string>
 
+#include <unistd.h>
+
 #include "main/ProgramState.h"
+#include "main/ProgressBar.h"
 #include "settings/CheckedNumber.h"
 
 namespace {
@@ -172,6 +175,14 @@ int cmdStart(ProgramState& state, const char* const* params) { return setText(st
 
 int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.settings.truthFile, params[0]); }
 
+// main answers --help and --version before the command line is applied.
+int cmdAnsweredFirst(ProgramState&, const char* const*) { return 0; }
+
+int cmdQuiet(ProgramState& state, const char* const*) {
+    ProgressBar::drawn = isatty(STDOUT_FILENO) != 0;
+    return setFlag(state.settings.quiet, 1);
+}
+
 // Empty words are accepted here: the file is only named now and read later.
 int cmdSeqsim(ProgramState& state, const char* const* params) {
     int group = resolveGroup(state, params[1], "seqsim");
@@ -236,6 +247,10 @@ const CmdEntry cmdtab[] = {
     {"start", cmdStart, 1, 0, "<alignment file>",
      "Put a two-column alignment into the initial population."},
     {"truth", cmdTruth, 1, 0, "<alignment file>", "True pairs, two columns: adds NC to the measures."},
+    {"quiet", cmdQuiet, 0, 0, "",
+     "No per-round lines: one progress line every 10 seconds\n(round, best score, EC, S3, seconds) and the summary."},
+    {"help", cmdAnsweredFirst, 0, 0, "", "Print this help and exit."},
+    {"version", cmdAnsweredFirst, 0, 0, "", "Print the version and exit."},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -8,8 +8,10 @@
 #include "main/CmdHelp.h"
 #include "main/CmdlineParser.h"
 #include "main/ProgramState.h"
+#include "main/ProgressTicker.h"
 #include "main/RawGED.h"
 #include "main/SignalSafeOutput.h"
+#include "main/Version.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
@@ -35,9 +37,19 @@ static void printAgentStatus(const Agent& agent) {
            pairSumScore, RawGED(agent._gedInfo), RawGEDPartial(agent._gedInfo), agent.life, double(agent.health));
 }
 
+// --quiet's line in place of the rounds' lines.
+static void printProgress(const ProgramState& state, const Agent& best) {
+    MeasureValues values = state.MeasureAgent(best);
+    printf("Round %u: best score %g, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(), values.ec,
+           values.s3, state.GetRunningTime());
+    fflush(stdout);
+}
+
 // Runs rounds until the best agent is perfect, a limit is reached, the colony
 // cannot go on, or an interrupt asked for a stop.
 static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agents) {
+    const uint32_t kQuietInterval = 10;
+    ProgressTicker ticker(kQuietInterval);
     bool done = false;
     while (true) {
         if (agents._agents.empty()) {
@@ -47,9 +59,13 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
         if (agents._agents[0]->getEdgeCorrectness() == 1.0 || done) return;
         if (!solver.Update()) return;
         state.NextIteration();
-        printf("Done round #%u\n", state._iterations);
-        size_t shown = std::min<size_t>(agents._agents.size(), 5);
-        for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
+        if (state.settings.quiet) {
+            if (ticker.due(state.GetRunningTime())) printProgress(state, *agents._agents[0]);
+        } else {
+            printf("Done round #%u\n", state._iterations);
+            size_t shown = std::min<size_t>(agents._agents.size(), 5);
+            for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
+        }
         done = state.IsDone();
         if (ProgramState::_mustQuit) return;
     }
@@ -95,6 +111,23 @@ int main(int argc, char** argv) {
         CmdHelp::Print();
         CmdHelp::PrintExample();
         return 0;
+    }
+    // Answered before the command line is applied, like a call without arguments.
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (word[0] != '-') continue;
+        while (*word == '-') ++word;
+        if (strcmp(word, "help") == 0) {
+            puts("KORVANT v0.1 -- Builtin help:");
+            CmdHelp::Print();
+            CmdHelp::PrintExample();
+            CmdHelp::PrintOptionsBeyond();
+            return 0;
+        }
+        if (strcmp(word, "version") == 0) {
+            printf("tolvar %s\n", tolvarVersion());
+            return 0;
+        }
     }
     signal(SIGFPE, onSignal);
     std::string summary;

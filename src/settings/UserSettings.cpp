@@ -155,7 +155,8 @@ UserSettings::UserSettings()
       logIterations(10),
       acceptEmpty(0),
       createState(0),
-      seqSimGroup(0) {}
+      seqSimGroup(0),
+      quiet(0) {}
 
 bool UserSettings::CheckAndApply() {
     if (evo_greedyInitPerRound > 0 && maxAgents * evo_greedyInitPerRound < 1.0)

@@ -105,6 +105,7 @@ public:
     std::string scoreFile;  // scored instead of optimising
     std::string startFile;  // joins the initial population
     std::string truthFile;  // true pairs, for NC
+    unsigned quiet;         // --quiet: a progress line every 10 seconds instead of every round
 
     bool applied = false;
 };

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 using testsupport::fileExists;
+using testsupport::readFile;
 using testsupport::runTolvar;
 using testsupport::RunResult;
 using testsupport::ScopedTempDir;
@@ -115,4 +116,23 @@ TEST(MainLoop, NoSaveWritesOnlyTheReport) {
     EXPECT_TRUE(fileExists("run.state.txt"));
     EXPECT_FALSE(fileExists("run.state"));
     EXPECT_FALSE(contains(result.output, "Saving state"));
+}
+
+// --quiet drops the round lines and, into a pipe, the progress bars; the run
+// still ends with its summary.
+TEST(MainLoop, QuietPrintsNoRoundsAndNoBars) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    RunResult loud = runTolvar(networkArgs({"--maxiter", "3", "--save", "run.state"}));
+    ASSERT_EQ(loud.exitCode, 0) << loud.output;
+    EXPECT_TRUE(contains(loud.output, "\r["));
+    RunResult quiet = runTolvar(networkArgs({"--quiet", "--maxiter", "3", "--save", "run.state"}));
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_FALSE(contains(quiet.output, "\r"));
+    EXPECT_FALSE(contains(quiet.output, "Done round #"));
+    EXPECT_FALSE(contains(quiet.output, "GED: "));
+    EXPECT_TRUE(contains(quiet.output, "starting bee colony optimization:\n"));
+    EXPECT_TRUE(contains(quiet.output, "ProgramState: Shutdown complete.\n"));
+    EXPECT_TRUE(contains(quiet.output, "Measures of the best alignment (G1 = A):\n"));
+    EXPECT_TRUE(contains(readFile("run.state.txt"), "## Iterations:             3\n"));
 }
