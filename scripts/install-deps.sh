@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tolvar builds against, when they are missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev liblzf-dev libgtest-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev liblzf-dev libgtest-dev python3)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
