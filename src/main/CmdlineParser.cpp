@@ -156,24 +156,24 @@ int cmdGrsig(ProgramState& state, const char* const* params) {
 }
 
 int cmdEl(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    if (isEmpty(params[0], "el") || isEmpty(params[1], "el")) return kFailed;
     int group = resolveGroup(state, params[1], "el");
     if (group < 0) return kFailed;
     return state.ReadNetworkEdgeList(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
 int cmdGw(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0]) || isEmpty(params[1])) return kFailed;
+    if (isEmpty(params[0], "gw") || isEmpty(params[1], "gw")) return kFailed;
     int group = resolveGroup(state, params[1], "gw");
     if (group < 0) return kFailed;
     return state.ReadNetworkLEDA(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
-int cmdScore(ProgramState& state, const char* const* params) { return setText(state.settings.scoreFile, params[0]); }
+int cmdScore(ProgramState& state, const char* const* params) { return setText(state.settings.scoreFile, params[0], "score"); }
 
-int cmdStart(ProgramState& state, const char* const* params) { return setText(state.settings.startFile, params[0]); }
+int cmdStart(ProgramState& state, const char* const* params) { return setText(state.settings.startFile, params[0], "start"); }
 
-int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.settings.truthFile, params[0]); }
+int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.settings.truthFile, params[0], "truth"); }
 
 // main answers --help and --version before the command line is applied.
 int cmdAnsweredFirst(ProgramState&, const char* const*) { return 0; }

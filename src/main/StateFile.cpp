@@ -180,11 +180,11 @@ bool ProgramState::_Cmd_SEQSIM(const std::string& arg) {
 bool ProgramState::_Cmd_NTWEL(const std::string& arg) {
     unsigned group;
     std::string file;
-    return splitGroupAndFile(arg, group, file) && _instance->ReadNetworkEdgeList(file, group);
+    return splitGroupAndFile(arg, "NTWEL", group, file) && _instance->ReadNetworkEdgeList(file, group);
 }
 
 bool ProgramState::_Cmd_NTWGW(const std::string& arg) {
     unsigned group;
     std::string file;
-    return splitGroupAndFile(arg, group, file) && _instance->ReadNetworkLEDA(file, group);
+    return splitGroupAndFile(arg, "NTWGW", group, file) && _instance->ReadNetworkLEDA(file, group);
 }
