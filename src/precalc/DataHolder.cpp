@@ -279,18 +279,25 @@ void DataHolder::_FillNeighborVector(unsigned g) {
         reset(node->outNeighbors, node->successors.size());
         reset(node->inNeighbors, node->predecessors.size());
         reset(node->mutualNeighbors, 0);
-        for (Node* adjacent : node->adjacent) {
-            ProteinNode* neighbor = static_cast<ProteinNode*>(adjacent);
+        // The node sets are ordered by address, which differs from run to
+        // run; id order makes every walk over the lists repeatable.
+        std::vector<ProteinNode*> linked;
+        linked.reserve(node->adjacent.size());
+        for (Node* adjacent : node->adjacent)
+            linked.push_back(static_cast<ProteinNode*>(adjacent));
+        std::sort(linked.begin(), linked.end(),
+                  [](const ProteinNode* a, const ProteinNode* b) { return a->id < b->id; });
+        for (ProteinNode* neighbor : linked) {
             append(node->neighbors, neighbor);
-            if (node->successors.count(adjacent) && node->predecessors.count(adjacent))
+            const bool out = node->successors.count(neighbor) != 0;
+            const bool in = node->predecessors.count(neighbor) != 0;
+            if (out && in)
                 append(node->mutualNeighbors, neighbor);
+            else if (out)
+                append(node->outNeighbors, neighbor);
+            else if (in)
+                append(node->inNeighbors, neighbor);
         }
-        for (Node* successor : node->successors)
-            if (!node->predecessors.count(successor))
-                append(node->outNeighbors, static_cast<ProteinNode*>(successor));
-        for (Node* predecessor : node->predecessors)
-            if (!node->successors.count(predecessor))
-                append(node->inNeighbors, static_cast<ProteinNode*>(predecessor));
         neighborIds[g].insert(neighborIds[g].end(), node->neighbors.ids.begin(),
                               node->neighbors.ids.end());
         neighborStart[g].push_back(uint32_t(neighborIds[g].size()));
