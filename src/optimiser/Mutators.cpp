@@ -1,7 +1,6 @@
 #include "optimiser/Mutators.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -57,10 +56,10 @@ void permuteWorst(Agent& agent, MTRand& rng, uint32_t k) {
     const uint32_t count = uint32_t(worst.size());
     if (count == 0)
         return;
-    // The list order comes from the process-wide C generator (locked inside
-    // the C library); only the exchanges below use the worker's own.
+    // Drawn from the job's stream like the exchanges below: a process-wide
+    // generator would make the order depend on which worker drew first.
     for (uint32_t t = 1; t < count; ++t)
-        std::swap(worst[t], worst[uint32_t(rand()) % (t + 1)]);
+        std::swap(worst[t], worst[rng.drawUpTo(t)]);
     for (uint32_t j = 0; j < count; ++j)
         agent._swapMappingPos(worst[j].position, worst[rng.drawUpTo(count - 1)].position);
     for (uint32_t t = 0; t < count; ++t) {

@@ -106,6 +106,10 @@ public:
     std::string startFile;  // joins the initial population
     std::string truthFile;  // true pairs, for NC
     unsigned quiet;         // --quiet: a progress line every 10 seconds instead of every round
+    // --seed: every random draw of the run comes from streams of this number,
+    // so the run repeats exactly; without it the colony seeds from the clock.
+    bool seedGiven = false;
+    uint64_t seed = 0;
 
     bool applied = false;
 };

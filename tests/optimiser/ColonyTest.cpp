@@ -120,9 +120,9 @@ TEST(ColonyTest, PhasesGrowAndShrinkThePool) {
     EXPECT_GE(9u, agents.size());
 }
 
-// Only one agent has health, so every pick of the harvest takes it and the
-// jobs on two workers age it one after another: life counts the picks and
-// health carries each use's factor, whatever order the jobs ran in.
+// Only one agent has health, so every pick of the harvest takes it, and it
+// ages once per pick: life counts the picks and health carries each use's
+// factor, with two workers as without.
 TEST(ColonyTest, JobsSharingAParentAgeItOncePerPick) {
     PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) { s.maxAgents = 10; });
     ASSERT_TRUE(nets.ok);
@@ -200,13 +200,14 @@ TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
         addScoredAgent(mgr, c.best);
         Agent* parent = addScoredAgent(mgr, c.parentScore);
         addScoredAgent(mgr, c.worst);
-        parent->health = c.parentHealth;
+        // The parent may have aged since the pick; the health it had then counts.
+        parent->health = 1.0f;
         Agent* child = mgr.newAgent();
         child->_finalScore = c.childScore;
         child->_finalDirty = false;
-        colony._evaluate(child, parent);
+        colony._evaluate(child, parent, c.parentHealth);
         EXPECT_FLOAT_EQ(c.childHealth, child->health);
-        EXPECT_EQ(c.parentHealth, parent->health);
+        EXPECT_EQ(1.0f, parent->health);
         mgr.deleteAgent(child);
         for (Agent* agent : mgr._agents)
             mgr.deleteAgent(agent);
