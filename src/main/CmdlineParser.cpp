@@ -211,6 +211,20 @@ int cmdAlgo(ProgramState& state, const char* const* params) {
     return kFailed;
 }
 
+// A seed is taken whole: trailing text or a sign would repeat some other run
+// without a word.
+int cmdSeed(ProgramState& state, const char* const* params) {
+    const char* text = params[0];
+    if (text[0] == '\0' || strspn(text, "0123456789") != strlen(text)) {
+        printf("Error: Option \"seed\": \"%s\" is not a whole number\n", text);
+        return kFailed;
+    }
+    if (checkedNumber<uint64_t>(text, optionName("seed").c_str(), state.settings.seed) != NumberCheck::kFits)
+        return kFailed;
+    state.settings.seedGiven = true;
+    return 0;
+}
+
 }  // namespace
 
 const CmdEntry cmdtab[] = {
@@ -251,6 +265,7 @@ const CmdEntry cmdtab[] = {
      "No per-round lines: one progress line every 10 seconds\n(round, best score, EC, S3, seconds) and the summary."},
     {"help", cmdAnsweredFirst, 0, 0, "", "Print this help and exit."},
     {"version", cmdAnsweredFirst, 0, 0, "", "Print the version and exit."},
+    {"seed", cmdSeed, 1, 0, "<N>", "Repeat a run exactly: the same N gives the same result\nwith any number of threads."},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -54,6 +54,8 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     out << "## Fully aligned:          " << fullyAligned << std::endl;
     out << "##" << std::endl;
     if (state.measures) out << measureLines(state.MeasureAgent(best), "## ") << "##" << std::endl;
+    if (state.settings.seedGiven)
+        out << "## Seed: " << state.settings.seed << std::endl;
     out << "## (Lower pair score value is better)" << std::endl;
     out << "## FA = fully aligned" << std::endl;
     out << "## PA = partially aligned (undirected->directed or vice versa)" << std::endl;

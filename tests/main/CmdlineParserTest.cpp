@@ -72,6 +72,7 @@ TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
     const Added added[] = {
         {"grsig-auto", 1, 1}, {"algo", 1, 0},  {"el", 2, 1},   {"gw", 2, 1},      {"score", 1, 0},
         {"start", 1, 0},      {"truth", 1, 0}, {"quiet", 0, 0}, {"help", 0, 0}, {"version", 0, 0},
+        {"seed", 1, 0},
     };
     for (const Added& row : added) {
         SCOPED_TRACE(row.option);
@@ -136,6 +137,13 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         // A pass-0 error is reported before any file option acts.
         {{"--seqsim", "s.txt", "", "--bogus"}, false, "Error: Unknown option: \"bogus\"\n" + kBailing},
         {{"--seqsim", "s.txt", "", "--ntw"}, false, "Error: Option \"ntw\": Need 1 params, got 0\n" + kBailing},
+        {{"--seed", "12x"}, false, "Option: seed\nError: Option \"seed\": \"12x\" is not a whole number\n" + kBailing},
+        {{"--seed", ""}, false, "Option: seed\nError: Option \"seed\": \"\" is not a whole number\n" + kBailing},
+        {{"--seed", "+5"}, false, "Option: seed\nError: Option \"seed\": \"+5\" is not a whole number\n" + kBailing},
+        {{"--seed", "18446744073709551616"}, false,
+         "Option: seed\nError: Option \"seed\": \"18446744073709551616\" is out of range (0 to "
+         "18446744073709551615)\n" +
+             kBailing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -143,6 +151,19 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         ParseResult result = applyCommandLine(state, c.args);
         EXPECT_EQ(result.applied, c.applied);
         EXPECT_EQ(result.output, c.output);
+    }
+}
+
+TEST(CmdlineParserTest, SeedTakesAnyUnsigned64BitNumber) {
+    for (const char* text : {"0", "42", "18446744073709551615"}) {
+        SCOPED_TRACE(text);
+        ProgramState state(nullptr);
+        EXPECT_FALSE(state.settings.seedGiven);
+        ParseResult result = applyCommandLine(state, {"--seed", text});
+        EXPECT_TRUE(result.applied);
+        EXPECT_EQ(result.output, "Option: seed\n");
+        EXPECT_TRUE(state.settings.seedGiven);
+        EXPECT_EQ(state.settings.seed, strtoull(text, nullptr, 10));
     }
 }
 

@@ -18,14 +18,6 @@ using testsupport::RunResult;
 using testsupport::ScopedTempDir;
 using testsupport::writeFile;
 
-// Every line but RUNTIMESECS, which may have moved on by a second.
-static std::vector<std::string> withoutRuntime(const std::string& text) {
-    std::vector<std::string> result;
-    for (const std::string& line : splitLines(text))
-        if (line.compare(0, 12, "RUNTIMESECS ") != 0) result.push_back(line);
-    return result;
-}
-
 class StateFileRun : public testing::Test {
 protected:
     // A saved perfect alignment: resuming it runs no round.

@@ -1,0 +1,62 @@
+// Runs with --seed repeat exactly, whatever the number of workers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/GeneratedInputs.h"
+#include "main/RunFixtures.h"
+#include "support/TestSupport.h"
+
+using testsupport::readFile;
+using testsupport::runTolvar;
+using testsupport::RunResult;
+using testsupport::ScopedTempDir;
+
+namespace {
+
+struct SavedRun {
+    std::vector<std::string> state;  // without RUNTIMESECS
+    std::string report;
+};
+
+SavedRun seededRun(const std::string& seed, const std::string& threads) {
+    RunResult run = runTolvar({"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B", "--no-prematch",
+                               "--no-workfiles", "--pop", "24", "--maxiter", "12", "--threads", threads, "--seed",
+                               seed, "--save", "run.state"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return {withoutRuntime(readFile("run.state")), readFile("run.state.txt")};
+}
+
+}  // namespace
+
+// Many parents are picked several times a round, so workers that ran their
+// jobs in another order, or drew from their own generators, would differ.
+TEST(SeedRun, SameSeedSameStateAndReportWithAnyNumberOfWorkers) {
+    ScopedTempDir dir;
+    writeGeneratedPair({60, 0, true});
+    const SavedRun one = seededRun("7", "1");
+    ASSERT_GT(one.state.size(), 40u);
+    for (const char* threads : {"2", "8"}) {
+        SCOPED_TRACE(threads);
+        const SavedRun other = seededRun("7", threads);
+        EXPECT_EQ(one.state, other.state);
+        EXPECT_EQ(one.report, other.report);
+    }
+    EXPECT_NE(one.state, seededRun("8", "2").state);
+}
+
+TEST(SeedRun, ReportNamesTheSeedAfterTheSummary) {
+    ScopedTempDir dir;
+    writeGeneratedPair({20, 0, false});
+    const std::vector<std::string> seeded = splitLines(seededRun("18446744073709551615", "2").report);
+    ASSERT_GT(seeded.size(), 20u);
+    EXPECT_EQ(seeded[17], "## Fully aligned:          " + splitFields(seeded[17], ' ').back());
+    EXPECT_EQ(seeded[18], "##");
+    EXPECT_EQ(seeded[19], "## Seed: 18446744073709551615");
+    EXPECT_EQ(seeded[20], "## (Lower pair score value is better)");
+
+    RunResult unseeded = runTolvar(networkArgs({"--maxiter", "1", "--save", "plain.state"}));
+    ASSERT_EQ(unseeded.exitCode, 0) << unseeded.output;
+    EXPECT_TRUE(linesStartingWith(readFile("plain.state.txt"), "## Seed").empty());
+}
