@@ -104,7 +104,7 @@ void writeGeneratedBlast(const GeneratedPairShape& shape) {
     const TruePairing truth(shape);
     Draws draws(99);
     std::string text = std::to_string(n) + " " + std::to_string(n) + "\n";
-    for (unsigned i = 0; i < n; ++i) text += "1 " + truth.nameA(i) + " 2 " + truth.nameB(i) + " ";
+    for (unsigned i = 0; i < n; ++i) text += (i ? " 1 " : "1 ") + truth.nameA(i) + " 2 " + truth.nameB(i);
     text += "\n";
     for (unsigned i = 0; i < n; ++i) {
         for (unsigned j = 0; j < n; ++j) {
