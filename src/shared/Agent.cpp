@@ -98,6 +98,14 @@ void Agent::copyFrom(const Agent& other) {
 }
 
 void Agent::_swapMappingPos(unsigned i, unsigned j) {
+    // An up-to-date whole-mapping tally follows the swap: it changes by the
+    // share of the two positions after the swap less their share before
+    // (exact integers).
+    const bool followTally = !_gedInfoDirty && i != j;
+    GEDInfo before;
+    if (followTally)
+        calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, before, _indexv.data());
+
     _mapping.swapPositions(i, j);
     _pairDirty[i] = _pairDirty[j] = 1;
     if (_mapping.ids[i] != 0)
@@ -108,7 +116,15 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         _markPairsAroundDirty(i);
         _markPairsAroundDirty(j);
     }
-    _markScoresDirty();
+
+    if (followTally) {
+        GEDInfo after;
+        calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, after, _indexv.data());
+        for (unsigned k = 0; k < 18; ++k)
+            _gedInfo.counts[k] += after.counts[k] - before.counts[k];
+    }
+    _finalDirty = _gedDirty = _pairSumDirty = true;
+    _mapping.hashValid = false;
 }
 
 // The pair GED of a position reads the partners of its nodes' neighbours, so a

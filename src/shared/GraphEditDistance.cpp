@@ -106,6 +106,21 @@ PairTally pairTallyFor(const DataHolder& h) {
     return h.directedEdges ? calcPairGEDIndexed_directed : calcPairGEDIndexed_undirected;
 }
 
+// The code under which the tally of a position holding variable node varQ and
+// reference node refQ counts its relation with the position holding varP and
+// refP: bit 0 varQ -> varP, bit 1 varP -> varQ, bits 2 and 3 the same for the
+// reference nodes. Id 0 (an empty side) has no links.
+unsigned relationCode(const DataHolder& h, uint32_t varQ, uint32_t varP, uint32_t refQ, uint32_t refP) {
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    if (!h.directedEdges) {
+        const unsigned varLinked = unsigned(h.connOutBits[v].row(varQ)[varP / 64] >> (varP % 64)) & 1;
+        const unsigned refLinked = unsigned(h.connOutBits[r].row(refQ)[refP / 64] >> (refP % 64)) & 1;
+        return 3 * varLinked | 12 * refLinked;
+    }
+    return h.connOut[v].row(varQ)[varP] | h.connIn[v].row(varQ)[varP] << 1 | h.connOut[r].row(refQ)[refP] << 2 |
+           h.connIn[r].row(refQ)[refP] << 3;
+}
+
 }  // namespace
 
 void GEDPopulateIndex(const NodeMapping& A, unsigned* I) {
@@ -117,6 +132,40 @@ void GEDPopulateIndex(const NodeMapping& A, unsigned* I) {
 void calcPairGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p, GEDInfo& info,
                         const unsigned* I) {
     pairTallyFor(h)(h, A, B, p, info, I);
+}
+
+void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned i, unsigned j,
+                          GEDInfo& info, const unsigned* I) {
+    const PairTally tally = pairTallyFor(h);
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    for (unsigned p : {i, j}) {
+        tally(h, A, B, p, info, I);
+        // A position with an empty side tallies by degrees alone, whatever
+        // its neighbours face; the others count each relation with p once.
+        const uint32_t varId = A.ids[p], refId = B.ids[p];
+        if (varId != 0) {
+            const uint32_t* neighbor = h.neighborIds[v].data() + h.neighborStart[v][varId];
+            const uint32_t* const end = h.neighborIds[v].data() + h.neighborStart[v][varId + 1];
+            for (; neighbor != end; ++neighbor) {
+                const unsigned q = I[*neighbor - 1];
+                if (q != i && q != j && B.ids[q] != 0)
+                    ++info.counts[relationCode(h, *neighbor, varId, B.ids[q], refId)];
+            }
+        }
+        if (refId != 0) {
+            const uint32_t* neighbor = h.neighborIds[r].data() + h.neighborStart[r][refId];
+            const uint32_t* const end = h.neighborIds[r].data() + h.neighborStart[r][refId + 1];
+            for (; neighbor != end; ++neighbor) {
+                const unsigned q = *neighbor - 1;
+                if (q == i || q == j || A.ids[q] == 0)
+                    continue;
+                const unsigned code = relationCode(h, A.ids[q], varId, *neighbor, refId);
+                // Linked on the variable side too: met in the walk above.
+                if ((code & 3) == 0)
+                    ++info.counts[code];
+            }
+        }
+    }
 }
 
 void calcWholeGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, GEDInfo& info,
