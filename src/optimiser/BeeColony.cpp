@@ -94,6 +94,7 @@ bool BeeColony::doOptimization() {
     _CalcScores();
     if (++_roundsSinceDedup > 9) {
         _roundsSinceDedup = 0;
+        _CalcHashes();
         _mgr->SortForDuplicateRemoval();
         _mgr->DropDuplicates();
     } else {
