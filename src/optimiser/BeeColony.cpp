@@ -330,9 +330,11 @@ void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* job, void*, void*) {
 void BeeColony::_mutateFrame(MTRand& rng, void* job, void (*mutate)(Agent&, MTRand&)) {
     ColonyJob& entry = startJob(rng, job);
     Agent* child = entry.agent;
+    // The operators change the child only through swaps, which mark stale
+    // just what they change: the child is scored at the cost of its changes,
+    // starting from the parent's caches.
     child->copyFrom(*entry.parent);
     mutate(*child, rng);
-    child->makeDirty();
     entry.colony->_evaluate(child, entry.parent, entry.parentHealth);
 }
 
