@@ -132,12 +132,15 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
 // those of the variable node's neighbours (they look up its new partner) and
 // those of the reference node's neighbours (they look up its new variable node).
 void Agent::_markPairsAroundDirty(unsigned p) {
-    if (const ProteinNode* var = _mapping.node[p])
-        for (uint32_t neighbor : var->neighbors.ids)
-            _pairDirty[_indexv[neighbor - 1]] = 1;
-    if (const ProteinNode* ref = _refMapping.node[p])
-        for (uint32_t neighbor : ref->neighbors.ids)
-            _pairDirty[neighbor - 1] = 1;
+    // The DataHolder's packed lists, not the nodes' own: nodes lie scattered.
+    const DataHolder& h = *_holder;
+    const unsigned v = _settings->varGroup, r = 1 - v;
+    if (const uint32_t var = _mapping.ids[p])
+        for (uint32_t k = h.neighborStart[v][var]; k < h.neighborStart[v][var + 1]; ++k)
+            _pairDirty[_indexv[h.neighborIds[v][k] - 1]] = 1;
+    if (const uint32_t ref = _refMapping.ids[p])
+        for (uint32_t k = h.neighborStart[r][ref]; k < h.neighborStart[r][ref + 1]; ++k)
+            _pairDirty[h.neighborIds[r][k] - 1] = 1;
 }
 
 void Agent::makeDirty() {

@@ -106,19 +106,22 @@ PairTally pairTallyFor(const DataHolder& h) {
     return h.directedEdges ? calcPairGEDIndexed_directed : calcPairGEDIndexed_undirected;
 }
 
+// Whether row `from` of a packed table has the bit of column `to`.
+bool packedLinked(const LookupMatrix<uint64_t>& bits, uint32_t from, uint32_t to) {
+    return (bits.row(from)[to / 64] >> (to % 64)) & 1;
+}
+
 // The code under which the tally of a position holding variable node varQ and
 // reference node refQ counts its relation with the position holding varP and
 // refP: bit 0 varQ -> varP, bit 1 varP -> varQ, bits 2 and 3 the same for the
-// reference nodes. Id 0 (an empty side) has no links.
+// reference nodes. Id 0 (an empty side) has no links. Rows of p's nodes are
+// read, so that a walk around p stays in the same rows.
 unsigned relationCode(const DataHolder& h, uint32_t varQ, uint32_t varP, uint32_t refQ, uint32_t refP) {
     const unsigned v = h.settings.varGroup, r = 1 - v;
-    if (!h.directedEdges) {
-        const unsigned varLinked = unsigned(h.connOutBits[v].row(varQ)[varP / 64] >> (varP % 64)) & 1;
-        const unsigned refLinked = unsigned(h.connOutBits[r].row(refQ)[refP / 64] >> (refP % 64)) & 1;
-        return 3 * varLinked | 12 * refLinked;
-    }
-    return h.connOut[v].row(varQ)[varP] | h.connIn[v].row(varQ)[varP] << 1 | h.connOut[r].row(refQ)[refP] << 2 |
-           h.connIn[r].row(refQ)[refP] << 3;
+    if (!h.directedEdges)
+        return 3 * packedLinked(h.connOutBits[v], varP, varQ) | 12 * packedLinked(h.connOutBits[r], refP, refQ);
+    return h.connIn[v].row(varP)[varQ] | h.connOut[v].row(varP)[varQ] << 1 | h.connIn[r].row(refP)[refQ] << 2 |
+           h.connOut[r].row(refP)[refQ] << 3;
 }
 
 }  // namespace
