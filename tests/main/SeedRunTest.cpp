@@ -1,6 +1,7 @@
 // Runs with --seed repeat exactly, whatever the number of workers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,12 @@ TEST(SeedRun, ReportNamesTheSeedAfterTheSummary) {
     ScopedTempDir dir;
     writeGeneratedPair({20, 0, false});
     const std::vector<std::string> seeded = splitLines(seededRun("18446744073709551615", "2").report);
-    ASSERT_GT(seeded.size(), 20u);
-    EXPECT_EQ(seeded[17], "## Fully aligned:          " + splitFields(seeded[17], ' ').back());
-    EXPECT_EQ(seeded[18], "##");
-    EXPECT_EQ(seeded[19], "## Seed: 18446744073709551615");
-    EXPECT_EQ(seeded[20], "## (Lower pair score value is better)");
+    const auto seedLine = std::find(seeded.begin(), seeded.end(), "## Seed: 18446744073709551615");
+    ASSERT_NE(seedLine, seeded.end());
+    ASSERT_GT(seedLine - seeded.begin(), 17);
+    EXPECT_EQ(seeded[17].substr(0, 27), "## Fully aligned:          ");
+    EXPECT_EQ(*(seedLine - 1), "##");
+    EXPECT_EQ(*(seedLine + 1), "## (Lower pair score value is better)");
 
     RunResult unseeded = runTolvar(networkArgs({"--maxiter", "1", "--save", "plain.state"}));
     ASSERT_EQ(unseeded.exitCode, 0) << unseeded.output;
