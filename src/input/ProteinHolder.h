@@ -9,7 +9,9 @@
 #include "input/NodePrototype.h"
 #include "input/ProteinNode.h"
 
+class InputDiagnostics;
 class UserSettings;
+class WordReader;
 
 // The two protein networks (groups 0 and 1), filled by the file readers by
 // name and then numbered and checked by Prepare. Owns every node and
@@ -100,8 +102,10 @@ private:
     // current ids. REQUIRES: its width and height are the node count + 1.
     bool _ConnectivityMatrixMatches(unsigned group) const;
     bool _WriteConnectivityMatrixBin(unsigned group);
-    bool _ReadBLASTProteinList(std::istream& in, uint32_t height, uint32_t width);
-    bool _ReadBLASTMatrixText(std::istream& in, uint32_t height, uint32_t width);
+    bool _ReadBLASTProteinList(WordReader& words, InputDiagnostics& diagnostics, uint32_t height, uint32_t width);
+    // listEndLine: the line of the last list entry, whose rest is read first.
+    bool _ReadBLASTMatrixText(std::istream& in, InputDiagnostics& diagnostics, unsigned listEndLine,
+                              uint32_t height, uint32_t width);
     bool _ReadBLASTMatrixBin(const std::string& cachePath);
     bool _WriteBLASTMatrixBin(const std::string& cachePath);
 };

@@ -48,7 +48,9 @@ bool ProgramState::Init(IProblemSolver& solver) {
             }
             puts("=== Loaded state ===");
         } else {
-            if (!settings.createState) {
+            // --create starts afresh only where there is no file: one that
+            // exists but cannot be read would be replaced by the first save.
+            if (!settings.createState || access(settings.resumeFile.c_str(), F_OK) == 0) {
                 puts("Error: --resume specified, but failed to load state (use --create to override)");
                 return false;
             }

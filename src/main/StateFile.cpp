@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 
+#include "input/TextInput.h"
 #include "main/AtomicFile.h"
 #include "main/ProgramState.h"
 #include "main/StringUtils.h"
@@ -30,9 +31,10 @@ bool ProgramState::Load(const std::string& file) {
         puts("ProgrmState: No state file specified, starting fresh.");
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        printf("ProgramState: State file not found: %s\n", file.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ProgramState", file, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ProgramState: State file not found: %s\n", file.c_str());
         return false;
     }
     printf("ProgramState: Loading state '%s'\n", file.c_str());

@@ -8,6 +8,7 @@
 
 #include "input/Matrix.h"
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
 #include "main/ProgressBar.h"
 #include "main/StringUtils.h"
 #include "precalc/GraphletRowCalculator.h"
@@ -132,11 +133,13 @@ bool DataHolder::_SetupSEQSIMMatrix() {
 
 bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
                                        Matrix<double>& matrix) {
-    std::ifstream in(path);
-    if (!in) {
-        printf("ReadSEQSIMMatrix ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadSEQSIMMatrix", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ReadSEQSIMMatrix ERROR: File not found: %s\n", path.c_str());
         return false;
     }
+    InputDiagnostics diagnostics("ReadSEQSIMMatrix", path);
     unsigned v = _varGroup();
     matrix.reset(_nodeCount(v) + 1, _nodeCount(1 - v) + 1, settings.pairNullValue);
     ProgressBar progress(matrix.width * matrix.height);
@@ -150,12 +153,20 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
         if (line.empty())
             continue;
         std::istringstream words(line);
-        std::string firstName, secondName, excess;
+        std::string firstName, secondName, number, excess;
         double similarity;
-        if (!(words >> firstName >> secondName >> similarity)) {
-            printf("ReadSEQSIMMatrix WARNING: Skipping line %u (expected two proteins and a "
-                   "number)\n",
-                   lineNumber);
+        if (!(words >> firstName >> secondName >> number)) {
+            diagnostics.warn(lineNumber, "expected two proteins and a number, skipped");
+            continue;
+        }
+        NumberParse parsed = parseNumber(number, similarity);
+        if (parsed == NumberParse::kNotANumber) {
+            diagnostics.warn(lineNumber, "similarity '%s' is not a number, skipped", number.c_str());
+            continue;
+        }
+        if (parsed == NumberParse::kNotFinite) {
+            diagnostics.error(lineNumber, "similarity '%s' is not a finite number", number.c_str());
+            ok = false;
             continue;
         }
         if (words >> excess)
@@ -183,6 +194,9 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
         matrix(variable->id, reference->id) = value;
         progress.Step(false);
     }
+    if (diagnostics.warnings() > 0)
+        diagnostics.summary("%u of %u lines skipped: not a list of protein pairs with similarities?",
+                            diagnostics.warnings(), lineNumber);
     if (ok)
         puts("ReadSEQSIMMatrix: ... Done!");
     else

@@ -77,6 +77,7 @@ TEST_F(StateFileRun, ConfigBeatsTheSavedSetting) {
 // Failing lines are reported with their number and skipped.
 TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
     writeFile("hand.state",
+              "\xEF\xBB\xBF"  // a byte-order mark, skipped
               "ITERATIONS 5\n"
               "AGENT_LIFE 3\n"
               "V noSuchKey 1\n"
@@ -146,6 +147,17 @@ TEST_F(StateFileRun, CreateStartsAMissingState) {
     EXPECT_TRUE(contains(created.output, "=== Creating new state ===\n"));
     EXPECT_TRUE(fileExists("new.state"));
     EXPECT_TRUE(fileExists("new.state.txt"));
+}
+
+// A file that is there but cannot be read as a state is never replaced.
+TEST_F(StateFileRun, CreateRefusesAnExistingUnreadableState) {
+    const std::string binary("ITERATIONS 1\n\0\x01\x02", 16);
+    writeFile("binary.state", binary);
+    RunResult result = runTolvar(networkArgs({"--resume", "binary.state", "--create"}));
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(result.errors, "ProgramState: binary.state:2: holds a NUL byte: not a text file, not read\n");
+    EXPECT_TRUE(contains(result.output, "Error: --resume specified, but failed to load state"));
+    EXPECT_EQ(readFile("binary.state"), binary);
 }
 
 // Saves that cannot complete leave the previous state file and report byte

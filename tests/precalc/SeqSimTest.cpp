@@ -114,20 +114,34 @@ TEST_F(SeqSimTest, MissingFileFailsTheRun) {
 
 TEST_F(SeqSimTest, MalformedLinesAreReportedAndSkipped) {
     PrecalcRun run;
-    setUp(run, 0, 0, "A X\n\nA Y abc\n   \nA Z 0.25 extra\nB|isoform X 0.5\n");
+    setUp(run, 0, 0, "\xEF\xBB\xBF" "A X\n\nA Y abc\n   \nA Z 0.25 extra\nB|isoform X 0.5\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
     EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
               (Lines{
-                  "ReadSEQSIMMatrix WARNING: Skipping line 1 (expected two proteins and a number)",
-                  "ReadSEQSIMMatrix WARNING: Skipping line 3 (expected two proteins and a number)",
-                  "ReadSEQSIMMatrix WARNING: Skipping line 4 (expected two proteins and a number)",
                   "ReadSEQSIMMatrix WARNING: Excess data on line 5 (expected 3 entries per line)",
                   "ReadSEQSIMMatrix: ... Done!",
               }));
+    EXPECT_EQ(run.errors,
+              "ReadSEQSIMMatrix: sim.txt:1: expected two proteins and a number, skipped\n"
+              "ReadSEQSIMMatrix: sim.txt:3: similarity 'abc' is not a number, skipped\n"
+              "ReadSEQSIMMatrix: sim.txt:4: expected two proteins and a number, skipped\n"
+              "ReadSEQSIMMatrix: sim.txt: 3 of 6 lines skipped: not a list of protein pairs with similarities?\n");
     EXPECT_EQ(stored(run, "A", "X"), 0.3);
     EXPECT_EQ(stored(run, "A", "Y"), 0.3);
     EXPECT_EQ(stored(run, "A", "Z"), 0.75);
     EXPECT_EQ(stored(run, "B", "X"), 0.5);
+}
+
+TEST_F(SeqSimTest, NonFiniteSimilaritiesFailTheFile) {
+    for (const char* number : {"nan", "-inf", "1e999", "infinity"}) {
+        SCOPED_TRACE(number);
+        PrecalcRun run;
+        setUp(run, 0, 0, std::string("A X 0.5\nA Y ") + number + "\n");
+        EXPECT_FALSE(run.prepareAndPrecalc());
+        EXPECT_EQ(run.lines("ReadSEQSIMMatrix"), Lines{"ReadSEQSIMMatrix: There were errors."});
+        EXPECT_EQ(run.errors, std::string("ReadSEQSIMMatrix: sim.txt:2: similarity '") + number +
+                                  "' is not a finite number\n");
+    }
 }
 
 TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
