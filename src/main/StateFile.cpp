@@ -53,7 +53,7 @@ bool ProgramState::SaveState(const std::string& file) {
         puts("ProgramState::Save() ERROR: No file name set!");
         return false;
     }
-    _isSaving = true;
+    _isSaving = 1;
     printf("ProgramState: Saving state to '%s' ...\n", file.c_str());
     _headCmds.clear();
     _tailCmds.clear();
@@ -64,8 +64,12 @@ bool ProgramState::SaveState(const std::string& file) {
     bool saved = out.open(file) && _WriteStateLines(out.stream()) && out.commit();
     _headCmds.clear();
     _tailCmds.clear();
-    if (!saved) printf("ProgramState: FAILED to open file for writing: %s\n", file.c_str());
-    _isSaving = false;
+    if (!saved) {
+        printf("ProgramState: FAILED to open file for writing: %s\n", file.c_str());
+        printf("ProgramState: cause: %s\n", out.error());
+    }
+    if (saved && _mustQuit) _savedAfterStop = 1;
+    _isSaving = 0;
     if (saved) puts("State saved.");
     return saved;
 }
