@@ -73,6 +73,10 @@ public:
     // group, each in id order; names the sequence-similarity and graphlet
     // score work files. REQUIRES: ids assigned (after Prepare).
     uint32_t NodeNamesChecksum() const;
+    // NodeNamesChecksum continued over every node's graphlet counts in the
+    // same order: the key of the graphlet score work file, so that other
+    // signatures under the same names make a new file.
+    uint32_t GraphletSignaturesChecksum() const;
 
     Matrix<double> blastMatrix;     // rows: group 0 entries, columns: group 1 entries
     Matrix<uint8_t> connMatrix[2];  // row = target id, column = source id
