@@ -37,8 +37,7 @@ uint32_t ProteinHolder::GraphletSignaturesChecksum() const {
     unsigned varGroup = settings.varGroup;
     for (unsigned group : {varGroup, 1 - varGroup}) {
         for (const ProteinNode* node : nodesById[group]) {
-            const uint32_t* counts = node->proto->graphletCounts;
-            checksum = adler32(checksum, counts, sizeof node->proto->graphletCounts);
+            checksum = adler32(checksum, node->proto->graphletCounts, sizeof node->proto->graphletCounts);
         }
     }
     return checksum;
