@@ -16,7 +16,8 @@ trials="${2:-100}"
 work="$(mktemp -d)"
 mnt="$work/mnt"
 cleanup() {
-  mountpoint -q "$mnt" 2>/dev/null && umount "$mnt"
+  cd /
+  if mountpoint -q "$mnt" 2>/dev/null; then umount "$mnt"; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,14 +46,13 @@ complete run.state || fail "first state incomplete"
 killed_in_save=0 lost=0
 for trial in $(seq 1 "$trials"); do
   cp run.state before.state
-  "$tolvar" --resume run.state --threads 2 --autosave 1 >run.log 2>&1 &
+  "$tolvar" --resume run.state --threads 2 --autosave 1 >/dev/null 2>&1 &
   pid=$!
   sleep "$(awk -v seed="$trial" 'BEGIN { srand(seed); printf "%.3f", 1.5 + rand() * 2.5 }')"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  if grep -q "Saving state" run.log && ! tail -n 3 run.log | grep -q "State saved"; then
-    killed_in_save=$((killed_in_save + 1))
-  fi
+  # A temporary file exists only while a save writes: the kill hit one.
+  if compgen -G "run.state*.tmp-*" >/dev/null; then killed_in_save=$((killed_in_save + 1)); fi
   if ! complete run.state; then
     lost=$((lost + 1))
     cp run.state "broken-$trial.state"
@@ -81,18 +81,18 @@ fi
 cp netA.sif netB.sif "$mnt/"
 cd "$mnt"
 # A first run that fits leaves files to protect.
-"$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --logfile run.log >first.log 2>&1 || fail "tmpfs first run"
+"$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --logfile run.log >"$work/first.log" 2>&1 || fail "tmpfs first run"
 cp run.state run.state.txt "$work/"
 ls conn-matrix-*.bin >/dev/null || fail "no work files written"
 # Fill the disk, then run again: the saves must fail, and say so, and keep the old files.
 dd if=/dev/zero of=filler bs=4k 2>/dev/null || true
 set +e
-"$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --logfile run.log >full.log 2>&1
+"$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --logfile run.log >"$work/full.log" 2>&1
 status=$?
 set -e
-[ "$status" -eq 1 ] || fail "full disk: exit $status instead of 1"
-grep -q "FAILED to open file for writing: run.state" full.log || fail "full disk: no state message"
-grep -q "ProgramState: cause: No space left on device" full.log || fail "full disk: no cause"
+[ "$status" -eq 1 ] || { cat "$work/full.log"; fail "full disk: exit $status instead of 1"; }
+grep -q "FAILED to open file for writing: run.state" "$work/full.log" || { tail -n 20 "$work/full.log"; fail "full disk: no state message"; }
+grep -q "ProgramState: cause: No space left on device" "$work/full.log" || fail "full disk: no cause"
 cmp -s run.state "$work/run.state" || fail "full disk: state file changed"
 cmp -s run.state.txt "$work/run.state.txt" || fail "full disk: report changed"
 ! ls ./*.tmp-* 2>/dev/null || fail "full disk: temporary files left"
@@ -102,12 +102,12 @@ rm -f filler conn-matrix-*.bin
 # behind; the run goes on and fails only on the report that was due.
 dd if=/dev/zero of=filler bs=4k 2>/dev/null || true
 set +e
-"$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --no-save >workfull.log 2>&1
+"$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --no-save >"$work/workfull.log" 2>&1
 status=$?
 set -e
 rm -f filler
 [ "$status" -eq 1 ] || fail "full disk, work files: exit $status instead of 1"
-grep -q "Failed to open 'run.state.txt' for writing!" workfull.log || fail "full disk, work files: no report message"
+grep -q "Failed to open 'run.state.txt' for writing!" work"$work/full.log" || fail "full disk, work files: no report message"
 for file in conn-matrix-*.bin; do
   [ -e "$file" ] || continue
   fail "full disk, work files: $file left behind"

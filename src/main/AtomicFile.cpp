@@ -67,11 +67,14 @@ void AtomicFile::_fail() {
 
 bool AtomicFile::commit() {
     if (_fd < 0) return false;
+    // A write that failed before commit left its reason in errno.
+    int earlier = _out ? 0 : errno;
     errno = 0;
     _out.flush();
     bool written = static_cast<bool>(_out);
     _out.close();
     written = written && !_out.fail();
+    if (!written && errno == 0) errno = earlier;
     if (!written || fsync(_fd) != 0 || rename(_tempPath.c_str(), _target.c_str()) != 0) {
         _fail();
         return false;

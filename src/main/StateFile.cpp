@@ -61,7 +61,12 @@ bool ProgramState::SaveState(const std::string& file) {
     if (_solver) _solver->serialize(*this);
 
     AtomicFile out;
-    bool saved = out.open(file) && _WriteStateLines(out.stream()) && out.commit();
+    bool saved = out.open(file);
+    if (saved) {
+        // commit() also when a line failed: it gives the file up and keeps the reason.
+        bool linesWritten = _WriteStateLines(out.stream());
+        saved = out.commit() && linesWritten;
+    }
     _headCmds.clear();
     _tailCmds.clear();
     if (!saved) {
