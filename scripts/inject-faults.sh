@@ -107,7 +107,7 @@ status=$?
 set -e
 rm -f filler
 [ "$status" -eq 1 ] || fail "full disk, work files: exit $status instead of 1"
-grep -q "Failed to open 'run.state.txt' for writing!" work"$work/full.log" || fail "full disk, work files: no report message"
+grep -q "Failed to open 'run.state.txt' for writing!" "$work/workfull.log" || fail "full disk, work files: no report message"
 for file in conn-matrix-*.bin; do
   [ -e "$file" ] || continue
   fail "full disk, work files: $file left behind"
