@@ -138,6 +138,8 @@ TEST(MainLoop, QuietPrintsNoRoundsAndNoBars) {
     EXPECT_TRUE(contains(quiet.output, "ProgramState: Shutdown complete.\n"));
     EXPECT_TRUE(contains(quiet.output, "Measures of the best alignment (G1 = A):\n"));
     EXPECT_TRUE(contains(readFile("run.state.txt"), "## Iterations:             3\n"));
+}
+
 // timeout and batch schedulers end a job with SIGTERM: it saves like a first
 // Ctrl-C, and the message stands on a line of its own after the round.
 TEST(MainLoop, TerminationSavesLikeAFirstInterrupt) {
