@@ -108,4 +108,9 @@ public:
     unsigned quiet;         // --quiet: a progress line every 10 seconds instead of every round
 
     bool applied = false;
+
+private:
+    // False, after naming the key, when a weight is negative or no term of
+    // the final score is active.
+    bool _WeightsUsable() const;
 };
