@@ -75,6 +75,10 @@ public:
     // group, each in id order; names the sequence-similarity and graphlet
     // score work files. REQUIRES: ids assigned (after Prepare).
     uint32_t NodeNamesChecksum() const;
+    // NodeNamesChecksum continued over every node's graphlet counts in the
+    // same order: the key of the graphlet score work file, so that other
+    // signatures under the same names make a new file.
+    uint32_t GraphletSignaturesChecksum() const;
 
     Matrix<double> blastMatrix;     // rows: group 0 entries, columns: group 1 entries
     Matrix<uint8_t> connMatrix[2];  // row = target id, column = source id
@@ -94,6 +98,8 @@ private:
     bool _AddPairByName(unsigned group, const std::string& nameA, const std::string& nameB);
     void _SetupNodeIDs();
     bool _CheckNodes();
+    // Why _CheckNodes refused the node, as one line for the user.
+    std::string _NodeFault(const ProteinNode& node, unsigned group, const std::string& name) const;
     void _PrecalcGraphletLogs();
     void _PrecalcDegreeLogs();
     void _SetupConnectivityMatrix(unsigned group);

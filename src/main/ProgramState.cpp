@@ -21,8 +21,9 @@
 #include "threads/ThreadPool.h"
 
 ProgramState* ProgramState::_instance = nullptr;
-volatile bool ProgramState::_isSaving = false;
-volatile bool ProgramState::_mustQuit = false;
+volatile sig_atomic_t ProgramState::_isSaving = 0;
+volatile sig_atomic_t ProgramState::_mustQuit = 0;
+volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _logger(*this), _pool(pool) {
@@ -37,6 +38,7 @@ ProgramState::~ProgramState() {
 
 bool ProgramState::Init(IProblemSolver& solver) {
     _solver = &solver;
+    if (!_CheckOutputPlaces()) return false;
     HookSignals();
     if (_pool) _pool->start(settings.numThreads);
 
@@ -201,8 +203,26 @@ unsigned ProgramState::GetRunningTime() const {
     return uint32_t(time(nullptr)) - uint32_t(_startTime);
 }
 
+std::string ProgramState::_StateFileName() const {
+    return settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
+}
+
+bool ProgramState::_CheckOutputPlaces() const {
+    std::string stateName = _StateFileName();
+    std::string reason;
+    if (!AtomicFile::CanReplace(stateName + ".txt", reason)) {
+        printf("Error: The results report '%s.txt' cannot be written: %s\n", stateName.c_str(), reason.c_str());
+        return false;
+    }
+    if (!settings.noSave && !AtomicFile::CanReplace(stateName, reason)) {
+        printf("Error: The state file '%s' cannot be written: %s\n", stateName.c_str(), reason.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool ProgramState::SaveData() {
-    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
+    std::string stateName = _StateFileName();
     bool reportWritten = false;
     if (_solver && !_solver->IsEmpty())
         reportWritten = _WriteReport(stateName + ".txt", *_solver->getBestAgent());
@@ -221,6 +241,7 @@ bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
         if (file.commit()) return true;
     }
     printf("Failed to open '%s' for writing!\n", path.c_str());
+    printf("ProgramState: cause: %s\n", file.error());
     return false;
 }
 
@@ -246,6 +267,7 @@ std::string ProgramState::MeasuresSummary() const {
 }
 
 bool ProgramState::Shutdown() {
+    ReportInterrupt();
     puts("ProgramState: Shutdown...");
     _logger.close();
     bool saved = SaveData();
@@ -271,18 +293,35 @@ bool ProgramState::HandleCommandlineCmd(const char* text) {
     return true;
 }
 
-void ProgramState::HookSignals() { signal(SIGINT, _OnSignal); }
+void ProgramState::HookSignals() {
+    signal(SIGINT, _OnSignal);
+    signal(SIGTERM, _OnSignal);
+}
 
+// Printing is left to the main thread: a write from here would land in the
+// middle of a buffered line.
 void ProgramState::_OnSignal(int sig) {
-    if (sig != SIGINT) return;
+    if (sig != SIGINT && sig != SIGTERM) return;
     if (!_mustQuit || _isSaving) {
-        _mustQuit = true;
-        writeSignalSafe(STDOUT_FILENO, "Caught exit signal... going to save state.\n");
+        _mustQuit = 1;
         return;
     }
-    writeSignalSafe(STDOUT_FILENO, "Exit forced, state not saved, bye!\n");
+    writeSignalSafe(STDOUT_FILENO, _savedAfterStop ? "Exit forced, bye!\n" : "Exit forced, state not saved, bye!\n");
+    // Our own handler would take the SIGTERM for another interrupt, and
+    // inside it the signal is blocked.
+    signal(SIGTERM, SIG_DFL);
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &terminate, nullptr);
     raise(SIGTERM);
     _exit(2);
+}
+
+void ProgramState::ReportInterrupt() {
+    if (!_mustQuit || _interruptReported) return;
+    _interruptReported = true;
+    puts("Caught exit signal... going to save state.");
 }
 
 bool ProgramState::ReadNetwork(const std::string& file) {

@@ -1,6 +1,7 @@
 #pragma once
 // The central object of a run: owns the networks, the precalculated tables and
 // the settings, counts iterations and time, saves and resumes state.
+#include <csignal>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -60,10 +61,13 @@ public:
     // the text is empty, has no '=' or contains a blank.
     bool HandleCommandlineCmd(const char* text);
 
+    // SIGINT and SIGTERM (what timeout and batch schedulers send).
     static void HookSignals();
-    // SIGINT: the first asks for an orderly stop; a second one outside a
-    // save ends the process at once. Async-signal-safe.
+    // The first interrupt only sets _mustQuit; a second one outside a save
+    // ends the process at once. Async-signal-safe.
     static void _OnSignal(int sig);
+    // Prints, on the main thread and once, that an interrupt asked for a stop.
+    void ReportInterrupt();
 
     // State file.
     // Replays the file line by line; failing lines are reported and skipped.
@@ -92,9 +96,11 @@ public:
     void CountGraphletSigs(unsigned group) { _countGraphlets[group] = true; }
     void SetGroupNames(const std::string& name0, const std::string& name1);
 
-    // Written on the main thread only; the SIGINT handler reads them.
-    static volatile bool _isSaving;
-    static volatile bool _mustQuit;
+    // _isSaving and _savedAfterStop are written on the main thread only and
+    // read by the interrupt handler; _mustQuit is set by the handler.
+    static volatile sig_atomic_t _isSaving;
+    static volatile sig_atomic_t _mustQuit;
+    static volatile sig_atomic_t _savedAfterStop;
 
     // Constructed first: the registry and the tables keep a reference to it.
     UserSettings settings;
@@ -140,6 +146,11 @@ private:
     bool _LoadCountedGraphletSigs(unsigned group);
     void _KeepEdgeDirectionsRead();
 
+    // saveFile, or a name after the current time when none is set.
+    std::string _StateFileName() const;
+    // Before any work: false, after printing the system's reason, when the
+    // results report or (unless noSave) the state file could not be created.
+    bool _CheckOutputPlaces() const;
     // Replaces the results report; false, after a message, when the pool has
     // no agent to report or the file cannot be written.
     bool _WriteReport(const std::string& path, const Agent& agent);
@@ -164,6 +175,7 @@ private:
     uint32_t _lastAutosave = 0;
     bool _networkRead = false;
     bool _countGraphlets[2] = {false, false};
+    bool _interruptReported = false;
     uint32_t _undirectedWhenRead = 0;
     std::list<std::string> _tailCmds;
     std::list<std::string> _headCmds;

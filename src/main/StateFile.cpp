@@ -55,7 +55,7 @@ bool ProgramState::SaveState(const std::string& file) {
         puts("ProgramState::Save() ERROR: No file name set!");
         return false;
     }
-    _isSaving = true;
+    _isSaving = 1;
     printf("ProgramState: Saving state to '%s' ...\n", file.c_str());
     _headCmds.clear();
     _tailCmds.clear();
@@ -63,11 +63,20 @@ bool ProgramState::SaveState(const std::string& file) {
     if (_solver) _solver->serialize(*this);
 
     AtomicFile out;
-    bool saved = out.open(file) && _WriteStateLines(out.stream()) && out.commit();
+    bool saved = out.open(file);
+    if (saved) {
+        // commit() also when a line failed: it gives the file up and keeps the reason.
+        bool linesWritten = _WriteStateLines(out.stream());
+        saved = out.commit() && linesWritten;
+    }
     _headCmds.clear();
     _tailCmds.clear();
-    if (!saved) printf("ProgramState: FAILED to open file for writing: %s\n", file.c_str());
-    _isSaving = false;
+    if (!saved) {
+        printf("ProgramState: FAILED to open file for writing: %s\n", file.c_str());
+        printf("ProgramState: cause: %s\n", out.error());
+    }
+    if (saved && _mustQuit) _savedAfterStop = 1;
+    _isSaving = 0;
     if (saved) puts("State saved.");
     return saved;
 }

@@ -2,6 +2,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -131,10 +133,18 @@ int main(int argc, char** argv) {
     }
     signal(SIGFPE, onSignal);
     std::string summary;
-    int exitCode;
+    int exitCode = 1;
     {
         ThreadPool pool;
-        exitCode = run(pool, argc, argv, summary);
+        // Our code throws nothing, but the standard library refuses memory by
+        // an exception, on a worker too, whose pool throws it again here.
+        try {
+            exitCode = run(pool, argc, argv, summary);
+        } catch (const std::bad_alloc&) {
+            puts("Error: Out of memory, nothing saved");
+        } catch (const std::exception& failure) {
+            printf("Error: %s, nothing saved\n", failure.what());
+        }
     }
     fputs(summary.c_str(), stdout);
     return exitCode;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "input/Adler32.h"
 #include "input/Matrix.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
@@ -115,12 +116,11 @@ bool DataHolder::_SetupSEQSIMMatrix() {
     if (settings.seqSimFile.empty() || !(settings.seqSimActive || settings.pairSeqSimActive))
         return true;
     printf("DataHolder: Loading sequence similarity matrix (%s)\n", settings.seqSimFile.c_str());
-    char workFile[64];
-    snprintf(workFile, sizeof workFile, "seqsim-%u.bin", proteins->NodeNamesChecksum());
+    const std::string workFile = SeqSimWorkFile();
 
     Matrix<double> matrix;
-    if (!readFittingWorkFile(workFile, _nodeCount(_varGroup()) + 1, _nodeCount(_refGroup()) + 1,
-                             settings.pairNullValue, matrix)) {
+    if (workFile.empty() || !readFittingWorkFile(workFile, _nodeCount(_varGroup()) + 1,
+                                                 _nodeCount(_refGroup()) + 1, settings.pairNullValue, matrix)) {
         puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
         if (!_ReadSEQSIMMatrixText(settings.seqSimFile, settings.seqSimGroup, matrix))
             return false;
@@ -129,6 +129,19 @@ bool DataHolder::_SetupSEQSIMMatrix() {
     }
     copyToLookup(matrix, seqSimScores);
     return true;
+}
+
+std::string DataHolder::SeqSimWorkFile() const {
+    uint32_t key = proteins->NodeNamesChecksum();
+    const std::string group = std::to_string(settings.seqSimGroup);
+    key = adler32(key, group.c_str(), group.size() + 1);
+    if (!adler32File(settings.seqSimFile, key))
+        return "";
+    return "seqsim-" + std::to_string(key) + ".bin";
+}
+
+std::string DataHolder::GraphletWorkFile() const {
+    return "grsigs-" + std::to_string(proteins->GraphletSignaturesChecksum()) + ".bin";
 }
 
 bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
@@ -472,14 +485,13 @@ void DataHolder::_SetupGraphletMatrix() {
             std::copy(nodeDistScores.row(y), nodeDistScores.row(y) + width, graphletScores.row(y));
         return;
     }
-    char workFile[64];
-    snprintf(workFile, sizeof workFile, "grsigs-%u.bin", proteins->NodeNamesChecksum());
-    printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile);
+    const std::string workFile = GraphletWorkFile();
+    printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile.c_str());
     Matrix<double> m;
     if (!readFittingWorkFile(workFile, width, height, settings.pairNullValue, m)) {
         _PrecalcGraphletScores(m);
         if (!settings.noWorkfiles && m.writeToFile(workFile, false))
-            printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile);
+            printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile.c_str());
     }
     copyToLookup(m, graphletScores);
 }

@@ -112,4 +112,9 @@ public:
     uint64_t seed = 0;
 
     bool applied = false;
+
+private:
+    // False, after naming the key, when a weight is negative or no term of
+    // the final score is active.
+    bool _WeightsUsable() const;
 };

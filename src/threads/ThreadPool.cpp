@@ -69,7 +69,10 @@ void ThreadPool::waitUntilEmpty() {
         if (_jobs.empty()) break;
         _signal.wait();
     }
+    std::exception_ptr failure = _failure;
+    _failure = nullptr;
     unlock();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void ThreadPool::_runQueuedJobsHere() {

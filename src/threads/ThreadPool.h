@@ -7,6 +7,7 @@
 // its writes are visible to the caller.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <list>
 #include <vector>
 
@@ -32,7 +33,9 @@ public:
     // As addJob but wakes nobody. REQUIRES: the caller holds lock().
     bool addJobUnsafe(JobFunction f, void* a1, void* a2, void* a3);
 
-    // Blocks until the queue is empty and no job runs.
+    // Blocks until the queue is empty and no job runs. A job that threw (the
+    // standard library refusing memory) has its exception thrown again here,
+    // on the caller, once the batch is done.
     // REQUIRES: not called from a job, and without the lock held.
     void waitUntilEmpty();
     bool isIdle();
@@ -68,13 +71,14 @@ private:
     // queued before start() cannot hang its submitter.
     void _runQueuedJobsHere();
 
-    // _signal's mutex guards _jobs, _running and _workers; its condition
+    // _signal's mutex guards _jobs, _running, _workers and _failure; its condition
     // announces both new jobs and finished ones.
     std::list<Job> _jobs;
     Waitable _signal;
     bool _quitting = false;
     uint32_t _running = 0;
     std::vector<WorkerThread*> _workers;
+    std::exception_ptr _failure;  // the first exception a job let out since the last wait
     // Workers whose thread body has begun and started the next one down;
     // joining waits for all of them, since a worker's handle is set by another.
     uint32_t _workersStarted = 0;

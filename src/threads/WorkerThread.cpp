@@ -3,6 +3,7 @@
 #include <SDL2/SDL_thread.h>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "threads/ThreadPool.h"
 
@@ -39,9 +40,19 @@ int WorkerThread::_Launch(void* arg) {
         ++pool->_running;
         pool->unlock();
 
-        if (job.function) job.function(self->_rng, job.arg1, job.arg2, job.arg3);
+        // An exception must not end the thread (and the process with it): the
+        // waiting main thread gets it instead.
+        std::exception_ptr failure;
+        if (job.function) {
+            try {
+                job.function(self->_rng, job.arg1, job.arg2, job.arg3);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
 
         pool->lock();
+        if (failure && !pool->_failure) pool->_failure = failure;
         --pool->_running;
         pool->_signal.broadcast();
         pool->unlock();

@@ -171,8 +171,9 @@ TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
         result = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
     }
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_TRUE(contains(result.output, "ProgramState: FAILED to open file for writing: perfect.state\n"));
-    EXPECT_TRUE(contains(result.output, "Failed to open 'perfect.state.txt' for writing!\n"));
+    EXPECT_TRUE(contains(result.output,
+                         "ProgramState: FAILED to open file for writing: perfect.state\nProgramState: cause: File too large\n"));
+    EXPECT_TRUE(contains(result.output, "Failed to open 'perfect.state.txt' for writing!\nProgramState: cause: File too large\n"));
     EXPECT_EQ(readFile("perfect.state"), saved);
     EXPECT_EQ(readFile("perfect.state.txt"), savedReport);
     EXPECT_EQ(directoryEntries(dir.path()),
@@ -180,12 +181,31 @@ TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
                                         "perfect.state.txt"}));
 }
 
-TEST_F(StateFileRun, AStateNameTakenByADirectoryFailsTheRun) {
+// Places that cannot take the results are found before any work is done.
+TEST_F(StateFileRun, AnUnwritablePlaceStopsTheRunBeforeItStarts) {
     ASSERT_EQ(mkdir("taken.state", 0755), 0);
-    RunResult result = runTolvar(networkArgs({"--save", "taken.state"}));
-    EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_TRUE(contains(result.output, "ProgramState: FAILED to open file for writing: taken.state\n"));
-    EXPECT_TRUE(fileExists("taken.state.txt"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--save", "taken.state"}, "Error: The state file 'taken.state' cannot be written: Is a directory\n"},
+        {{"--save", "missing/run.state"},
+         "Error: The results report 'missing/run.state.txt' cannot be written: No such file or directory\n"},
+        {{"--save", "run.state", "--resume", "missing/run.state", "--create"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        RunResult result = runTolvar(networkArgs(c.args));
+        if (!c.message) {
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_TRUE(contains(result.output, std::string(c.message) + "Something isn't right, exiting.")) << result.output;
+        EXPECT_FALSE(contains(result.output, "Prepare:"));
+    }
+    EXPECT_FALSE(fileExists("taken.state.txt"));
 
     // With --no-save no state file is due, so nothing failed.
     RunResult unsaved = runTolvar(networkArgs({"--save", "taken.state", "--no-save"}));

@@ -157,6 +157,8 @@ TEST_F(AgentPoolTest, AgentRecordsFromStateFile) {
         EXPECT_EQ(before + (c.accepted ? 1 : 0), mgr._agents.size());
         EXPECT_EQ(c.accepted ? mgr._agents.back() : current, mgr._current);
     }
+    // A rejected mapping must not come back through recycling.
+    EXPECT_TRUE(mgr._recycled.empty());
 }
 
 TEST_F(AgentPoolTest, AgentAttributesGoToTheAgentReadLast) {

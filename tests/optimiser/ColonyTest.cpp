@@ -313,20 +313,22 @@ TEST(ColonyTest, EveryTenthRoundDropsDuplicates) {
 TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
     struct Case {
         const char* name;
+        bool afterCheck;  // set on the prepared run, past the settings check
         void (*configure)(UserSettings&);
         const char* message;
     };
     const Case cases[] = {
-        {"no agent has health", [](UserSettings& s) { s.basicHealth = 0.0f; },
+        // The settings check refuses this one; the colony must still not hang on it.
+        {"no agent has health", true, [](UserSettings& s) { s.basicHealth = 0.0f; },
          "BeeColony: no agent has health left to be picked as a parent; stopping after 0 of 9 children.\n"},
-        {"every score is zero",
+        {"every score is zero", false,
          [](UserSettings& s) {
              s.weightGED = 0;
              s.weightNodeDist = 1;
              s.pairNullValue = 0;
          },
          "BeeColony: no agent can be picked as a parent with a score sum of 0; stopping after 0 of 9 children.\n"},
-        {"no score is a number",
+        {"no score is a number", false,
          [](UserSettings& s) {
              s.edgeAddedGEDScore = s.edgeRemovedGEDScore = s.edgeFlippedGEDScore = 0;
              s.edgeDirectedToUndirectedGEDScore = s.edgeUndirectedToDirectedGEDScore = 0;
@@ -337,8 +339,9 @@ TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
         SCOPED_TRACE(c.name);
         PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 8, 2), [&](UserSettings& s) {
             s.maxAgents = 10;
-            c.configure(s);
+            if (!c.afterCheck) c.configure(s);
         });
+        if (c.afterCheck) c.configure(nets.settings);
         ASSERT_TRUE(nets.ok);
         LinkedColony linked(nets.data, 2);
         testing::internal::CaptureStdout();

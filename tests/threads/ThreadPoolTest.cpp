@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -145,4 +146,33 @@ TEST(ThreadPoolTest, BatchQueuedBeforeStartRunsOnTheCaller) {
     EXPECT_EQ(counter.load(), 10);
     EXPECT_TRUE(pool.isIdle());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("no worker threads"), std::string::npos);
+}
+
+namespace {
+
+void countOrRefuseMemory(MTRand&, void* counter, void* refuse, void*) {
+    if (refuse) throw std::bad_alloc();
+    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
+
+}  // namespace
+
+// Refused memory in a job must reach the main thread after the batch, not
+// end the process from a worker.
+TEST(ThreadPoolTest, AJobsExceptionIsThrownAgainOnTheWaitingThread) {
+    testing::internal::CaptureStdout();
+    {
+        ThreadPool pool;
+        pool.start(2);
+        std::atomic<int> counter(0);
+        int refuse = 1;
+        for (int job = 0; job < 10; ++job) pool.addJob(countOrRefuseMemory, &counter, job == 3 ? &refuse : nullptr, nullptr);
+        EXPECT_THROW(pool.waitUntilEmpty(), std::bad_alloc);
+        EXPECT_EQ(counter.load(), 9);
+        // Handed on once: the next batch runs and waits as usual.
+        pool.addJob(countOrRefuseMemory, &counter, nullptr, nullptr);
+        EXPECT_NO_THROW(pool.waitUntilEmpty());
+        EXPECT_EQ(counter.load(), 10);
+    }
+    testing::internal::GetCapturedStdout();
 }
