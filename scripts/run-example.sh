@@ -14,14 +14,14 @@ tolvar="$(pwd)/$build_dir/tolvar"
 # Work files and results land in the current directory.
 mkdir -p example-run
 cd example-run
-rm -f example.state example.state.txt
+rm -f example.state example.state.txt example.state.alignment.tsv example.log example.log.svg scored.txt
+networks=(--groups netA netB --sif ../examples/netA.sif netA --sif ../examples/netB.sif netB --truth ../examples/truth.tsv)
 echo "Aligning examples/netA.sif with examples/netB.sif (stops after 40 s or 300 rounds without improvement)..."
 set +e
-"$tolvar" --groups netA netB --sif ../examples/netA.sif netA --sif ../examples/netB.sif netB \
-  --maxsecs 40 --maxsame 300 --save example.state 2>&1 | tee console.log |
+"$tolvar" "${networks[@]}" --maxsecs 40 --maxsame 300 --save example.state --logfile example.log 2>&1 | tee console.log |
   awk '/^Done round #/ { round = substr($3, 2) + 0; show = (round % 100 == 0); if (show) printf "%s  ", $0; next }
        /^GED: / { if (show) { print; fflush() } show = 0; next }
-       /\r/ { next }
+       /\r/ || /^(ThreadPool|Worker thread)/ { next }
        { print; fflush() }'
 status=${PIPESTATUS[0]}
 set -e
@@ -30,15 +30,19 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 
-# The generator's true pairing tells how many proteins the alignment got right.
-correct=$(awk 'NR == FNR { truth[$1] = $2; pairs++; next } /^##/ || NF < 9 { next } { if (truth[$1] == $2) right++ }
-               END { printf "%d of %d", right, pairs }' ../examples/truth.tsv example.state.txt)
 echo
-grep -E '^## (Edge correctness|Iterations|GED score):' example.state.txt
-echo "Proteins paired as in examples/truth.tsv: $correct"
+echo "The best alignment, two columns (netA protein, netB protein): example-run/example.state.alignment.tsv"
+head -3 example.state.alignment.tsv
+echo
+echo "Scoring that file on its own gives the same measures:"
+"$tolvar" "${networks[@]}" --score example.state.alignment.tsv --save scored --quiet 2>&1 |
+  sed -n '/^Measures/,/^NC:/p'
+echo
+"$(pwd)/../scripts/tolvar-plot" example.log
 echo
 echo "Results report:  example-run/example.state.txt"
 echo "State file:      example-run/example.state"
+echo "Picture:         example-run/example.log.svg"
 echo "Console output:  example-run/console.log"
 echo "Resume the run for another minute:"
-echo "  cd example-run && $tolvar --resume example.state --maxsecs 60"
+echo "  cd example-run && $tolvar --resume example.state --truth ../examples/truth.tsv --maxsecs 60"

@@ -5,14 +5,14 @@
 
 namespace {
 
-struct GraphletSpec {
+struct GraphletShape {
     unsigned nodes;
     const char* edges;  // "01 12" links nodes 0-1 and 1-2
     int8_t orbit[kMaxGraphletNodes];
 };
 
 // Each graphlet drawn once; the table below places every relabelling.
-const GraphletSpec kSpecs[] = {
+const GraphletShape kShapes[] = {
     {2, "01", {0, 0}},
     {3, "01 12", {1, 2, 1}},
     {3, "01 12 02", {3, 3, 3}},
@@ -75,22 +75,22 @@ const GraphletCatalogue& GraphletCatalogue::instance() {
 
 GraphletCatalogue::GraphletCatalogue() {
     std::memset(_orbitByMask, -1, sizeof(_orbitByMask));
-    for (const GraphletSpec& spec : kSpecs) {
-        Graphlet graphlet{spec.nodes, parseMask(spec.edges), {}};
-        std::copy(spec.orbit, spec.orbit + kMaxGraphletNodes, graphlet.orbit);
+    for (const GraphletShape& shape : kShapes) {
+        Graphlet graphlet{shape.nodes, parseMask(shape.edges), {}};
+        std::copy(shape.orbit, shape.orbit + kMaxGraphletNodes, graphlet.orbit);
         _graphlets.push_back(graphlet);
-        for (unsigned i = 0; i < spec.nodes; ++i) {
-            _graphletOfOrbit[unsigned(spec.orbit[i])] = unsigned(_graphlets.size() - 1);
-            _nodeOfOrbit[unsigned(spec.orbit[i])] = i;
+        for (unsigned i = 0; i < shape.nodes; ++i) {
+            _graphletOfOrbit[unsigned(shape.orbit[i])] = unsigned(_graphlets.size() - 1);
+            _nodeOfOrbit[unsigned(shape.orbit[i])] = i;
         }
         unsigned place[kMaxGraphletNodes] = {0, 1, 2, 3, 4};
         do {
             unsigned relabelled = 0;
-            for (unsigned i = 0; i < spec.nodes; ++i)
-                for (unsigned j = i + 1; j < spec.nodes; ++j)
+            for (unsigned i = 0; i < shape.nodes; ++i)
+                for (unsigned j = i + 1; j < shape.nodes; ++j)
                     if (maskLinks(graphlet.mask, i, j)) relabelled |= 1u << pairBit(place[i], place[j]);
-            for (unsigned i = 0; i < spec.nodes; ++i)
-                _orbitByMask[spec.nodes][relabelled][place[i]] = spec.orbit[i];
-        } while (std::next_permutation(place, place + spec.nodes));
+            for (unsigned i = 0; i < shape.nodes; ++i)
+                _orbitByMask[shape.nodes][relabelled][place[i]] = shape.orbit[i];
+        } while (std::next_permutation(place, place + shape.nodes));
     }
 }

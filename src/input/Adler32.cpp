@@ -1,5 +1,8 @@
 #include "input/Adler32.h"
 
+#include <fstream>
+#include <vector>
+
 namespace {
 
 const uint32_t kModulus = 65521;
@@ -44,4 +47,16 @@ uint32_t adler32(uint32_t start, const void* bytes, size_t length) {
         b %= kModulus;
     }
     return uint32_t((b << 16) | a);
+}
+
+bool adler32File(const std::string& path, uint32_t& checksum) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> piece(1 << 16);
+    uint32_t result = checksum;
+    while (in.read(piece.data(), std::streamsize(piece.size())) || in.gcount() > 0)
+        result = adler32(result, piece.data(), size_t(in.gcount()));
+    if (in.bad()) return false;
+    checksum = result;
+    return true;
 }

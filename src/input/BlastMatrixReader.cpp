@@ -1,25 +1,48 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
+#include "input/WordReader.h"
 #include "main/ProgressBar.h"
 #include "main/StringUtils.h"
 #include "settings/UserSettings.h"
 
+namespace {
+
+// A header count: digits only, within 32 bits. False, with count 0, for
+// anything else, as a failed stream read would leave it.
+bool readHeaderCount(WordReader& words, uint32_t& count) {
+    std::string word;
+    count = 0;
+    if (!words.next(word) || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    unsigned long long value = strtoull(word.c_str(), nullptr, 10);
+    if (value > 0xFFFFFFFFull) return false;
+    count = uint32_t(value);
+    return true;
+}
+
+}  // namespace
+
 bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
     hasBLAST = true;
-    std::ifstream in(path);
-    if (!in) {
-        printf("ReadBLASTMatrix ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadBLASTMatrix", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ReadBLASTMatrix ERROR: File not found: %s\n", path.c_str());
         return false;
     }
+    InputDiagnostics diagnostics("ReadBLASTMatrix", path);
+    WordReader words(in);
     uint32_t height = 0;
     uint32_t width = 0;
-    in >> height >> width;
+    if (readHeaderCount(words, height)) readHeaderCount(words, width);
     printf("ReadBLASTMatrix: w = %u, h = %u\n", width, height);
     if (height == 0 || width == 0) return false;
-    if (!_ReadBLASTProteinList(in, height, width)) return false;
+    if (!_ReadBLASTProteinList(words, diagnostics, height, width)) return false;
     printf("ReadBLASTMatrix: %u good, %u fails\n", height + width, 0u);
     printf("ReadBLASTMatrix: Loading Matrix (%llu entries)...\n", (unsigned long long)height * width);
 
@@ -28,28 +51,29 @@ bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
     bool cached = useCache && _ReadBLASTMatrixBin(cachePath) && blastMatrix.width == width &&
                   blastMatrix.height == height;
     if (!cached) {
-        if (!_ReadBLASTMatrixText(in, height, width)) return false;
+        // The matrix starts on the line of the last list entry, after it.
+        if (!_ReadBLASTMatrixText(in, diagnostics, words.line(), height, width)) return false;
         if (useCache) _WriteBLASTMatrixBin(cachePath);
     }
     puts("ReadBLASTMatrix: ... Done!");
     return true;
 }
 
-bool ProteinHolder::_ReadBLASTProteinList(std::istream& in, uint32_t height, uint32_t width) {
+bool ProteinHolder::_ReadBLASTProteinList(WordReader& words, InputDiagnostics& diagnostics, uint32_t height,
+                                          uint32_t width) {
     uint64_t entries = uint64_t(height) + width;
     for (uint64_t entry = 0; entry < entries; ++entry) {
-        unsigned groupNumber = 0;
-        std::string name;
-        if (!(in >> groupNumber >> name)) {
-            printf("ReadBLASTMatrix: protein list incomplete (%llu of %llu entries)\n", (unsigned long long)entry,
-                   (unsigned long long)entries);
+        std::string groupWord, name;
+        if (!words.next(groupWord) || !words.next(name)) {
+            diagnostics.error(words.line(), "the protein list ends after %llu of %llu entries",
+                              (unsigned long long)entry, (unsigned long long)entries);
             return false;
         }
-        if (groupNumber != 1 && groupNumber != 2) {
-            printf("ReadBLASTMatrix: Group %u of %s is neither 1 nor 2\n", groupNumber, name.c_str());
+        if (groupWord != "1" && groupWord != "2") {
+            diagnostics.error(words.line(), "group '%s' of %s is neither 1 nor 2", groupWord.c_str(), name.c_str());
             return false;
         }
-        unsigned group = groupNumber - 1;
+        unsigned group = groupWord == "1" ? 0 : 1;
         fixProteinName(name);
         ProteinNode* node = Get(group, name, true);
         blastNodes[group].push_back(node);
@@ -58,16 +82,19 @@ bool ProteinHolder::_ReadBLASTProteinList(std::istream& in, uint32_t height, uin
     return true;
 }
 
-bool ProteinHolder::_ReadBLASTMatrixText(std::istream& in, uint32_t height, uint32_t width) {
+bool ProteinHolder::_ReadBLASTMatrixText(std::istream& in, InputDiagnostics& diagnostics, unsigned listEndLine,
+                                         uint32_t height, uint32_t width) {
     puts("ReadBLASTMatrix: Reading text (may take a while)...");
     ProgressBar progress(height);
     // Grown row by row, so a header that claims more than the file holds
     // costs no more memory than the rows actually present.
     std::vector<double> values;
     std::string line;
+    unsigned lineNumber = listEndLine - 1;
     for (uint32_t row = 0; row < height; ++row) {
         bool haveLine = false;
         while ((haveLine = static_cast<bool>(std::getline(in, line)))) {
+            ++lineNumber;
             chompNewline(line);
             if (row > 0 || !line.empty()) break;
         }
@@ -83,6 +110,12 @@ bool ProteinHolder::_ReadBLASTMatrixText(std::istream& in, uint32_t height, uint
             rowValues[column] = strtod(cursor, &end);
             if (end == cursor) {
                 printf("ReadBLASTMatrix - matrix line %u too short (%u of %u)\n", row, column, width);
+                return false;
+            }
+            if (!std::isfinite(rowValues[column])) {
+                while (*cursor == ' ' || *cursor == '\t') ++cursor;
+                diagnostics.error(lineNumber, "value %u of row %u is '%.*s': not a finite number", column, row,
+                                  int(end - cursor), cursor);
                 return false;
             }
             cursor = end;

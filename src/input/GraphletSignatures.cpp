@@ -1,17 +1,29 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
+#include <type_traits>
 
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
 #include "main/StringUtils.h"
 
 namespace {
 
-// Stream extraction would wrap "-1" to the largest count; a count is never negative.
-bool readCount(std::istream& words, uint64_t& count) {
-    words >> std::ws;
-    return words.peek() != '-' && static_cast<bool>(words >> count);
+using Count = std::remove_all_extents_t<decltype(NodePrototype::graphletCounts)>;
+
+// Why a count word is refused, or null when it was taken. Stream extraction
+// would wrap "-1" to the largest count; a count is never negative.
+const char* parseCount(const std::string& word, Count& count) {
+    if (word[0] == '-') return "negative";
+    if (word.find_first_not_of("0123456789") != std::string::npos) return "not a whole number";
+    errno = 0;
+    unsigned long long value = strtoull(word.c_str(), nullptr, 10);
+    if (errno == ERANGE || value > std::numeric_limits<Count>::max()) return "too large";
+    count = Count(value);
+    return nullptr;
 }
 
 }  // namespace
@@ -19,11 +31,13 @@ bool readCount(std::istream& words, uint64_t& count) {
 bool ProteinHolder::ReadGraphletSigs(const std::string& path, unsigned group) {
     // Set before opening: once signatures were asked for, every node needs one.
     hasGraphlets = true;
-    std::ifstream in(path);
-    if (!in) {
-        printf("ReadGraphletSigs ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadGraphletSigs", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ReadGraphletSigs ERROR: File not found: %s\n", path.c_str());
         return false;
     }
+    InputDiagnostics diagnostics("ReadGraphletSigs", path);
     unsigned lineNumber = 0;
     unsigned added = 0;
     std::string line;
@@ -49,8 +63,15 @@ bool ProteinHolder::ReadGraphletSigs(const std::string& path, unsigned group) {
             ++added;
         }
         for (unsigned k = 0; k < kGraphletOrbits; ++k) {
-            if (!readCount(words, counts[k])) {
+            std::string word;
+            if (!(words >> word)) {
                 printf("ReadGraphletSigs(%s) Line %u: Expected more data at index %u\n", path.c_str(), lineNumber, k);
+                return false;
+            }
+            if (const char* fault = parseCount(word, counts[k])) {
+                diagnostics.error(lineNumber, "count %u of %s is '%s': %s (counts are whole numbers from 0 to %llu)", k,
+                                  name.c_str(), word.c_str(), fault,
+                                  (unsigned long long)std::numeric_limits<Count>::max());
                 return false;
             }
         }

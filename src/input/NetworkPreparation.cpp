@@ -47,6 +47,7 @@ bool ProteinHolder::_CheckNodes() {
             }
             if (!good) {
                 printf("Prepare: Something is wrong with %s\n", entry.first.c_str());
+                printf("Prepare: %s\n", _NodeFault(*node, group, entry.first).c_str());
                 ++errors;
             }
         }
@@ -54,6 +55,18 @@ bool ProteinHolder::_CheckNodes() {
     if (errors == 0) return true;
     printf("Prepare: %u ERRORS!\n", errors);
     return false;
+}
+
+std::string ProteinHolder::_NodeFault(const ProteinNode& node, unsigned group, const std::string& name) const {
+    std::string groupText = "group " + std::to_string(group);
+    if (!groupNames[group].empty()) groupText += " (" + groupNames[group] + ")";
+    if (name.empty()) return "a protein of " + groupText + " has an empty name";
+    std::string where = "'" + name + "' of " + groupText;
+    if (node.proto && hasGraphlets && !node.proto->hasSignature)
+        return where + " has no graphlet signature, though signatures were loaded";
+    if (hasBLAST && !(node.blastIndex < blastNodes[group].size() && blastNodes[group][node.blastIndex] == &node))
+        return where + " is not in the BLAST matrix";
+    return where + " was not registered completely (no prototype, id or group)";
 }
 
 void ProteinHolder::_PrecalcDegreeLogs() {

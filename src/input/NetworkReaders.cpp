@@ -1,28 +1,82 @@
 #include <cstdio>
-#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
+#include "input/WordReader.h"
 #include "main/StringUtils.h"
 
+namespace {
+
+// How many lines held each number of words; a count shared by most lines
+// hints at what kind of file a reader was really given.
+class LineShapes {
+public:
+    void add(unsigned words) {
+        if (words == 0) return;
+        ++_lines[words];
+        ++_total;
+    }
+    // The number of words on more than half of the lines, or 0.
+    unsigned usualWords() const {
+        for (const auto& entry : _lines)
+            if (entry.second * 2 > _total) return entry.first;
+        return 0;
+    }
+
+private:
+    std::map<unsigned, unsigned> _lines;
+    unsigned _total = 0;
+};
+
+// What a file whose lines usually hold `usual` words probably is, when that
+// is not the expected count; empty when there is nothing to tell.
+std::string guessFromColumns(unsigned usual, unsigned expected) {
+    if (usual == 0 || usual == expected) return "";
+    if (usual == 2) return "a two-column edge list?";
+    if (usual == 1) return "one word per line?";
+    return "a table of " + std::to_string(usual) + " columns?";
+}
+
+// ": guess", or nothing without a guess.
+std::string withGuess(const std::string& guess) { return guess.empty() ? "" : ": " + guess; }
+
+}  // namespace
+
 bool ProteinHolder::ReadNetwork(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        printf("ReadNetwork ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadNetwork", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ReadNetwork ERROR: File not found: %s\n", path.c_str());
         return false;
     }
+    InputDiagnostics diagnostics("ReadNetwork", path);
+    LineShapes shapes;
     std::string line;
     std::getline(in, line);  // header
+    {
+        std::istringstream words(line);
+        std::string first, nameA, nameB;
+        if (words >> first >> nameA >> nameB && (first == groupNames[0] || first == groupNames[1]))
+            diagnostics.warn(1, "looks like an edge of group %s, but the first line is the header", first.c_str());
+    }
     unsigned lineNumber = 1;
+    unsigned bodyLines = 0;
+    unsigned unknownGroups = 0;
     unsigned connections = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
         std::istringstream words(line);
-        std::string groupWord, nameA, nameB;
+        std::string groupWord, nameA, nameB, word;
         words >> groupWord >> nameA >> nameB;
         if (groupWord.empty()) continue;  // blank line
+        ++bodyLines;
+        unsigned wordCount = 1 + !nameA.empty() + !nameB.empty();
+        while (words >> word) ++wordCount;
+        shapes.add(wordCount);
         if (nameB.empty()) {
-            printf("ReadNetwork: Skipping line %u of %s: expected a group and two proteins\n", lineNumber, path.c_str());
+            diagnostics.warn(lineNumber, "expected a group and two proteins, skipped");
             continue;
         }
         unsigned group;
@@ -32,6 +86,9 @@ bool ProteinHolder::ReadNetwork(const std::string& path) {
             group = 1;
         } else {
             printf("ReadNetwork: Unknown group %s\n", groupWord.c_str());
+            diagnostics.warn(lineNumber, "unknown group '%s' (the groups are '%s' and '%s'), skipped",
+                             groupWord.c_str(), groupNames[0].c_str(), groupNames[1].c_str());
+            ++unknownGroups;
             continue;
         }
         fixProteinName(nameA);
@@ -39,43 +96,95 @@ bool ProteinHolder::ReadNetwork(const std::string& path) {
         if (_AddPairByName(group, nameA, nameB)) ++connections;
     }
     printf("ReadNetwork: %s -> %u connections\n", path.c_str(), connections);
+    if (diagnostics.warnings() > 0) {
+        std::string guess = guessFromColumns(shapes.usualWords(), 3);
+        if (guess.empty() && unknownGroups * 2 > bodyLines)
+            guess = groupNames[0].empty() && groupNames[1].empty() ? "no --groups given?"
+                                                                   : "other group names than --groups gives?";
+        diagnostics.summary("%u of %u lines doubted or skipped%s", diagnostics.warnings(), bodyLines + 1,
+                            withGuess(guess).c_str());
+    }
     return true;
 }
 
 namespace {
 
-enum class InteractionKind { kDirected, kUndirected };
+enum class InteractionKind { kDirected, kUndirected, kUnknown };
 
 // REQUIRES: type lowercased.
 InteractionKind classifyInteraction(const std::string& type) {
     if (type == "directededge" || type == "directed" || type == "d") return InteractionKind::kDirected;
-    if (type != "undirectededge" && type != "undirected" && type != "u") {
-        printf("ReadNetwork: WARNING: Unknown interaction type '%s', assuming undirected!\n", type.c_str());
-    }
-    return InteractionKind::kUndirected;
+    if (type == "undirectededge" || type == "undirected" || type == "u") return InteractionKind::kUndirected;
+    return InteractionKind::kUnknown;
 }
 
 }  // namespace
 
 bool ProteinHolder::ReadNetworkSIF(const std::string& path, unsigned group) {
-    std::ifstream in(path);
-    if (!in) {
-        printf("ReadNetworkSIF ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadNetworkSIF", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ReadNetworkSIF ERROR: File not found: %s\n", path.c_str());
         return false;
     }
-    unsigned connections = 0;
+    InputDiagnostics diagnostics("ReadNetworkSIF", path);
+    WordReader reader(in);
+    LineShapes shapes;
+    unsigned wordsOnLine = 0, wordLine = 0;
+    // Line breaks carry no meaning: every interaction is three words. The
+    // lines are only watched to tell what a file that does not fit is.
+    auto nextWord = [&](std::string& word) {
+        if (!reader.next(word)) return false;
+        if (reader.line() != wordLine) {
+            shapes.add(wordsOnLine);
+            wordLine = reader.line();
+            wordsOnLine = 0;
+        }
+        ++wordsOnLine;
+        return true;
+    };
+    unsigned connections = 0, triples = 0, unknownTypes = 0, lastUnknownLine = 0, leftOver = 0;
     std::string source, type, target;
-    // Line breaks carry no meaning: every interaction is three words.
-    while (in >> source >> type >> target) {
+    while (nextWord(source)) {
+        unsigned sourceLine = reader.line();
+        bool haveType = nextWord(type);
+        unsigned typeLine = reader.line();
+        if (!haveType || !nextWord(target)) {
+            leftOver = haveType ? 2 : 1;
+            diagnostics.warn(sourceLine, "an incomplete interaction at the end of the file, dropped");
+            break;
+        }
+        ++triples;
         fixProteinName(source);
         fixProteinName(target);
         strToLower(type);
-        if (classifyInteraction(type) == InteractionKind::kDirected) {
+        InteractionKind kind = classifyInteraction(type);
+        if (kind == InteractionKind::kUnknown) {
+            printf("ReadNetwork: WARNING: Unknown interaction type '%s', assuming undirected!\n", type.c_str());
+            diagnostics.warn(typeLine, "unknown interaction type '%s' between %s and %s", type.c_str(),
+                             source.c_str(), target.c_str());
+            ++unknownTypes;
+            lastUnknownLine = typeLine;
+        }
+        if (kind == InteractionKind::kDirected) {
             if (_AddPairByName(group, source, target)) ++connections;
         } else if (_AddPairByName(group, source, target) && _AddPairByName(group, target, source)) {
             ++connections;
         }
     }
+    shapes.add(wordsOnLine);
     printf("ReadNetworkSIF: %s -> %u connections (group %u)\n", path.c_str(), connections, group);
+    std::string guess = guessFromColumns(shapes.usualWords(), 3);
+    if (unknownTypes > 0) {
+        // A header line names its columns, and its middle word is no type.
+        if (unknownTypes == 1 && lastUnknownLine == 1 && triples > 1)
+            guess = "a header line?";
+        else if (guess.empty())
+            guess = "loaded as undirected";
+        diagnostics.summary("%u of %u interaction types unknown: %s", unknownTypes, triples, guess.c_str());
+    } else if (leftOver > 0) {
+        if (guess.empty()) guess = "a truncated file?";
+        diagnostics.summary("the last interaction has only %u of 3 words: %s", leftOver, guess.c_str());
+    }
     return true;
 }

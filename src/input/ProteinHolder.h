@@ -9,7 +9,9 @@
 #include "input/NodePrototype.h"
 #include "input/ProteinNode.h"
 
+class InputDiagnostics;
 class UserSettings;
+class WordReader;
 
 // The two protein networks (groups 0 and 1), filled by the file readers by
 // name and then numbered and checked by Prepare. Owns every node and
@@ -40,6 +42,15 @@ public:
     bool ReadNetwork(const std::string& path);
     // SIF: "source type target" triples, all into group.
     bool ReadNetworkSIF(const std::string& path, unsigned group);
+    // Edge list: the first two words of a line are linked, both ways; further
+    // words, blank lines and '#' lines are ignored. Lines with one word are
+    // reported on standard error and skipped.
+    bool ReadNetworkEdgeList(const std::string& path, unsigned group);
+    // LEDA.GRAPH: nodes "|{name}|" numbered from 1, edges "i j ..."; directed
+    // unless its direction line says -2. Unlike the others it returns false,
+    // with the line reported on standard error and nothing loaded, when the
+    // structure is damaged. Every listed node is created, linked or not.
+    bool ReadNetworkLEDA(const std::string& path, unsigned group);
     // A name and 73 orbit counts per line, into group; lines accepted before
     // a malformed one stay loaded.
     bool ReadGraphletSigs(const std::string& path, unsigned group);
@@ -64,6 +75,10 @@ public:
     // group, each in id order; names the sequence-similarity and graphlet
     // score work files. REQUIRES: ids assigned (after Prepare).
     uint32_t NodeNamesChecksum() const;
+    // NodeNamesChecksum continued over every node's graphlet counts in the
+    // same order: the key of the graphlet score work file, so that other
+    // signatures under the same names make a new file.
+    uint32_t GraphletSignaturesChecksum() const;
 
     Matrix<double> blastMatrix;     // rows: group 0 entries, columns: group 1 entries
     Matrix<uint8_t> connMatrix[2];  // row = target id, column = source id
@@ -83,6 +98,8 @@ private:
     bool _AddPairByName(unsigned group, const std::string& nameA, const std::string& nameB);
     void _SetupNodeIDs();
     bool _CheckNodes();
+    // Why _CheckNodes refused the node, as one line for the user.
+    std::string _NodeFault(const ProteinNode& node, unsigned group, const std::string& name) const;
     void _PrecalcGraphletLogs();
     void _PrecalcDegreeLogs();
     void _SetupConnectivityMatrix(unsigned group);
@@ -91,8 +108,10 @@ private:
     // current ids. REQUIRES: its width and height are the node count + 1.
     bool _ConnectivityMatrixMatches(unsigned group) const;
     bool _WriteConnectivityMatrixBin(unsigned group);
-    bool _ReadBLASTProteinList(std::istream& in, uint32_t height, uint32_t width);
-    bool _ReadBLASTMatrixText(std::istream& in, uint32_t height, uint32_t width);
+    bool _ReadBLASTProteinList(WordReader& words, InputDiagnostics& diagnostics, uint32_t height, uint32_t width);
+    // listEndLine: the line of the last list entry, whose rest is read first.
+    bool _ReadBLASTMatrixText(std::istream& in, InputDiagnostics& diagnostics, unsigned listEndLine,
+                              uint32_t height, uint32_t width);
     bool _ReadBLASTMatrixBin(const std::string& cachePath);
     bool _WriteBLASTMatrixBin(const std::string& cachePath);
 };

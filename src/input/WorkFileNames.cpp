@@ -31,3 +31,14 @@ uint32_t ProteinHolder::NodeNamesChecksum() const {
     }
     return checksum;
 }
+
+uint32_t ProteinHolder::GraphletSignaturesChecksum() const {
+    uint32_t checksum = NodeNamesChecksum();
+    unsigned varGroup = settings.varGroup;
+    for (unsigned group : {varGroup, 1 - varGroup}) {
+        for (const ProteinNode* node : nodesById[group]) {
+            checksum = adler32(checksum, node->proto->graphletCounts, sizeof node->proto->graphletCounts);
+        }
+    }
+    return checksum;
+}

@@ -22,12 +22,23 @@ public:
     // one of these steps failed: the temporary file is then removed and the
     // target left as it was.
     bool commit();
+    // The system's reason for the last failure of open() or commit().
+    const char* error() const;
+
+    // Whether a file could be put at path now: creates a temporary file
+    // beside it and removes it again. False, with the system's reason in
+    // reason, when that fails or path names a directory.
+    static bool CanReplace(const std::string& path, std::string& reason);
 
 private:
+    // Keeps errno of the failed step (EIO when the stream left none) and
+    // removes the temporary file.
+    void _fail();
     void _discard();
 
     std::string _target;
     std::string _tempPath;
     int _fd = -1;  // kept open for fsync; the stream writes through its own handle
+    int _errno = 0;
     std::ofstream _out;
 };

@@ -1,6 +1,11 @@
 #include "main/CmdHelp.h"
 
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "main/CmdlineParser.h"
 
 void CmdHelp::Print() {
     puts("--groups <Gr0> <Gr1>     * Set network group names.\n"
@@ -59,4 +64,22 @@ void CmdHelp::PrintExample() {
          " --pop 1000 --maxsame 500 --no-prematch\n"
          "\n"
          "See the README for additional information and input file format descriptions.");
+}
+
+void CmdHelp::PrintOptionsBeyond() {
+    // Laid out as the built-in help: the description starts in column 26,
+    // or one blank after a longer option.
+    const size_t kDescriptionColumn = 25;
+    puts("\nOptions beyond the built-in help:");
+    for (const CmdEntry* entry = cmdtab; entry->handler; ++entry) {
+        if (!entry->help) continue;
+        std::string head = std::string("--") + entry->option + (*entry->usage ? " " : "") + entry->usage;
+        head.resize(std::max(head.size() + 1, kDescriptionColumn), ' ');
+        std::string text = head + "* ";
+        for (const char* c = entry->help; *c; ++c) {
+            text += *c;
+            if (*c == '\n') text += std::string(kDescriptionColumn + 2, ' ');
+        }
+        puts(text.c_str());
+    }
 }

@@ -7,4 +7,7 @@ public:
     static void Print();
     // The example command line and the pointer to the README.
     static void PrintExample();
+    // --help: the options of the option table that carry a description,
+    // after the built-in help.
+    static void PrintOptionsBeyond();
 };

@@ -5,7 +5,10 @@
 #include <limits>
 #include <string>
 
+#include <unistd.h>
+
 #include "main/ProgramState.h"
+#include "main/ProgressBar.h"
 #include "settings/CheckedNumber.h"
 
 namespace {
@@ -152,6 +155,34 @@ int cmdGrsig(ProgramState& state, const char* const* params) {
     return state.ReadGraphletSigs(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
+int cmdEl(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0], "el") || isEmpty(params[1], "el")) return kFailed;
+    int group = resolveGroup(state, params[1], "el");
+    if (group < 0) return kFailed;
+    return state.ReadNetworkEdgeList(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
+int cmdGw(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0], "gw") || isEmpty(params[1], "gw")) return kFailed;
+    int group = resolveGroup(state, params[1], "gw");
+    if (group < 0) return kFailed;
+    return state.ReadNetworkLEDA(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
+int cmdScore(ProgramState& state, const char* const* params) { return setText(state.settings.scoreFile, params[0], "score"); }
+
+int cmdStart(ProgramState& state, const char* const* params) { return setText(state.settings.startFile, params[0], "start"); }
+
+int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.settings.truthFile, params[0], "truth"); }
+
+// main answers --help and --version before the command line is applied.
+int cmdAnsweredFirst(ProgramState&, const char* const*) { return 0; }
+
+int cmdQuiet(ProgramState& state, const char* const*) {
+    ProgressBar::drawn = isatty(STDOUT_FILENO) != 0;
+    return setFlag(state.settings.quiet, 1);
+}
+
 // Empty words are accepted here: the file is only named now and read later.
 int cmdSeqsim(ProgramState& state, const char* const* params) {
     int group = resolveGroup(state, params[1], "seqsim");
@@ -178,6 +209,20 @@ int cmdAlgo(ProgramState& state, const char* const* params) {
     }
     printf("Error: option \264algo\264: Unknown algorithm \"%s\" (colony or anneal)\n", params[0]);
     return kFailed;
+}
+
+// A seed is taken whole: trailing text or a sign would repeat some other run
+// without a word.
+int cmdSeed(ProgramState& state, const char* const* params) {
+    const char* text = params[0];
+    if (text[0] == '\0' || strspn(text, "0123456789") != strlen(text)) {
+        printf("Error: Option \"seed\": \"%s\" is not a whole number\n", text);
+        return kFailed;
+    }
+    if (checkedNumber<uint64_t>(text, optionName("seed").c_str(), state.settings.seed) != NumberCheck::kFits)
+        return kFailed;
+    state.settings.seedGiven = true;
+    return 0;
 }
 
 }  // namespace
@@ -207,8 +252,20 @@ const CmdEntry cmdtab[] = {
     {"pop", cmdPop, 1, 0},
     {"undirected", cmdUndirected, 0, 0},
     {"no-prematch", cmdNoPrematch, 0, 0},
-    {"grsig-auto", cmdGrsigAuto, 1, 1},
-    {"algo", cmdAlgo, 1, 0},
+    {"grsig-auto", cmdGrsigAuto, 1, 1, "<GroupName>", "Count the graphlet signatures of the group from its links."},
+    {"algo", cmdAlgo, 1, 0, "<name>", "The algorithm of the run: colony (default) or anneal."},
+    {"el", cmdEl, 2, 1, "<file> <GroupName>", "Read network file, edge list (two columns, undirected)."},
+    {"gw", cmdGw, 2, 1, "<file> <GroupName>", "Read network file, LEDA .gw format."},
+    {"score", cmdScore, 1, 0, "<alignment file>",
+     "Print the scores and measures of a two-column alignment\n(group 0 first), write its report and exit without optimising."},
+    {"start", cmdStart, 1, 0, "<alignment file>",
+     "Put a two-column alignment into the initial population."},
+    {"truth", cmdTruth, 1, 0, "<alignment file>", "True pairs, two columns: adds NC to the measures."},
+    {"quiet", cmdQuiet, 0, 0, "",
+     "No per-round lines: one progress line every 10 seconds\n(round, best score, EC, S3, seconds) and the summary."},
+    {"help", cmdAnsweredFirst, 0, 0, "", "Print this help and exit."},
+    {"version", cmdAnsweredFirst, 0, 0, "", "Print the version and exit."},
+    {"seed", cmdSeed, 1, 0, "<N>", "Repeat a run exactly: the same N gives the same result\nwith any number of threads."},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -8,12 +8,16 @@ class ProgramState;
 
 // One option: its word without dashes, its handler, how many parameters it
 // takes and the pass it acts in. A handler gets a pointer to the argument
-// after the option word and returns a negative value on failure.
+// after the option word and returns a negative value on failure. Options
+// beyond the built-in help carry their parameter names and a description,
+// which --help lists; the others leave both null.
 struct CmdEntry {
     const char* option;
     int (*handler)(ProgramState& state, const char* const* params);
     uint32_t numParams;
     uint32_t pass;
+    const char* usage = nullptr;
+    const char* help = nullptr;
 };
 
 // The option table, ended by a row whose option and handler are null.

@@ -23,7 +23,11 @@ bool Logger::open(const char* path, bool append) {
     if (!_file) return false;
     setvbuf(_file, nullptr, _IOFBF, 4096);
     fprintf(_file, "# Log opened: %s\n", generateTimestampStr().c_str());
-    fputs("# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs\n", _file);
+    // The measures follow the specified columns; ECu is the EC of the
+    // report's measures, EC the edge correctness.
+    fputs("# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs", _file);
+    if (_state.measures) fputs("\tECu\tICS\tS3\tLCCS", _file);
+    fputs(_state.KnowsTruePairs() ? "\tNC\n" : "\n", _file);
     return true;
 }
 
@@ -38,8 +42,14 @@ void Logger::log() {
     double edgeCorrectness = best->getEdgeCorrectness();  // brings _gedInfo up to date
     double pairSumScore = best->getPairSumScore();
     uint32_t seconds = _state._runtimeSecs + _state.GetRunningTime();
-    int written = fprintf(_file, "%u\t%f\t%f\t%f\t%u\t%u\t%u\n", iteration, gedScore, edgeCorrectness,
-                          pairSumScore, RawGED(best->_gedInfo), RawGEDPartial(best->_gedInfo), seconds);
+    int written = fprintf(_file, "%u\t%f\t%f\t%f\t%u\t%u\t%u", iteration, gedScore, edgeCorrectness, pairSumScore,
+                          RawGED(best->_gedInfo), RawGEDPartial(best->_gedInfo), seconds);
+    if (written >= 0 && _state.measures) {
+        MeasureValues values = _state.MeasureAgent(*best);
+        written = fprintf(_file, "\t%f\t%f\t%f\t%f", values.ec, values.ics, values.s3, values.lccs);
+        if (written >= 0 && values.hasNC) written = fprintf(_file, "\t%f", values.nc);
+    }
+    if (written >= 0) written = fputs("\n", _file);
     if (++_linesSinceFlush > kLinesPerFlush) {
         _linesSinceFlush = 0;
         if (fflush(_file) != 0) {

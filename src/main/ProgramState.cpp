@@ -7,6 +7,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "alignment/AgentPairing.h"
+#include "alignment/AlignmentFile.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
 #include "main/AtomicFile.h"
@@ -20,8 +22,9 @@
 #include "timing/StepTimes.h"
 
 ProgramState* ProgramState::_instance = nullptr;
-volatile bool ProgramState::_isSaving = false;
-volatile bool ProgramState::_mustQuit = false;
+volatile sig_atomic_t ProgramState::_isSaving = 0;
+volatile sig_atomic_t ProgramState::_mustQuit = 0;
+volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _logger(*this), _pool(pool) {
@@ -36,6 +39,7 @@ ProgramState::~ProgramState() {
 
 bool ProgramState::Init(IProblemSolver& solver) {
     _solver = &solver;
+    if (!_CheckOutputPlaces()) return false;
     HookSignals();
     if (_pool) _pool->start(settings.numThreads);
 
@@ -47,7 +51,9 @@ bool ProgramState::Init(IProblemSolver& solver) {
             }
             puts("=== Loaded state ===");
         } else {
-            if (!settings.createState) {
+            // --create starts afresh only where there is no file: one that
+            // exists but cannot be read would be replaced by the first save.
+            if (!settings.createState || access(settings.resumeFile.c_str(), F_OK) == 0) {
                 puts("Error: --resume specified, but failed to load state (use --create to override)");
                 return false;
             }
@@ -64,6 +70,9 @@ bool ProgramState::Init(IProblemSolver& solver) {
         }
         puts("State prepared and ready to go!");
     }
+
+    if (!_ReadAlignmentFiles()) return false;
+    if (!settings.scoreFile.empty()) return true;
 
     if (settings.logIterations == 0 || settings.logFile.empty()) {
         puts("Logging disabled.");
@@ -82,6 +91,52 @@ bool ProgramState::Init(IProblemSolver& solver) {
     }
     StepTimes::peakMemory("first population built");
     return true;
+}
+
+bool ProgramState::_ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs) {
+    if (AlignmentFile::read(path, proteins, pairs) &&
+        (!ownAlignment || AlignmentFile::checkPrematching(path, proteins, pairs))) {
+        printf("ProgramState: Read %u pairs from '%s'\n", unsigned(pairs.size()), path.c_str());
+        return true;
+    }
+    fprintf(stderr, "Error: alignment file '%s' refused\n", path.c_str());
+    return false;
+}
+
+bool ProgramState::_ReadAlignmentFiles() {
+    std::vector<ListedPair> pairs;
+    if (!settings.truthFile.empty()) {
+        if (!_ReadAlignmentFile(settings.truthFile, false, pairs)) return false;
+        _truePairs = AlignmentFile::idPairs(pairs);
+        _hasTruth = true;
+    }
+    if (!settings.scoreFile.empty()) {
+        pairs.clear();
+        if (!_ReadAlignmentFile(settings.scoreFile, true, pairs)) return false;
+        _scoreMapping = AgentPairing::mappingOf(data, pairs, false);
+    }
+    if (!settings.startFile.empty() && settings.scoreFile.empty()) {
+        pairs.clear();
+        if (!_ReadAlignmentFile(settings.startFile, true, pairs)) return false;
+        // Joins the population the way a resumed agent does.
+        std::string ids;
+        for (uint32_t id : AgentPairing::mappingOf(data, pairs, true).ids) ids += std::to_string(id) + " ";
+        _solver->unserialize("AGENT", ids);
+    }
+    return true;
+}
+
+bool ProgramState::ScoreAlignment() {
+    Agent agent(data, _scoreMapping);
+    printf("Scores of the alignment in '%s':\n", settings.scoreFile.c_str());
+    printf("Final score:            %g\n", agent.getFinalScore());
+    printf("GED score:              %g\n", agent.getGEDScore());
+    printf("Edge correctness:       %g\n", agent.getEdgeCorrectness());
+    printf("Avg. pair score:        %g\n", agent.getPairSumScore());
+    printf("Measures (G1 = %s):\n", proteins.groupNames[measures->smallerGroup()].c_str());
+    fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
+    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
+    return _WriteReport(stateName + ".txt", agent);
 }
 
 bool ProgramState::Prepare() {
@@ -110,6 +165,7 @@ bool ProgramState::Prepare() {
         StepTimes::Step step("precalculation");
         if (!data.Precalc()) return false;
     }
+    measures.reset(new AlignmentMeasures(proteins));
     _AddToManualList("PREPARE");
     return true;
 }
@@ -162,29 +218,71 @@ unsigned ProgramState::GetRunningTime() const {
     return uint32_t(time(nullptr)) - uint32_t(_startTime);
 }
 
-bool ProgramState::SaveData() {
-    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
-    bool reportWritten = _WriteReport(stateName + ".txt");
-    bool stateWritten = SaveState(stateName) || settings.noSave;
-    return reportWritten && stateWritten;
+std::string ProgramState::_StateFileName() const {
+    return settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
 }
 
-bool ProgramState::_WriteReport(const std::string& path) {
-    if (!_solver || _solver->IsEmpty()) {
-        printf("ProgramState: No agent to report, results not written to '%s'\n", path.c_str());
+bool ProgramState::_CheckOutputPlaces() const {
+    std::string stateName = _StateFileName();
+    std::string reason;
+    if (!AtomicFile::CanReplace(stateName + ".txt", reason)) {
+        printf("Error: The results report '%s.txt' cannot be written: %s\n", stateName.c_str(), reason.c_str());
         return false;
     }
+    if (!settings.noSave && !AtomicFile::CanReplace(stateName, reason)) {
+        printf("Error: The state file '%s' cannot be written: %s\n", stateName.c_str(), reason.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ProgramState::SaveData() {
+    std::string stateName = _StateFileName();
+    bool reportWritten = false;
+    if (_solver && !_solver->IsEmpty())
+        reportWritten = _WriteReport(stateName + ".txt", *_solver->getBestAgent());
+    else
+        printf("ProgramState: No agent to report, results not written to '%s.txt'\n", stateName.c_str());
+    bool alignmentWritten = reportWritten && _WriteAlignment(stateName + ".alignment.tsv");
+    bool stateWritten = SaveState(stateName) || settings.noSave;
+    return reportWritten && alignmentWritten && stateWritten;
+}
+
+bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
     AtomicFile file;
     if (file.open(path)) {
         printf("Writing results to '%s' ...\n", path.c_str());
-        ResultPrinter::AsList(*this, file.stream());
+        ResultPrinter::AsList(*this, agent, file.stream());
+        if (file.commit()) return true;
+    }
+    printf("Failed to open '%s' for writing!\n", path.c_str());
+    printf("ProgramState: cause: %s\n", file.error());
+    return false;
+}
+
+bool ProgramState::_WriteAlignment(const std::string& path) {
+    AtomicFile file;
+    if (file.open(path)) {
+        printf("Writing alignment to '%s' ...\n", path.c_str());
+        AlignmentFile::write(file.stream(), proteins, AgentPairing::ofAgent(*_solver->getBestAgent()));
         if (file.commit()) return true;
     }
     printf("Failed to open '%s' for writing!\n", path.c_str());
     return false;
 }
 
+MeasureValues ProgramState::MeasureAgent(const Agent& agent) const {
+    return measures->compute(AgentPairing::ofAgent(agent), _hasTruth ? &_truePairs : nullptr);
+}
+
+std::string ProgramState::MeasuresSummary() const {
+    if (!measures || !_solver || _solver->IsEmpty()) return "";
+    return "Measures of the best alignment (G1 = " + proteins.groupNames[measures->smallerGroup()] + "):\n" +
+           measureLines(MeasureAgent(*_solver->getBestAgent()), "");
+}
+
 bool ProgramState::Shutdown() {
+    ReportInterrupt();
     puts("ProgramState: Shutdown...");
     _logger.close();
     bool saved = SaveData();
@@ -210,18 +308,35 @@ bool ProgramState::HandleCommandlineCmd(const char* text) {
     return true;
 }
 
-void ProgramState::HookSignals() { signal(SIGINT, _OnSignal); }
+void ProgramState::HookSignals() {
+    signal(SIGINT, _OnSignal);
+    signal(SIGTERM, _OnSignal);
+}
 
+// Printing is left to the main thread: a write from here would land in the
+// middle of a buffered line.
 void ProgramState::_OnSignal(int sig) {
-    if (sig != SIGINT) return;
+    if (sig != SIGINT && sig != SIGTERM) return;
     if (!_mustQuit || _isSaving) {
-        _mustQuit = true;
-        writeSignalSafe(STDOUT_FILENO, "Caught exit signal... going to save state.\n");
+        _mustQuit = 1;
         return;
     }
-    writeSignalSafe(STDOUT_FILENO, "Exit forced, state not saved, bye!\n");
+    writeSignalSafe(STDOUT_FILENO, _savedAfterStop ? "Exit forced, bye!\n" : "Exit forced, state not saved, bye!\n");
+    // Our own handler would take the SIGTERM for another interrupt, and
+    // inside it the signal is blocked.
+    signal(SIGTERM, SIG_DFL);
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &terminate, nullptr);
     raise(SIGTERM);
     _exit(2);
+}
+
+void ProgramState::ReportInterrupt() {
+    if (!_mustQuit || _interruptReported) return;
+    _interruptReported = true;
+    puts("Caught exit signal... going to save state.");
 }
 
 bool ProgramState::ReadNetwork(const std::string& file) {
@@ -235,6 +350,20 @@ bool ProgramState::ReadNetworkSIF(const std::string& file, unsigned group) {
     if (!proteins.ReadNetworkSIF(file, group)) return false;
     _NoteNetworkRead();
     _AddToManualList("NTWSIF " + std::to_string(group) + " " + file);
+    return true;
+}
+
+bool ProgramState::ReadNetworkEdgeList(const std::string& file, unsigned group) {
+    if (!proteins.ReadNetworkEdgeList(file, group)) return false;
+    _NoteNetworkRead();
+    _AddToManualList("NTWEL " + std::to_string(group) + " " + file);
+    return true;
+}
+
+bool ProgramState::ReadNetworkLEDA(const std::string& file, unsigned group) {
+    if (!proteins.ReadNetworkLEDA(file, group)) return false;
+    _NoteNetworkRead();
+    _AddToManualList("NTWGW " + std::to_string(group) + " " + file);
     return true;
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 // The central object of a run: owns the networks, the precalculated tables and
 // the settings, counts iterations and time, saves and resumes state.
+#include <csignal>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "input/ProteinHolder.h"
 #include "main/Logger.h"
+#include "alignment/AlignmentFile.h"
+#include "measures/AlignmentMeasures.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
+#include "shared/NodeMapping.h"
 
+class Agent;
 class IProblemSolver;
 class ThreadPool;
 
@@ -39,14 +45,29 @@ public:
     // (a state file skipped for --no-save is no failure).
     bool SaveData();
     unsigned GetRunningTime() const;
+    // The standard measures of the agent's alignment, NC included when true
+    // pairs are known. REQUIRES: measures built.
+    MeasureValues MeasureAgent(const Agent& agent) const;
+    // Whether --truth named true pairs, so that the measures hold NC.
+    bool KnowsTruePairs() const { return _hasTruth; }
+    // --score: prints the scores and measures of the alignment read by Init
+    // and writes its report. False, after a message, when the report cannot
+    // be written. REQUIRES: Init succeeded with scoreFile set.
+    bool ScoreAlignment();
+    // The measures of the best agent as they end a run's console output;
+    // empty without a best agent or before preparation.
+    std::string MeasuresSummary() const;
     // Queues a key=value setting given with --config; false, saying why, when
     // the text is empty, has no '=' or contains a blank.
     bool HandleCommandlineCmd(const char* text);
 
+    // SIGINT and SIGTERM (what timeout and batch schedulers send).
     static void HookSignals();
-    // SIGINT: the first asks for an orderly stop; a second one outside a
-    // save ends the process at once. Async-signal-safe.
+    // The first interrupt only sets _mustQuit; a second one outside a save
+    // ends the process at once. Async-signal-safe.
     static void _OnSignal(int sig);
+    // Prints, on the main thread and once, that an interrupt asked for a stop.
+    void ReportInterrupt();
 
     // State file.
     // Replays the file line by line; failing lines are reported and skipped.
@@ -65,6 +86,8 @@ public:
     // Input operations: each records its line for the state file on success.
     bool ReadNetwork(const std::string& file);
     bool ReadNetworkSIF(const std::string& file, unsigned group);
+    bool ReadNetworkEdgeList(const std::string& file, unsigned group);
+    bool ReadNetworkLEDA(const std::string& file, unsigned group);
     bool ReadGraphletSigs(const std::string& file, unsigned group);
     bool ReadBLASTMatrix(const std::string& file);
     bool ReadSeqSimData(const std::string& file, unsigned group);
@@ -73,14 +96,19 @@ public:
     void CountGraphletSigs(unsigned group) { _countGraphlets[group] = true; }
     void SetGroupNames(const std::string& name0, const std::string& name1);
 
-    // Written on the main thread only; the SIGINT handler reads them.
-    static volatile bool _isSaving;
-    static volatile bool _mustQuit;
+    // _isSaving and _savedAfterStop are written on the main thread only and
+    // read by the interrupt handler; _mustQuit is set by the handler.
+    static volatile sig_atomic_t _isSaving;
+    static volatile sig_atomic_t _mustQuit;
+    static volatile sig_atomic_t _savedAfterStop;
 
     // Constructed first: the registry and the tables keep a reference to it.
     UserSettings settings;
     ProteinHolder proteins;
     DataHolder data;
+
+    // Built at the end of Prepare; null before.
+    std::unique_ptr<AlignmentMeasures> measures;
 
     // Read by Logger and ResultPrinter.
     uint32_t _iterations = 0;
@@ -105,6 +133,8 @@ private:
     static bool _Cmd_ITERATIONS(const std::string& arg);
     static bool _Cmd_RUNTIMESECS(const std::string& arg);
     static bool _Cmd_SEQSIM(const std::string& arg);
+    static bool _Cmd_NTWEL(const std::string& arg);
+    static bool _Cmd_NTWGW(const std::string& arg);
 
     // The readers fix the edge directions with forceUndirectedEdges as it
     // stands; a later --config value is put back so the state file tells how
@@ -116,9 +146,23 @@ private:
     bool _LoadCountedGraphletSigs(unsigned group);
     void _KeepEdgeDirectionsRead();
 
+    // saveFile, or a name after the current time when none is set.
+    std::string _StateFileName() const;
+    // Before any work: false, after printing the system's reason, when the
+    // results report or (unless noSave) the state file could not be created.
+    bool _CheckOutputPlaces() const;
     // Replaces the results report; false, after a message, when the pool has
     // no agent to report or the file cannot be written.
-    bool _WriteReport(const std::string& path);
+    bool _WriteReport(const std::string& path, const Agent& agent);
+    // Reads the files of --truth, --start and --score; false, after the
+    // file's messages, when one is refused.
+    bool _ReadAlignmentFiles();
+    // Reads an alignment file; with `ownAlignment` pairs contradicting
+    // prematching are refused too.
+    bool _ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs);
+    // Replaces the two-column alignment file of the best agent; false, after
+    // a message, when it cannot be written.
+    bool _WriteAlignment(const std::string& path);
     // The journal in file order; false on a stream error.
     bool _WriteStateLines(std::ostream& out) const;
 
@@ -131,11 +175,15 @@ private:
     uint32_t _lastAutosave = 0;
     bool _networkRead = false;
     bool _countGraphlets[2] = {false, false};
+    bool _interruptReported = false;
     uint32_t _undirectedWhenRead = 0;
     std::list<std::string> _tailCmds;
     std::list<std::string> _headCmds;
     std::list<std::string> _manualCmds;
     std::list<std::string> _cmdlineSettings;
+    IdPairs _truePairs;
+    bool _hasTruth = false;
+    NodeMapping _scoreMapping;  // the --score alignment
     Logger _logger;
     ThreadPool* _pool;
 };

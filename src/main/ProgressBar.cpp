@@ -6,9 +6,12 @@ namespace {
 const uint32_t kBarWidth = 50;
 }
 
+bool ProgressBar::drawn = true;
+
 ProgressBar::ProgressBar(unsigned total) : _total(total) { Print(); }
 
 ProgressBar::~ProgressBar() {
+    if (!drawn) return;
     putchar('\n');
     fflush(stdout);
 }
@@ -33,6 +36,7 @@ void ProgressBar::Update(bool force) {
 }
 
 void ProgressBar::Print() {
+    if (!drawn) return;
     char bar[kBarWidth + 1];
     uint32_t filled = _percent / 2;
     for (uint32_t i = 0; i < kBarWidth; ++i) bar[i] = i < filled ? '=' : ' ';

@@ -17,6 +17,11 @@ public:
     void Update(bool force = false);
     void Print();
 
+    // When false, bars draw nothing at all: --quiet sets it when standard
+    // output is not a terminal, so a log file gets no redrawn fragments.
+    // Main thread only, before the first bar.
+    static bool drawn;
+
 private:
     uint32_t _total;
     uint32_t _done = 0;

@@ -13,7 +13,10 @@
 static const char* nameOrDash(const ProteinNode* node) { return node ? node->proto->name.c_str() : "-"; }
 
 void ResultPrinter::AsList(const ProgramState& state, std::ostream& out) {
-    const Agent& best = *state._solver->getBestAgent();
+    AsList(state, *state._solver->getBestAgent(), out);
+}
+
+void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::ostream& out) {
     const NodeMapping& varSide = best._mapping;
     const NodeMapping& refSide = best._refMapping;
     const size_t positions = varSide.size();
@@ -50,6 +53,9 @@ void ResultPrinter::AsList(const ProgramState& state, std::ostream& out) {
     out << "## Partially aligned:      " << RawGEDPartial(tally) << std::endl;
     out << "## Fully aligned:          " << fullyAligned << std::endl;
     out << "##" << std::endl;
+    if (state.measures) out << measureLines(state.MeasureAgent(best), "## ") << "##" << std::endl;
+    if (state.settings.seedGiven)
+        out << "## Seed: " << state.settings.seed << std::endl;
     out << "## (Lower pair score value is better)" << std::endl;
     out << "## FA = fully aligned" << std::endl;
     out << "## PA = partially aligned (undirected->directed or vice versa)" << std::endl;

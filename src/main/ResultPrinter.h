@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 
+class Agent;
 class ProgramState;
 
 // A sort key with a payload; ordered by value alone, ascending.
@@ -19,4 +20,6 @@ public:
     // REQUIRES: state has a solver with a non-empty, sorted pool.
     // Write errors are left to the caller to detect on the stream.
     static void AsList(const ProgramState& state, std::ostream& out);
+    // The report of any agent of the prepared networks.
+    static void AsList(const ProgramState& state, const Agent& agent, std::ostream& out);
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 
+#include "input/TextInput.h"
 #include "main/AtomicFile.h"
 #include "main/ProgramState.h"
 #include "main/StringUtils.h"
@@ -21,6 +22,8 @@ const ProgramState::StateCommand ProgramState::internalVars[] = {
     {"ITERATIONS", _Cmd_ITERATIONS},
     {"RUNTIMESECS", _Cmd_RUNTIMESECS},
     {"SEQSIM", _Cmd_SEQSIM},
+    {"NTWEL", _Cmd_NTWEL},
+    {"NTWGW", _Cmd_NTWGW},
 };
 
 bool ProgramState::Load(const std::string& file) {
@@ -28,9 +31,10 @@ bool ProgramState::Load(const std::string& file) {
         puts("ProgrmState: No state file specified, starting fresh.");
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        printf("ProgramState: State file not found: %s\n", file.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ProgramState", file, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ProgramState: State file not found: %s\n", file.c_str());
         return false;
     }
     printf("ProgramState: Loading state '%s'\n", file.c_str());
@@ -51,7 +55,7 @@ bool ProgramState::SaveState(const std::string& file) {
         puts("ProgramState::Save() ERROR: No file name set!");
         return false;
     }
-    _isSaving = true;
+    _isSaving = 1;
     printf("ProgramState: Saving state to '%s' ...\n", file.c_str());
     _headCmds.clear();
     _tailCmds.clear();
@@ -59,11 +63,20 @@ bool ProgramState::SaveState(const std::string& file) {
     if (_solver) _solver->serialize(*this);
 
     AtomicFile out;
-    bool saved = out.open(file) && _WriteStateLines(out.stream()) && out.commit();
+    bool saved = out.open(file);
+    if (saved) {
+        // commit() also when a line failed: it gives the file up and keeps the reason.
+        bool linesWritten = _WriteStateLines(out.stream());
+        saved = out.commit() && linesWritten;
+    }
     _headCmds.clear();
     _tailCmds.clear();
-    if (!saved) printf("ProgramState: FAILED to open file for writing: %s\n", file.c_str());
-    _isSaving = false;
+    if (!saved) {
+        printf("ProgramState: FAILED to open file for writing: %s\n", file.c_str());
+        printf("ProgramState: cause: %s\n", out.error());
+    }
+    if (saved && _mustQuit) _savedAfterStop = 1;
+    _isSaving = 0;
     if (saved) puts("State saved.");
     return saved;
 }
@@ -173,4 +186,16 @@ bool ProgramState::_Cmd_SEQSIM(const std::string& arg) {
     unsigned group;
     std::string file;
     return splitGroupAndFile(arg, "SEQSIM", group, file) && _instance->ReadSeqSimData(file, group);
+}
+
+bool ProgramState::_Cmd_NTWEL(const std::string& arg) {
+    unsigned group;
+    std::string file;
+    return splitGroupAndFile(arg, "NTWEL", group, file) && _instance->ReadNetworkEdgeList(file, group);
+}
+
+bool ProgramState::_Cmd_NTWGW(const std::string& arg) {
+    unsigned group;
+    std::string file;
+    return splitGroupAndFile(arg, "NTWGW", group, file) && _instance->ReadNetworkLEDA(file, group);
 }

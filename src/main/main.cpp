@@ -2,13 +2,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <string>
 #include <unistd.h>
 
 #include "main/CmdHelp.h"
 #include "main/CmdlineParser.h"
 #include "main/ProgramState.h"
+#include "main/ProgressTicker.h"
 #include "main/RawGED.h"
 #include "main/SignalSafeOutput.h"
+#include "main/Version.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
@@ -46,9 +51,19 @@ static void reportAgentMemory(const AgentMgr& agents) {
     StepTimes::table("agents of the pool", bytes);
 }
 
+// --quiet's line in place of the rounds' lines.
+static void printProgress(const ProgramState& state, const Agent& best) {
+    MeasureValues values = state.MeasureAgent(best);
+    printf("Round %u: best score %g, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(), values.ec,
+           values.s3, state.GetRunningTime());
+    fflush(stdout);
+}
+
 // Runs rounds until the best agent is perfect, a limit is reached, the colony
 // cannot go on, or an interrupt asked for a stop.
 static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agents) {
+    const uint32_t kQuietInterval = 10;
+    ProgressTicker ticker(kQuietInterval);
     bool done = false;
     uint32_t rounds = 0;
     while (true) {
@@ -59,16 +74,21 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
         if (agents._agents[0]->getEdgeCorrectness() == 1.0 || done) return;
         if (!solver.Update()) return;
         state.NextIteration();
-        printf("Done round #%u\n", state._iterations);
         if (++rounds == 1) StepTimes::moment("first round done");
-        size_t shown = std::min<size_t>(agents._agents.size(), 5);
-        for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
+        if (state.settings.quiet) {
+            if (ticker.due(state.GetRunningTime())) printProgress(state, *agents._agents[0]);
+        } else {
+            printf("Done round #%u\n", state._iterations);
+            size_t shown = std::min<size_t>(agents._agents.size(), 5);
+            for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
+        }
         done = state.IsDone();
         if (ProgramState::_mustQuit) return;
     }
 }
 
-static int run(ThreadPool& pool, int argc, char** argv) {
+// `summary` receives what ends the console output, after the pool has stopped.
+static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
     ProgramState state(&pool);
     state.settings.basicHealth = 50.0f;
     state.settings.maxAgents = 500;
@@ -94,6 +114,8 @@ static int run(ThreadPool& pool, int argc, char** argv) {
     if (!state.Init(solver)) {
         puts("Something isn't right, exiting. Re-check your settings.");
         exitCode = 1;
+    } else if (!state.settings.scoreFile.empty()) {
+        if (!state.ScoreAlignment()) exitCode = 1;
     } else {
         reportAgentMemory(agents);
         puts(annealing ? "starting simulated annealing:" : "starting bee colony optimization:");
@@ -101,6 +123,7 @@ static int run(ThreadPool& pool, int argc, char** argv) {
         StepTimes::moment("rounds ended");
         StepTimes::peakMemory("end of run");
         if (!state.Shutdown()) exitCode = 1;
+        summary = state.MeasuresSummary();
     }
     solver.Unlink();
     return exitCode;
@@ -113,7 +136,38 @@ int main(int argc, char** argv) {
         CmdHelp::PrintExample();
         return 0;
     }
+    // Answered before the command line is applied, like a call without arguments.
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (word[0] != '-') continue;
+        while (*word == '-') ++word;
+        if (strcmp(word, "help") == 0) {
+            puts("KORVANT v0.1 -- Builtin help:");
+            CmdHelp::Print();
+            CmdHelp::PrintExample();
+            CmdHelp::PrintOptionsBeyond();
+            return 0;
+        }
+        if (strcmp(word, "version") == 0) {
+            printf("tolvar %s\n", tolvarVersion());
+            return 0;
+        }
+    }
     signal(SIGFPE, onSignal);
-    ThreadPool pool;
-    return run(pool, argc, argv);
+    std::string summary;
+    int exitCode = 1;
+    {
+        ThreadPool pool;
+        // Our code throws nothing, but the standard library refuses memory by
+        // an exception, on a worker too, whose pool throws it again here.
+        try {
+            exitCode = run(pool, argc, argv, summary);
+        } catch (const std::bad_alloc&) {
+            puts("Error: Out of memory, nothing saved");
+        } catch (const std::exception& failure) {
+            printf("Error: %s, nothing saved\n", failure.what());
+        }
+    }
+    fputs(summary.c_str(), stdout);
+    return exitCode;
 }

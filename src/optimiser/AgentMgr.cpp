@@ -136,7 +136,9 @@ bool AgentMgr::unserialize(const std::string& key, const std::string& value) {
         _current = agent;
     } else {
         puts("WARNING: Failed to load Agent, mapping is incorrect or incompatible with current settings!");
-        deleteAgent(agent);
+        // Freed, not recycled: newAgent hands recycled agents out with their
+        // mapping, and a scout's shuffle keeps a broken mapping broken.
+        delete agent;
     }
     return true;
 }

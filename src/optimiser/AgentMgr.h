@@ -19,7 +19,7 @@ public:
     void serialize(ProgramState& state) override;
     // "AGENT" builds an agent from its ids (false when the count is wrong or
     // the networks are not prepared yet; a record failing the sanity check is
-    // warned about and dropped);
+    // warned about and freed, so it never reaches the pool or a file);
     // "AGENT_*" goes to the agent read last (false while there is none).
     bool unserialize(const std::string& key, const std::string& value) override;
 

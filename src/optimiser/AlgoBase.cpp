@@ -13,20 +13,20 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "agent hashes assume a 
 
 namespace {
 
-bool needsScoring(const Agent& agent) {
-    return agent._gedInfoDirty || agent._gedDirty || agent._pairSumDirty || agent._finalDirty;
-}
+// The final score reads every cached term it needs; the others may stay
+// stale, and nothing else of an agent is brought up to date here.
+bool needsScoring(const Agent& agent) { return agent._finalDirty; }
 
-// Job: brings one agent's final score and mapping hash up to date.
-void _CalcAgentScore_MT(MTRand&, void* arg, void*, void*) {
-    Agent* agent = static_cast<Agent*>(arg);
-    if (agent->_finalDirty)
-        agent->_CalcFinalScore();
-    NodeMapping& mapping = agent->_mapping;
-    if (!mapping.hashValid) {
-        MurmurHash3_x64_128(mapping.ids.data(), mapping.ids.size() * sizeof(uint32_t), 0, mapping.hash);
-        mapping.hashValid = true;
-    }
+bool needsHash(const Agent& agent) { return !agent._mapping.hashValid; }
+
+// Job: brings one agent's final score up to date.
+void _CalcAgentScore_MT(MTRand&, void* arg, void*, void*) { static_cast<Agent*>(arg)->_CalcFinalScore(); }
+
+// Job: brings one agent's mapping hash up to date.
+void _CalcAgentHash_MT(MTRand&, void* arg, void*, void*) {
+    NodeMapping& mapping = static_cast<Agent*>(arg)->_mapping;
+    MurmurHash3_x64_128(mapping.ids.data(), mapping.ids.size() * sizeof(uint32_t), 0, mapping.hash);
+    mapping.hashValid = true;
 }
 
 }  // namespace
@@ -63,20 +63,24 @@ void AlgoBase::Unlink() {
     _mgr = nullptr;
 }
 
-void AlgoBase::_CalcScores() {
+void AlgoBase::_CalcScores() { _runOnAgents(needsScoring, _CalcAgentScore_MT); }
+
+void AlgoBase::_CalcHashes() { _runOnAgents(needsHash, _CalcAgentHash_MT); }
+
+void AlgoBase::_runOnAgents(bool (*selected)(const Agent&), JobFunction job) {
     _mgr->AssertCompacted();
     if (!_pool) {
         for (Agent* agent : _mgr->_agents)
-            if (needsScoring(*agent))
-                _CalcAgentScore_MT(*_serialRng, agent, nullptr, nullptr);
+            if (selected(*agent))
+                job(*_serialRng, agent, nullptr, nullptr);
         return;
     }
     // The whole batch is queued under one lock, so workers wake once for it.
     _pool->assertIdle();
     _pool->lock();
     for (Agent* agent : _mgr->_agents)
-        if (needsScoring(*agent))
-            _pool->addJobUnsafe(_CalcAgentScore_MT, agent, nullptr, nullptr);
+        if (selected(*agent))
+            _pool->addJobUnsafe(job, agent, nullptr, nullptr);
     _pool->unlock();
     _pool->waitUntilEmpty();
 }

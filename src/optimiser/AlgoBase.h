@@ -5,6 +5,7 @@
 #include "optimiser/IProblemSolver.h"
 #include "threads/JobFunction.h"
 
+class Agent;
 class AgentMgr;
 class DataHolder;
 class MTRand;
@@ -38,13 +39,18 @@ public:
     // pool. Does nothing while unlinked.
     void Unlink();
 
-    // Scores and hashes every agent of the pool that has a stale score.
+    // Scores every agent of the pool whose final score is stale.
     void _CalcScores();
+    // Hashes every agent of the pool whose mapping hash is stale; only
+    // dropping duplicates reads the hashes.
+    void _CalcHashes();
 
 protected:
     virtual void _OnUnlink() = 0;
     // Queues a job on the pool, or runs it at once with _serialRng without one.
     void _runJob(JobFunction job, void* arg1, void* arg2, void* arg3);
+    // Runs `job` on every agent of the pool that `selected` picks, as one batch.
+    void _runOnAgents(bool (*selected)(const Agent&), JobFunction job);
 
     AgentMgr* _mgr = nullptr;         // not owned; null while unlinked
     ThreadPool* _pool;                // not owned; may be null

@@ -10,6 +10,7 @@
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
+#include "threads/JobStream.h"
 #include "threads/ThreadPool.h"
 
 namespace {
@@ -27,9 +28,24 @@ void greedyOperator(Agent& child, MTRand& rng) {
 
 void conservativeOperator(Agent& child, MTRand& rng) { Mutators::conservativeMoves(child, rng); }
 
+// A job's entry, with the worker's generator moved onto the job's stream.
+ColonyJob& startJob(MTRand& rng, void* job) {
+    ColonyJob& entry = *static_cast<ColonyJob*>(job);
+    rng.reseed(entry.streamKey);
+    return entry;
+}
+
+uint64_t clockSeed() {
+    MTRand clock;
+    return uint64_t(clock.drawWord()) << 32 | clock.drawWord();
+}
+
 }  // namespace
 
-BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool) : AlgoBase(ALGO_TOLVAR, holder, pool) {}
+BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool)
+    : AlgoBase(ALGO_TOLVAR, holder, pool), _runSeed(_settings.seedGiven ? _settings.seed : clockSeed()) {
+    _rng.reseed(jobStreamKey(_runSeed, PHASE_COLONY, 0, 0));
+}
 
 BeeColony::~BeeColony() = default;
 
@@ -68,6 +84,7 @@ void BeeColony::initSwarm(uint32_t employed, uint32_t scouts) {
 }
 
 bool BeeColony::doOptimization() {
+    ++_round;
     sendScouts();
     _CalcScores();
     _updateScoreSum();
@@ -77,6 +94,7 @@ bool BeeColony::doOptimization() {
     _CalcScores();
     if (++_roundsSinceDedup > 9) {
         _roundsSinceDedup = 0;
+        _CalcHashes();
         _mgr->SortForDuplicateRemoval();
         _mgr->DropDuplicates();
     } else {
@@ -98,23 +116,26 @@ bool BeeColony::doOptimization() {
     return harvested;
 }
 
-void BeeColony::_fillWithScouts(JobFunction job, void* arg2) {
+void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase) {
     if (_pool)
         _pool->assertIdle();
     std::vector<Agent*>& agents = _mgr->_agents;
-    while (agents.size() < size_t(_numEmployed) + _numScouts) {
+    const size_t target = size_t(_numEmployed) + _numScouts;
+    _batch.resize(agents.size() < target ? target - agents.size() : 0);
+    for (uint32_t index = 0; index < _batch.size(); ++index) {
         Agent* agent = _mgr->newAgent();
         agent->health = _settings.basicHealth;
         agents.push_back(agent);
-        _runJob(job, agent, arg2, nullptr);
+        _batch[index] = {agent, nullptr, this, jobStreamKey(_runSeed, phase, _round, index), 0.0f};
+        _runJob(job, &_batch[index], nullptr, nullptr);
     }
     if (_pool)
         _pool->waitUntilEmpty();
 }
 
-void BeeColony::sendScouts() { _fillWithScouts(_Random_Init_MT, nullptr); }
+void BeeColony::sendScouts() { _fillWithScouts(_Random_Init_MT, PHASE_SCOUTS); }
 
-void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, this); }
+void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, PHASE_FIRST_POPULATION); }
 
 bool BeeColony::harvestSolutions() {
     if (_pool)
@@ -125,6 +146,7 @@ bool BeeColony::harvestSolutions() {
     uint64_t failedDraws = 0;
     bool canPick = true;
     uint32_t picks = 0;
+    _batch.resize(_numEmployed);
     while (picks < _numEmployed) {
         const uint32_t index = _rng.drawUpTo(lastIndex);
         Agent* parent = agents[index];
@@ -136,15 +158,20 @@ bool BeeColony::harvestSolutions() {
             continue;
         }
         failedDraws = 0;
-        ++picks;
         Agent* child = _mgr->newAgent();
         JobFunction job = _Multi_Random_Mutate_MT;
         if (!_occupied[index]) {
             job = _stagnantRounds > 19 ? _Conservative_Mutate_MT : _Greedy_Mutate_MT;
             _occupied[index] = 1;
         }
+        // The job reads the parent's health as it is now and the parent ages
+        // at once, so the next pick of it sees what a job run in place leaves.
+        ColonyJob& entry = _batch[picks];
+        entry = {child, parent, this, jobStreamKey(_runSeed, PHASE_HARVEST, _round, picks), parent->health};
+        _degradeAgent(parent);
+        ++picks;
         _harvested.push_back(child);
-        _runJob(job, child, parent, this);
+        _runJob(job, &entry, nullptr, nullptr);
     }
     if (_pool)
         _pool->waitUntilEmpty();
@@ -170,11 +197,9 @@ void BeeColony::_reportNoParent(uint32_t picks) const {
 bool BeeColony::_anyParentPickable() {
     const std::vector<Agent*>& agents = _mgr->_agents;
     const size_t drawRange = size_t(_numEmployed) + _numScouts;
-    _parentLock.lock();
     bool pickable = false;
     for (size_t i = 0; i < drawRange && !pickable; ++i)
         pickable = agents[i]->getFinalScore() / _scoreSum > 0 && agents[i]->health > 0;
-    _parentLock.unlock();
     return pickable;
 }
 
@@ -183,14 +208,10 @@ bool BeeColony::_pick(Agent* agent) {
     const double draw = _rng.drawUnit();
     if (!(share >= draw))
         return false;
-    // Harvest jobs may be lowering this agent's health right now.
-    _parentLock.lock();
-    const bool alive = agent->health > 0;
-    _parentLock.unlock();
-    return alive;
+    return agent->health > 0;
 }
 
-void BeeColony::_evaluate(Agent* child, Agent* parent) {
+void BeeColony::_evaluate(Agent* child, Agent* parent, float parentHealth) {
     const double childScore = child->getFinalScore();
     const double parentScore = parent->getFinalScore();
     if (parentScore >= childScore) {
@@ -201,7 +222,7 @@ void BeeColony::_evaluate(Agent* child, Agent* parent) {
     double range = agents.back()->getFinalScore() - agents.front()->getFinalScore();
     if (range == 0)
         range = 1;
-    const float health = parent->health - float((childScore - parentScore) / range) * _settings.maxHealthDrop;
+    const float health = parentHealth - float((childScore - parentScore) / range) * _settings.maxHealthDrop;
     child->health = health < 1 ? 0 : health;
 }
 
@@ -296,38 +317,33 @@ void BeeColony::_OnUnlink() {
     _saveAgents(true);
 }
 
-void BeeColony::_Random_Init_MT(MTRand& rng, void* agent, void*, void*) {
-    ScoutInit::randomShuffle(*static_cast<Agent*>(agent), rng);
+void BeeColony::_Random_Init_MT(MTRand& rng, void* job, void*, void*) {
+    ColonyJob& entry = startJob(rng, job);
+    ScoutInit::randomShuffle(*entry.agent, rng);
 }
 
-void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* agent, void*, void*) {
-    ScoutInit::greedyPlacement(*static_cast<Agent*>(agent), rng);
+void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* job, void*, void*) {
+    ColonyJob& entry = startJob(rng, job);
+    ScoutInit::greedyPlacement(*entry.agent, rng);
 }
 
-void BeeColony::_mutateFrame(MTRand& rng, void* child, void* parent, void* colony, void (*mutate)(Agent&, MTRand&)) {
-    Agent* offspring = static_cast<Agent*>(child);
-    Agent* source = static_cast<Agent*>(parent);
-    BeeColony* self = static_cast<BeeColony*>(colony);
-    offspring->copyFrom(*source);
-    mutate(*offspring, rng);
-    offspring->makeDirty();
-    // Score the child before taking the lock, so the lock covers only the
-    // few reads and writes of the shared parent.
-    offspring->getFinalScore();
-    self->_parentLock.lock();
-    self->_evaluate(offspring, source);
-    self->_degradeAgent(source);
-    self->_parentLock.unlock();
+void BeeColony::_mutateFrame(MTRand& rng, void* job, void (*mutate)(Agent&, MTRand&)) {
+    ColonyJob& entry = startJob(rng, job);
+    Agent* child = entry.agent;
+    // The operators change the child only through swaps, which mark stale
+    // just what they change: the child is scored at the cost of its changes,
+    // starting from the parent's caches.
+    child->copyFrom(*entry.parent);
+    mutate(*child, rng);
+    entry.colony->_evaluate(child, entry.parent, entry.parentHealth);
 }
 
-void BeeColony::_Multi_Random_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony) {
-    _mutateFrame(rng, child, parent, colony, Mutators::randomExchanges);
+void BeeColony::_Multi_Random_Mutate_MT(MTRand& rng, void* job, void*, void*) {
+    _mutateFrame(rng, job, Mutators::randomExchanges);
 }
 
-void BeeColony::_Greedy_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony) {
-    _mutateFrame(rng, child, parent, colony, greedyOperator);
-}
+void BeeColony::_Greedy_Mutate_MT(MTRand& rng, void* job, void*, void*) { _mutateFrame(rng, job, greedyOperator); }
 
-void BeeColony::_Conservative_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony) {
-    _mutateFrame(rng, child, parent, colony, conservativeOperator);
+void BeeColony::_Conservative_Mutate_MT(MTRand& rng, void* job, void*, void*) {
+    _mutateFrame(rng, job, conservativeOperator);
 }

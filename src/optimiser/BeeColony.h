@@ -4,12 +4,38 @@
 
 #include "optimiser/AlgoBase.h"
 #include "threads/JobFunction.h"
-#include "threads/Lockable.h"
 #include "threads/MTRand.h"
+
+class BeeColony;
+
+// The kinds of batch whose jobs draw random numbers; with the round counter
+// and the job's index in its batch they name the job's random stream.
+enum ColonyPhase : uint32_t {
+    PHASE_FIRST_POPULATION = 1,
+    PHASE_SCOUTS = 2,
+    PHASE_HARVEST = 3,
+    PHASE_COLONY = 4,  // the colony's own draws on the main thread
+};
+
+// What one scout or harvest job works on. The colony keeps these until the
+// batch is done; a job gets a pointer to its entry as its first argument.
+struct ColonyJob {
+    Agent* agent;       // the scout, or the child to build
+    Agent* parent;      // harvest only
+    BeeColony* colony;
+    uint64_t streamKey;  // the job's random stream (jobStreamKey)
+    float parentHealth;  // harvest: the parent's health when it was picked
+};
 
 // The bee colony: scouts top the population up, the harvest breeds one child
 // per parent picked in proportion to its final score, and the selection ages,
 // retires and cuts the pool back to _numEmployed agents.
+//
+// A run repeats exactly, with any number of workers, whenever it ends on the
+// round count: every job draws from its own stream (run seed, phase, round,
+// index in batch), and everything a job would see of the main thread's
+// bookkeeping in a run without workers (a parent's ageing by earlier picks)
+// is settled on the main thread at the pick.
 class BeeColony : public AlgoBase {
 public:
     BeeColony(const DataHolder& holder, ThreadPool* pool);
@@ -34,8 +60,9 @@ public:
     // Selection: true with probability final score / _scoreSum, and only
     // for an agent with health left.
     bool _pick(Agent* agent);
-    // Sets the child's health from how much worse than its parent it is.
-    void _evaluate(Agent* child, Agent* parent);
+    // Sets the child's health from how much worse than its parent it is;
+    // parentHealth is the parent's health when it was picked.
+    void _evaluate(Agent* child, Agent* parent, float parentHealth);
     // Ages a parent: life + 1 and the health factor of its age.
     void _degradeAgent(Agent* agent);
 
@@ -49,15 +76,16 @@ public:
     void _updateScoreSum();
     void _sortAgents(std::vector<Agent*>& agents);
 
-    // Jobs; arguments as queued by the phases above.
-    static void _Random_Init_MT(MTRand& rng, void* agent, void*, void*);
-    static void _Heuristic_Init_MT(MTRand& rng, void* agent, void* colony, void*);
-    static void _Multi_Random_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
-    static void _Greedy_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
-    static void _Conservative_Mutate_MT(MTRand& rng, void* child, void* parent, void* colony);
+    // Jobs, each given its ColonyJob; they reseed the worker's generator on
+    // the job's stream before drawing.
+    static void _Random_Init_MT(MTRand& rng, void* job, void*, void*);
+    static void _Heuristic_Init_MT(MTRand& rng, void* job, void*, void*);
+    static void _Multi_Random_Mutate_MT(MTRand& rng, void* job, void*, void*);
+    static void _Greedy_Mutate_MT(MTRand& rng, void* job, void*, void*);
+    static void _Conservative_Mutate_MT(MTRand& rng, void* job, void*, void*);
 
     // Main thread only. During a harvest the jobs read the pool and write only
-    // their child and, under _parentLock, the parent's life and health.
+    // their child.
     uint32_t _numEmployed = 0;
     uint32_t _numScouts = 0;
     uint32_t _stagnantRounds = 0;
@@ -66,25 +94,23 @@ public:
     std::vector<Agent*> _decayed;      // retired reserve, best first; agents owned by the AgentMgr
     std::vector<uint8_t> _occupied;    // per pool position: parent of a greedy/conservative job this harvest
     std::vector<Agent*> _harvested;    // children of the current harvest
-    MTRand _rng;                       // main thread only
+    MTRand _rng;                       // main thread only; on the run's PHASE_COLONY stream
     uint32_t _roundsSinceDedup = 0;
+    uint64_t _runSeed;                 // --seed, or drawn from the clock
+    uint32_t _round = 0;               // rounds run; 0 while the first population is built
+    std::vector<ColonyJob> _batch;     // the current batch's jobs; not resized while they run
 
 protected:
     void _OnUnlink() override;
 
 private:
     // Tops the pool up to _numEmployed + _numScouts fresh agents, each
-    // queued with `job` as (agent, arg2, null).
-    void _fillWithScouts(JobFunction job, void* arg2);
+    // given to `job` on a stream of `phase`.
+    void _fillWithScouts(JobFunction job, ColonyPhase phase);
     // Whether some agent in the draw range can still pass _pick.
     bool _anyParentPickable();
     // Says why the harvest stopped after `picks` children. REQUIRES: no job runs.
     void _reportNoParent(uint32_t picks) const;
     // The frame every mutation job shares around its operator.
-    static void _mutateFrame(MTRand& rng, void* child, void* parent, void* colony,
-                             void (*mutate)(Agent&, MTRand&));
-
-    // Held by harvest jobs around the update of a shared parent's life and
-    // health and the child's health computed from it, and by _pick's read.
-    Lockable _parentLock;
+    static void _mutateFrame(MTRand& rng, void* job, void (*mutate)(Agent&, MTRand&));
 };

@@ -1,7 +1,7 @@
 #include "optimiser/Mutators.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -97,10 +97,10 @@ void permuteWorst(Agent& agent, MTRand& rng, uint32_t k) {
     const uint32_t count = uint32_t(worst.size());
     if (count == 0)
         return;
-    // The list order comes from the process-wide C generator (locked inside
-    // the C library); only the exchanges below use the worker's own.
+    // Drawn from the job's stream like the exchanges below: a process-wide
+    // generator would make the order depend on which worker drew first.
     for (uint32_t t = 1; t < count; ++t)
-        std::swap(worst[t], worst[uint32_t(rand()) % (t + 1)]);
+        std::swap(worst[t], worst[rng.drawUpTo(t)]);
     for (uint32_t j = 0; j < count; ++j)
         agent._swapMappingPos(worst[j].position, worst[rng.drawUpTo(count - 1)].position);
     for (uint32_t t = 0; t < count; ++t) {
@@ -124,31 +124,35 @@ void greedyMutation(Agent& agent, MTRand&, uint32_t k) {
     const uint32_t count = uint32_t(worst.size());
     if (count == 0)
         return;
-    const NodeMapping start = agent._mapping;
-    // Starts as the unchanged mapping, so that trials that all score above
-    // the bound or not at all leave the agent as it was.
-    NodeMapping bestMapping = start;
+    // Every trial starts from the same mapping: its swaps are undone after
+    // scoring (a swap is its own inverse), so the trials share the agent's
+    // caches and each costs what its swaps change. No trial remembered (all
+    // scores above the bound or not numbers) leaves the agent as it was.
+    typedef std::pair<uint32_t, uint32_t> Swap;
+    std::vector<Swap> trial, bestTrial;
     double bestScore = 9999.0;
     std::vector<uint8_t> touched(count);
     for (const std::vector<uint32_t>& ordering : allOrderings(count)) {
-        agent._mapping = start;
-        agent.makeDirty();
+        trial.clear();
         std::fill(touched.begin(), touched.end(), 0);
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t other = ordering[i];
             if (!touched[i] || !touched[other]) {
-                agent._swapMappingPos(worst[i].position, worst[other].position);
+                trial.push_back({worst[i].position, worst[other].position});
+                agent._swapMappingPos(trial.back().first, trial.back().second);
                 touched[i] = touched[other] = 1;
             }
         }
         const double score = agent.getFinalScore();
         if (score <= bestScore) {
             bestScore = score;
-            bestMapping = agent._mapping;
+            bestTrial = trial;
         }
+        for (auto swap = trial.rbegin(); swap != trial.rend(); ++swap)
+            agent._swapMappingPos(swap->first, swap->second);
     }
-    agent._mapping = bestMapping;
-    agent.makeDirty();
+    for (const Swap& swap : bestTrial)
+        agent._swapMappingPos(swap.first, swap.second);
 }
 
 void randomExchanges(Agent& agent, MTRand& rng) {

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "input/Adler32.h"
 #include "input/Matrix.h"
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
 #include "main/ProgressBar.h"
 #include "main/StringUtils.h"
 #include "precalc/GraphletRowCalculator.h"
@@ -160,12 +162,11 @@ bool DataHolder::_SetupSEQSIMMatrix() {
     if (settings.seqSimFile.empty() || !(settings.seqSimActive || settings.pairSeqSimActive))
         return true;
     printf("DataHolder: Loading sequence similarity matrix (%s)\n", settings.seqSimFile.c_str());
-    char workFile[64];
-    snprintf(workFile, sizeof workFile, "seqsim-%u.bin", proteins->NodeNamesChecksum());
+    const std::string workFile = SeqSimWorkFile();
 
     Matrix<double> matrix;
-    if (!readFittingWorkFile(workFile, _nodeCount(_varGroup()) + 1, _nodeCount(_refGroup()) + 1,
-                             settings.pairNullValue, matrix)) {
+    if (workFile.empty() || !readFittingWorkFile(workFile, _nodeCount(_varGroup()) + 1,
+                                                 _nodeCount(_refGroup()) + 1, settings.pairNullValue, matrix)) {
         puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
         if (!_ReadSEQSIMMatrixText(settings.seqSimFile, settings.seqSimGroup, matrix))
             return false;
@@ -176,13 +177,28 @@ bool DataHolder::_SetupSEQSIMMatrix() {
     return true;
 }
 
+std::string DataHolder::SeqSimWorkFile() const {
+    uint32_t key = proteins->NodeNamesChecksum();
+    const std::string group = std::to_string(settings.seqSimGroup);
+    key = adler32(key, group.c_str(), group.size() + 1);
+    if (!adler32File(settings.seqSimFile, key))
+        return "";
+    return "seqsim-" + std::to_string(key) + ".bin";
+}
+
+std::string DataHolder::GraphletWorkFile() const {
+    return "grsigs-" + std::to_string(proteins->GraphletSignaturesChecksum()) + ".bin";
+}
+
 bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
                                        Matrix<double>& matrix) {
-    std::ifstream in(path);
-    if (!in) {
-        printf("ReadSEQSIMMatrix ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadSEQSIMMatrix", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) printf("ReadSEQSIMMatrix ERROR: File not found: %s\n", path.c_str());
         return false;
     }
+    InputDiagnostics diagnostics("ReadSEQSIMMatrix", path);
     unsigned v = _varGroup();
     matrix.reset(_nodeCount(v) + 1, _nodeCount(1 - v) + 1, settings.pairNullValue);
     ProgressBar progress(matrix.width * matrix.height);
@@ -196,12 +212,20 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
         if (line.empty())
             continue;
         std::istringstream words(line);
-        std::string firstName, secondName, excess;
+        std::string firstName, secondName, number, excess;
         double similarity;
-        if (!(words >> firstName >> secondName >> similarity)) {
-            printf("ReadSEQSIMMatrix WARNING: Skipping line %u (expected two proteins and a "
-                   "number)\n",
-                   lineNumber);
+        if (!(words >> firstName >> secondName >> number)) {
+            diagnostics.warn(lineNumber, "expected two proteins and a number, skipped");
+            continue;
+        }
+        NumberParse parsed = parseNumber(number, similarity);
+        if (parsed == NumberParse::kNotANumber) {
+            diagnostics.warn(lineNumber, "similarity '%s' is not a number, skipped", number.c_str());
+            continue;
+        }
+        if (parsed == NumberParse::kNotFinite) {
+            diagnostics.error(lineNumber, "similarity '%s' is not a finite number", number.c_str());
+            ok = false;
             continue;
         }
         if (words >> excess)
@@ -229,6 +253,9 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
         matrix(variable->id, reference->id) = value;
         progress.Step(false);
     }
+    if (diagnostics.warnings() > 0)
+        diagnostics.summary("%u of %u lines skipped: not a list of protein pairs with similarities?",
+                            diagnostics.warnings(), lineNumber);
     if (ok)
         puts("ReadSEQSIMMatrix: ... Done!");
     else
@@ -333,18 +360,25 @@ void DataHolder::_FillNeighborVector(unsigned g) {
         reset(node->outNeighbors, node->successors.size());
         reset(node->inNeighbors, node->predecessors.size());
         reset(node->mutualNeighbors, 0);
-        for (Node* adjacent : node->adjacent) {
-            ProteinNode* neighbor = static_cast<ProteinNode*>(adjacent);
+        // The node sets are ordered by address, which differs from run to
+        // run; id order makes every walk over the lists repeatable.
+        std::vector<ProteinNode*> linked;
+        linked.reserve(node->adjacent.size());
+        for (Node* adjacent : node->adjacent)
+            linked.push_back(static_cast<ProteinNode*>(adjacent));
+        std::sort(linked.begin(), linked.end(),
+                  [](const ProteinNode* a, const ProteinNode* b) { return a->id < b->id; });
+        for (ProteinNode* neighbor : linked) {
             append(node->neighbors, neighbor);
-            if (node->successors.count(adjacent) && node->predecessors.count(adjacent))
+            const bool out = node->successors.count(neighbor) != 0;
+            const bool in = node->predecessors.count(neighbor) != 0;
+            if (out && in)
                 append(node->mutualNeighbors, neighbor);
+            else if (out)
+                append(node->outNeighbors, neighbor);
+            else if (in)
+                append(node->inNeighbors, neighbor);
         }
-        for (Node* successor : node->successors)
-            if (!node->predecessors.count(successor))
-                append(node->outNeighbors, static_cast<ProteinNode*>(successor));
-        for (Node* predecessor : node->predecessors)
-            if (!node->successors.count(predecessor))
-                append(node->inNeighbors, static_cast<ProteinNode*>(predecessor));
         neighborIds[g].insert(neighborIds[g].end(), node->neighbors.ids.begin(),
                               node->neighbors.ids.end());
         neighborStart[g].push_back(uint32_t(neighborIds[g].size()));
@@ -498,14 +532,13 @@ void DataHolder::_SetupGraphletMatrix() {
             std::copy(nodeDistScores.row(y), nodeDistScores.row(y) + width, graphletScores.row(y));
         return;
     }
-    char workFile[64];
-    snprintf(workFile, sizeof workFile, "grsigs-%u.bin", proteins->NodeNamesChecksum());
-    printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile);
+    const std::string workFile = GraphletWorkFile();
+    printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile.c_str());
     Matrix<double> m;
     if (!readFittingWorkFile(workFile, width, height, settings.pairNullValue, m)) {
         _PrecalcGraphletScores(m);
         if (!settings.noWorkfiles && m.writeToFile(workFile, false))
-            printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile);
+            printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile.c_str());
     }
     copyToLookup(m, graphletScores);
 }

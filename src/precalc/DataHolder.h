@@ -84,6 +84,13 @@ public:
     // built.
     bool Precalc();
 
+    // Names of the similarity and graphlet score work files, keyed by the
+    // networks' names and by what the table is made from: the similarity
+    // file's bytes and group, the signatures as loaded. The first is empty
+    // when the similarity file cannot be read. REQUIRES: proteins prepared.
+    std::string SeqSimWorkFile() const;
+    std::string GraphletWorkFile() const;
+
 private:
     unsigned _varGroup() const;
     unsigned _refGroup() const;

@@ -1,6 +1,7 @@
 #include "settings/UserSettings.h"
 
 #include <array>
+#include <utility>
 #include <cstdio>
 #include <limits>
 #include <sstream>
@@ -155,7 +156,8 @@ UserSettings::UserSettings()
       logIterations(10),
       acceptEmpty(0),
       createState(0),
-      seqSimGroup(0) {}
+      seqSimGroup(0),
+      quiet(0) {}
 
 bool UserSettings::CheckAndApply() {
     if (evo_greedyInitPerRound > 0 && maxAgents * evo_greedyInitPerRound < 1.0)
@@ -167,6 +169,12 @@ bool UserSettings::CheckAndApply() {
     // Below two agents the colony employs none and its pool stays empty.
     if (maxAgents < 2) {
         puts("Settings: ERROR: maxAgents must be at least 2");
+        return false;
+    }
+    if (!_WeightsUsable()) return false;
+    // New agents start with this health; at 0 they are retired at once.
+    if (!(basicHealth > 0)) {
+        puts("Settings: ERROR: basicHealth must be above 0");
         return false;
     }
     pairGEDActive = pairWeightGED != 0;
@@ -186,6 +194,32 @@ bool UserSettings::CheckAndApply() {
         pairSeqSimActive = false;
     }
     applied = true;
+    return true;
+}
+
+bool UserSettings::_WeightsUsable() const {
+    // Scores are costs: a negative weight makes a term a reward the colony
+    // chases instead of an alignment. Negative edit costs stay allowed.
+    const std::pair<const char*, double> weights[] = {
+        {"weightPairsum", weightPairsum},       {"weightGraphlets", weightGraphlets},
+        {"weightGED", weightGED},               {"weightNodeDist", weightNodeDist},
+        {"weightSeqSim", weightSeqSim},         {"pairWeightGraphlets", pairWeightGraphlets},
+        {"pairWeightGED", pairWeightGED},       {"pairWeightNodeDist", pairWeightNodeDist},
+        {"pairWeightSeqSim", pairWeightSeqSim},
+    };
+    for (const auto& weight : weights) {
+        if (weight.second < 0) {
+            printf("Settings: ERROR: %s is negative (%g)\n", weight.first, weight.second);
+            return false;
+        }
+    }
+    // With every term off each mapping scores 0 and nothing can be improved.
+    bool seqSimCounts = !seqSimFile.empty() && weightSeqSim > 0;
+    if (!(weightGED > 0 || weightPairsum > 0 || weightGraphlets > 0 || weightNodeDist > 0 || seqSimCounts)) {
+        puts("Settings: ERROR: no score term is active: weightGED, weightPairsum, weightGraphlets, weightNodeDist "
+             "and weightSeqSim (with a --seqsim file) are all 0");
+        return false;
+    }
     return true;
 }
 

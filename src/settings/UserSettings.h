@@ -101,6 +101,20 @@ public:
     std::string seqSimFile;
     unsigned seqSimGroup;
     AlgoID algorithm = ALGO_TOLVAR;  // the run's algorithm: the bee colony unless --algo names another
+    // Two-column alignment files, read after preparation.
+    std::string scoreFile;  // scored instead of optimising
+    std::string startFile;  // joins the initial population
+    std::string truthFile;  // true pairs, for NC
+    unsigned quiet;         // --quiet: a progress line every 10 seconds instead of every round
+    // --seed: every random draw of the run comes from streams of this number,
+    // so the run repeats exactly; without it the colony seeds from the clock.
+    bool seedGiven = false;
+    uint64_t seed = 0;
 
     bool applied = false;
+
+private:
+    // False, after naming the key, when a weight is negative or no term of
+    // the final score is active.
+    bool _WeightsUsable() const;
 };

@@ -98,6 +98,14 @@ void Agent::copyFrom(const Agent& other) {
 }
 
 void Agent::_swapMappingPos(unsigned i, unsigned j) {
+    // An up-to-date whole-mapping tally follows the swap: it changes by the
+    // share of the two positions after the swap less their share before
+    // (exact integers).
+    const bool followTally = !_gedInfoDirty && i != j;
+    GEDInfo before;
+    if (followTally)
+        calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, before, _indexv.data());
+
     _mapping.swapPositions(i, j);
     _pairDirty[i] = _pairDirty[j] = 1;
     if (_mapping.ids[i] != 0)
@@ -108,7 +116,15 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         _markPairsAroundDirty(i);
         _markPairsAroundDirty(j);
     }
-    _markScoresDirty();
+
+    if (followTally) {
+        GEDInfo after;
+        calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, after, _indexv.data());
+        for (unsigned k = 0; k < 18; ++k)
+            _gedInfo.counts[k] += after.counts[k] - before.counts[k];
+    }
+    _finalDirty = _gedDirty = _pairSumDirty = true;
+    _mapping.hashValid = false;
 }
 
 // The pair GED of a position reads the partners of its nodes' neighbours, so a
@@ -116,12 +132,15 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
 // those of the variable node's neighbours (they look up its new partner) and
 // those of the reference node's neighbours (they look up its new variable node).
 void Agent::_markPairsAroundDirty(unsigned p) {
-    if (const ProteinNode* var = _mapping.node[p])
-        for (uint32_t neighbor : var->neighbors.ids)
-            _pairDirty[_indexv[neighbor - 1]] = 1;
-    if (const ProteinNode* ref = _refMapping.node[p])
-        for (uint32_t neighbor : ref->neighbors.ids)
-            _pairDirty[neighbor - 1] = 1;
+    // The DataHolder's packed lists, not the nodes' own: nodes lie scattered.
+    const DataHolder& h = *_holder;
+    const unsigned v = _settings->varGroup, r = 1 - v;
+    if (const uint32_t var = _mapping.ids[p])
+        for (uint32_t k = h.neighborStart[v][var]; k < h.neighborStart[v][var + 1]; ++k)
+            _pairDirty[_indexv[h.neighborIds[v][k] - 1]] = 1;
+    if (const uint32_t ref = _refMapping.ids[p])
+        for (uint32_t k = h.neighborStart[r][ref]; k < h.neighborStart[r][ref + 1]; ++k)
+            _pairDirty[h.neighborIds[r][k] - 1] = 1;
 }
 
 void Agent::makeDirty() {

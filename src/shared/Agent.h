@@ -40,7 +40,9 @@ public:
     // caches and flags are taken over; life is 0 and health basicHealth.
     void copyFrom(const Agent& other);
     // Exchanges the nodes of positions i and j and marks stale every cache the
-    // exchange can change. REQUIRES: i, j < _mapping.size().
+    // exchange can change; an up-to-date whole-mapping GED tally is updated
+    // instead, at a cost proportional to the degrees at i and j. REQUIRES: i, j <
+    // _mapping.size().
     void _swapMappingPos(unsigned i, unsigned j);
     // Marks every cache stale and rebuilds the index vector; call after
     // assigning a whole mapping.

@@ -106,6 +106,24 @@ PairTally pairTallyFor(const DataHolder& h) {
     return h.directedEdges ? calcPairGEDIndexed_directed : calcPairGEDIndexed_undirected;
 }
 
+// Whether row `from` of a packed table has the bit of column `to`.
+bool packedLinked(const LookupMatrix<uint64_t>& bits, uint32_t from, uint32_t to) {
+    return (bits.row(from)[to / 64] >> (to % 64)) & 1;
+}
+
+// The code under which the tally of a position holding variable node varQ and
+// reference node refQ counts its relation with the position holding varP and
+// refP: bit 0 varQ -> varP, bit 1 varP -> varQ, bits 2 and 3 the same for the
+// reference nodes. Id 0 (an empty side) has no links. Rows of p's nodes are
+// read, so that a walk around p stays in the same rows.
+unsigned relationCode(const DataHolder& h, uint32_t varQ, uint32_t varP, uint32_t refQ, uint32_t refP) {
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    if (!h.directedEdges)
+        return 3 * packedLinked(h.connOutBits[v], varP, varQ) | 12 * packedLinked(h.connOutBits[r], refP, refQ);
+    return h.connIn[v].row(varP)[varQ] | h.connOut[v].row(varP)[varQ] << 1 | h.connIn[r].row(refP)[refQ] << 2 |
+           h.connOut[r].row(refP)[refQ] << 3;
+}
+
 }  // namespace
 
 void GEDPopulateIndex(const NodeMapping& A, unsigned* I) {
@@ -117,6 +135,40 @@ void GEDPopulateIndex(const NodeMapping& A, unsigned* I) {
 void calcPairGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p, GEDInfo& info,
                         const unsigned* I) {
     pairTallyFor(h)(h, A, B, p, info, I);
+}
+
+void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned i, unsigned j,
+                          GEDInfo& info, const unsigned* I) {
+    const PairTally tally = pairTallyFor(h);
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    for (unsigned p : {i, j}) {
+        tally(h, A, B, p, info, I);
+        // A position with an empty side tallies by degrees alone, whatever
+        // its neighbours face; the others count each relation with p once.
+        const uint32_t varId = A.ids[p], refId = B.ids[p];
+        if (varId != 0) {
+            const uint32_t* neighbor = h.neighborIds[v].data() + h.neighborStart[v][varId];
+            const uint32_t* const end = h.neighborIds[v].data() + h.neighborStart[v][varId + 1];
+            for (; neighbor != end; ++neighbor) {
+                const unsigned q = I[*neighbor - 1];
+                if (q != i && q != j && B.ids[q] != 0)
+                    ++info.counts[relationCode(h, *neighbor, varId, B.ids[q], refId)];
+            }
+        }
+        if (refId != 0) {
+            const uint32_t* neighbor = h.neighborIds[r].data() + h.neighborStart[r][refId];
+            const uint32_t* const end = h.neighborIds[r].data() + h.neighborStart[r][refId + 1];
+            for (; neighbor != end; ++neighbor) {
+                const unsigned q = *neighbor - 1;
+                if (q == i || q == j || A.ids[q] == 0)
+                    continue;
+                const unsigned code = relationCode(h, A.ids[q], varId, *neighbor, refId);
+                // Linked on the variable side too: met in the walk above.
+                if ((code & 3) == 0)
+                    ++info.counts[code];
+            }
+        }
+    }
 }
 
 void calcWholeGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, GEDInfo& info,

@@ -25,6 +25,14 @@ void GEDPopulateIndex(const NodeMapping& A, unsigned* I);
 void calcPairGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
                         GEDInfo& info, const unsigned* I);
 
+// Adds the part of the whole-mapping tally that depends on what positions i
+// and j hold: their own tallies, and at every other position the counts of its
+// relations with i and j. So the whole tally changes by this share's change
+// when i and j exchange nodes. Work is proportional to the degrees of the
+// nodes at i and j. REQUIRES: i != j.
+void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned i, unsigned j,
+                          GEDInfo& info, const unsigned* I);
+
 // Adds the tallies of every position. Each link is counted from both ends (a
 // link of a node paired with nothing once at the node's own position, as code 3
 // or 12); callers halve the sums. Node tallies 16 and 17 count once.

@@ -4,6 +4,7 @@
 // the last one wakes whoever waits for the batch, so batches of different
 // submitters neither share a counter nor wait for one another.
 #include <cstddef>
+#include <exception>
 #include <vector>
 
 #include "threads/JobFunction.h"
@@ -36,4 +37,5 @@ private:
     // Guarded by the pool's lock while submitted.
     size_t _taken = 0;       // jobs handed to workers
     size_t _unfinished = 0;  // jobs not yet finished
+    std::exception_ptr _failure;  // the first exception a job let out
 };

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "threads/SplitMix64.h"
+
 namespace {
 
 const int kShift = 397;
@@ -41,10 +43,32 @@ void MTRand::_Seed(uint32_t seed) {
     _state[0] = seed;
     for (int i = 1; i < kStateSize; ++i)
         _state[i] = 1812433253u * (_state[i - 1] ^ (_state[i - 1] >> 30)) + uint32_t(i);
+    _filled = kStateSize;
     _Regenerate();
 }
 
+void MTRand::reseed(uint64_t streamKey) {
+    _splitmix = streamKey;
+    _filled = 0;
+    _next = 0;
+    _left = 0;
+}
+
 void MTRand::_Regenerate() {
+    if (_filled < kStateSize) {
+        // A reseeded state hands out its words as they are filled; the
+        // recurrence takes over once all of them were used.
+        const int end = _filled + kFillChunk < kStateSize ? _filled + kFillChunk : kStateSize;
+        for (int k = _filled; k < end; k += 2) {
+            const uint64_t word = splitmix64(_splitmix);
+            _state[k] = uint32_t(word);
+            _state[k + 1] = uint32_t(word >> 32);
+        }
+        _next = _filled;
+        _left = end - _filled;
+        _filled = end;
+        return;
+    }
     int i = 0;
     for (; i < kStateSize - kShift; ++i)
         _state[i] = twist(_state[i], _state[i + 1], _state[i + kShift]);

@@ -13,6 +13,12 @@ public:
     // counter makes two seeds taken from the same readings differ.
     static uint32_t hash(long t, long c);
 
+    // Restarts the generator on the stream of a 64-bit key, cheaply: the state
+    // is filled from a splitmix64 sequence of the key a few words at a time, as
+    // draws need them, and only the 625th draw runs the first regeneration.
+    // The same key always gives the same outputs, whatever came before.
+    void reseed(uint64_t streamKey);
+
     uint32_t drawWord() {
         if (_left == 0) _Regenerate();
         --_left;
@@ -44,10 +50,15 @@ public:
 private:
     static const int kStateSize = 624;
 
+    static const int kFillChunk = 32;
+
     void _Seed(uint32_t seed);
+    // Fills the next chunk of a reseeded state, or regenerates a full one.
     void _Regenerate();
 
     uint32_t _state[kStateSize];
-    int _next;  // index of the next state word to temper
-    int _left;  // state words left before the next regeneration
+    int _next;    // index of the next state word to temper
+    int _left;    // state words left before the next regeneration
+    int _filled;  // state words holding seeded values; all of them but after reseed
+    uint64_t _splitmix = 0;  // reseed's key sequence, while _filled < kStateSize
 };

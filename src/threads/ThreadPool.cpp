@@ -76,7 +76,9 @@ void ThreadPool::wait(JobBatch& batch) {
         return;
     }
     while (batch._unfinished != 0) _signal.wait();
+    std::exception_ptr failure = _takeFailure(batch);
     unlock();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void ThreadPool::run(JobBatch& batch) {
@@ -100,7 +102,8 @@ bool ThreadPool::_takeJobs(JobBatch*& batch, size_t& first, size_t& count) {
     return true;
 }
 
-void ThreadPool::_finishJobs(JobBatch& batch, size_t count) {
+void ThreadPool::_finishJobs(JobBatch& batch, size_t count, std::exception_ptr failure) {
+    if (failure && !batch._failure) batch._failure = failure;
     --_running;
     batch._unfinished -= count;
     if (batch._unfinished == 0) _signal.broadcast();
@@ -117,7 +120,15 @@ void ThreadPool::waitUntilEmpty() {
     _submitUnsafe(_open);
     while (!_queue.empty() || _running != 0 || _open._unfinished != 0) _signal.wait();
     _open.clear();
+    std::exception_ptr failure = _takeFailure(_open);
     unlock();
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::exception_ptr ThreadPool::_takeFailure(JobBatch& batch) {
+    std::exception_ptr failure = batch._failure;
+    batch._failure = nullptr;
+    return failure;
 }
 
 void ThreadPool::_runHere(JobBatch& batch) {

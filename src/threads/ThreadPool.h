@@ -35,7 +35,9 @@ public:
     // As addJob. REQUIRES: the caller holds lock().
     bool addJobUnsafe(JobFunction f, void* a1, void* a2, void* a3);
 
-    // Submits the open batch and blocks until no job is queued or runs.
+    // Submits the open batch and blocks until no job is queued or runs. A job
+    // that threw (the standard library refusing memory) has its exception
+    // thrown again here, on the caller, once the batch is done.
     // REQUIRES: not called from a job, and without the lock held.
     void waitUntilEmpty();
     bool isIdle();
@@ -46,7 +48,8 @@ public:
     // nothing, when the pool is quitting. REQUIRES: the batch is not queued.
     bool submit(JobBatch& batch);
     // Blocks until every job of a submitted batch has finished; without
-    // workers, runs them on the caller. REQUIRES: not called from a job,
+    // workers, runs them on the caller. Throws again what a job of the batch
+    // let out, as waitUntilEmpty does. REQUIRES: not called from a job,
     // without the lock held.
     void wait(JobBatch& batch);
     // submit, then wait.
@@ -73,8 +76,10 @@ private:
     // Waits for a batch to be handed out, takes a share of its jobs and
     // returns false once quitting with nothing left. REQUIRES: lock held.
     bool _takeJobs(JobBatch*& batch, size_t& first, size_t& count);
+    // Keeps the first exception of the batch. REQUIRES: lock held.
+    void _finishJobs(JobBatch& batch, size_t count, std::exception_ptr failure);
     // REQUIRES: lock held.
-    void _finishJobs(JobBatch& batch, size_t count);
+    static std::exception_ptr _takeFailure(JobBatch& batch);
     // Runs a batch on the caller when no worker exists, so that a batch
     // queued before start() cannot hang its submitter.
     void _runHere(JobBatch& batch);

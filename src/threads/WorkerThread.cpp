@@ -3,6 +3,7 @@
 #include <SDL2/SDL_thread.h>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "threads/ThreadPool.h"
 
@@ -38,12 +39,19 @@ int WorkerThread::_Launch(void* arg) {
     size_t first, count;
     while (pool->_takeJobs(batch, first, count)) {
         pool->unlock();
+        // An exception must not end the thread (and the process with it): the
+        // batch's waiter gets it instead.
+        std::exception_ptr failure;
         for (size_t k = first; k < first + count; ++k) {
             const JobBatch::Job& job = batch->_jobs[k];
-            job.function(self->_rng, job.arg1, job.arg2, job.arg3);
+            try {
+                job.function(self->_rng, job.arg1, job.arg2, job.arg3);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
         }
         pool->lock();
-        pool->_finishJobs(*batch, count);
+        pool->_finishJobs(*batch, count, failure);
     }
     pool->unlock();
     printf("Worker thread #%u exiting.\n", self->_index);

@@ -53,21 +53,27 @@ TEST_F(BlastMatrix, BadFilesFail) {
     const Case cases[] = {
         {"zero height", "0 3\n", "ReadBLASTMatrix: w = 3, h = 0\n"},
         {"header not a number", "x 3\n", "ReadBLASTMatrix: w = 0, h = 0\n"},
-        {"list ends early", "2 3\n1 A 2 X\n1 B\n", "ReadBLASTMatrix: protein list incomplete (3 of 5 entries)\n"},
-        {"group other than 1 or 2", "2 3\n1 A 3 X\n", "ReadBLASTMatrix: Group 3 of X is neither 1 nor 2\n"},
-        {"group 0", "2 3\n0 A\n", "ReadBLASTMatrix: Group 0 of A is neither 1 nor 2\n"},
+        {"negative header", "-1 3\n", "ReadBLASTMatrix: w = 0, h = 0\n"},
+        {"list ends early", "2 3\n1 A 2 X\n1 B\n", "ReadBLASTMatrix: f.blast:3: the protein list ends after 3 of 5 entries\n"},
+        {"group other than 1 or 2", "2 3\n1 A 3 X\n", "ReadBLASTMatrix: f.blast:2: group '3' of X is neither 1 nor 2\n"},
+        {"group 0", "2 3\n0 A\n", "ReadBLASTMatrix: f.blast:2: group '0' of A is neither 1 nor 2\n"},
         {"row missing", list + "1 2 3\n", "ReadBLASTMatrix - not enough lines (1 of 2)\n"},
         {"row short", list + "1 2 3\n4 5\n", "ReadBLASTMatrix - matrix line 1 too short (2 of 3)\n"},
         {"blank line between rows", list + "1 2 3\n\n4 5 6\n", "ReadBLASTMatrix - matrix line 1 too short (0 of 3)\n"},
         {"word in a row", list + "1 2 3\n4 x 6\n", "ReadBLASTMatrix - matrix line 1 too short (1 of 3)\n"},
+        {"NaN", list + "\n1 2 3\n4\tnan 6\n", "ReadBLASTMatrix: f.blast:6: value 1 of row 1 is 'nan': not a finite number\n"},
+        {"infinity", list + "inf 2 3\n", "ReadBLASTMatrix: f.blast:4: value 0 of row 0 is 'inf': not a finite number\n"},
+        {"beyond double", list + "1 2 -1e999\n", "ReadBLASTMatrix: f.blast:4: value 2 of row 0 is '-1e999': not a finite number\n"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         writeFile("f.blast", row.content);
         ProteinHolder holder(settings);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(holder.ReadBLASTMatrix("f.blast", true));
-        std::string output = testing::internal::GetCapturedStdout();
+        std::string output = testing::internal::GetCapturedStderr();
+        output += testing::internal::GetCapturedStdout();
         EXPECT_NE(std::string::npos, output.find(row.message)) << output;
         EXPECT_EQ(std::string::npos, output.find("Done!")) << output;
         EXPECT_TRUE(holder.hasBLAST);

@@ -24,30 +24,44 @@ TEST_F(GraphletSignatures, Lines) {
         bool result;
         bool stored;  // A ends with a signature
         const char* output;
+        const char* errors;
     };
     const Case cases[] = {
-        {"73 counts", signature("A", 73), true, true, "ReadGraphletSigs: f.sigs -> 1\n"},
+        {"73 counts", signature("A", 73), true, true, "ReadGraphletSigs: f.sigs -> 1\n", ""},
         {"74 counts", signature("A", 74), true, true,
-         "ReadGraphletSigs(f.sigs) Line 1: Excess data at end of line\nReadGraphletSigs: f.sigs -> 1\n"},
-        {"72 counts", signature("A", 72), false, false, "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 72\n"},
-        {"not a number", "A x\n", false, false, "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 0\n"},
-        {"negative", "A 1 -1\n", false, false, "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 1\n"},
-        {"beyond 64 bits", "A 18446744073709551616\n", false, false,
-         "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 0\n"},
+         "ReadGraphletSigs(f.sigs) Line 1: Excess data at end of line\nReadGraphletSigs: f.sigs -> 1\n", ""},
+        {"72 counts", signature("A", 72), false, false, "ReadGraphletSigs(f.sigs) Line 1: Expected more data at index 72\n",
+         ""},
+        {"not a number", "A x\n", false, false, "",
+         "ReadGraphletSigs: f.sigs:1: count 0 of A is 'x': not a whole number (counts are whole numbers from 0 to "
+         "18446744073709551615)\n"},
+        {"a fraction", "A 1 2.5\n", false, false, "",
+         "ReadGraphletSigs: f.sigs:1: count 1 of A is '2.5': not a whole number (counts are whole numbers from 0 to "
+         "18446744073709551615)\n"},
+        {"negative", "A 1 -1\n", false, false, "",
+         "ReadGraphletSigs: f.sigs:1: count 1 of A is '-1': negative (counts are whole numbers from 0 to 18446744073709551615)\n"},
+        {"beyond 64 bits", "A 18446744073709551616\n", false, false, "",
+         "ReadGraphletSigs: f.sigs:1: count 0 of A is '18446744073709551616': too large (counts are whole numbers from 0 to "
+         "18446744073709551615)\n"},
         {"blank lines counted", "\n\r\n" + signature("A", 3), false, false,
-         "ReadGraphletSigs(f.sigs) Line 3: Expected more data at index 3\n"},
-        {"blanks only", signature("A", 73) + " \t\n", false, true, "ReadGraphletSigs ERROR: name empty?!\n"},
+         "ReadGraphletSigs(f.sigs) Line 3: Expected more data at index 3\n", ""},
+        {"blanks only", signature("A", 73) + " \t\n", false, true, "ReadGraphletSigs ERROR: name empty?!\n", ""},
         {"duplicate keeps the first", signature("A", 73) + "\r\n" + signature("A|x", 73, 5), true, true,
-         "ReadGraphletSigs: Ignoring duplicate for A\nReadGraphletSigs: f.sigs -> 1\n"},
+         "ReadGraphletSigs: Ignoring duplicate for A\nReadGraphletSigs: f.sigs -> 1\n", ""},
         {"malformed duplicate fails", signature("A", 73) + signature("A", 10), false, true,
-         "ReadGraphletSigs: Ignoring duplicate for A\nReadGraphletSigs(f.sigs) Line 2: Expected more data at index 10\n"},
+         "ReadGraphletSigs: Ignoring duplicate for A\nReadGraphletSigs(f.sigs) Line 2: Expected more data at index 10\n",
+         ""},
+        {"byte-order mark skipped", "\xEF\xBB\xBF" + signature("A", 73), true, true, "ReadGraphletSigs: f.sigs -> 1\n",
+         ""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ProteinHolder holder(settings);
         writeFile("f.sigs", row.content);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(row.result, holder.ReadGraphletSigs("f.sigs", 1));
+        EXPECT_EQ(row.errors, testing::internal::GetCapturedStderr());
         EXPECT_EQ(row.output, testing::internal::GetCapturedStdout());
         EXPECT_TRUE(holder.hasGraphlets);
         EXPECT_TRUE(holder.protos[0].empty());

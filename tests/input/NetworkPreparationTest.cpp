@@ -169,10 +169,15 @@ TEST_F(NetworkPreparation, IncompleteNodesAreListed) {
     };
     const Case cases[] = {
         {"signatures for group 0 only", signatures({"A", "B"}), "", "A d B\n",
-         "Prepare: Something is wrong with X\nPrepare: Something is wrong with Y\nPrepare: 2 ERRORS!\n"},
-        {"empty name", "", "", "|A d B\n", "Prepare: Something is wrong with \nPrepare: 1 ERRORS!\n"},
+         "Prepare: Something is wrong with X\n"
+         "Prepare: 'X' of group 1 has no graphlet signature, though signatures were loaded\n"
+         "Prepare: Something is wrong with Y\n"
+         "Prepare: 'Y' of group 1 has no graphlet signature, though signatures were loaded\n"
+         "Prepare: 2 ERRORS!\n"},
+        {"empty name", "", "", "|A d B\n",
+         "Prepare: Something is wrong with \nPrepare: a protein of group 0 has an empty name\nPrepare: 1 ERRORS!\n"},
         {"BLAST misses a group 1 protein", "", "2 1\n1 A 1 B 2 X\n1\n2\n", "A d B\n",
-         "Prepare: Something is wrong with Y\nPrepare: 1 ERRORS!\n"},
+         "Prepare: Something is wrong with Y\nPrepare: 'Y' of group 1 is not in the BLAST matrix\nPrepare: 1 ERRORS!\n"},
         {"BLAST misses a group 0 protein", "", "1 2\n1 A 2 X 2 Y\n1 2\n", "A d B\n",
          "Raw BLAST matrix size: 2\nRaw BLAST matrix group sizes: [1, 2]\n"
          "Prepare: Different amount of BLAST matrix entries and proteins!\n"},

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "main/ProgramState.h"
+#include "main/RunFixtures.h"
+#include "main/Version.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -51,8 +53,15 @@ TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
         EXPECT_EQ(cmdtab[rows].numParams, params[rows]);
         // Only the options that read files wait for the second pass.
         EXPECT_EQ(cmdtab[rows].pass, rows >= 16 && rows <= 20 ? 1u : 0u);
+        EXPECT_EQ(cmdtab[rows].help, nullptr);
     }
     EXPECT_EQ(rows, 24u);
+    // Later rows describe themselves for --help.
+    for (size_t k = rows; cmdtab[k].handler; ++k) {
+        SCOPED_TRACE(cmdtab[k].option);
+        EXPECT_NE(cmdtab[k].usage, nullptr);
+        EXPECT_NE(cmdtab[k].help, nullptr);
+    }
     EXPECT_EQ(cmdtab[10].handler, cmdtab[11].handler);
     // Options added later follow the original rows, each once.
     struct Added {
@@ -61,8 +70,9 @@ TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
         unsigned pass;
     };
     const Added added[] = {
-        {"grsig-auto", 1, 1},
-        {"algo", 1, 0},
+        {"grsig-auto", 1, 1}, {"algo", 1, 0},  {"el", 2, 1},   {"gw", 2, 1},      {"score", 1, 0},
+        {"start", 1, 0},      {"truth", 1, 0}, {"quiet", 0, 0}, {"help", 0, 0}, {"version", 0, 0},
+        {"seed", 1, 0},
     };
     for (const Added& row : added) {
         SCOPED_TRACE(row.option);
@@ -127,6 +137,13 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         // A pass-0 error is reported before any file option acts.
         {{"--seqsim", "s.txt", "", "--bogus"}, false, "Error: Unknown option: \"bogus\"\n" + kBailing},
         {{"--seqsim", "s.txt", "", "--ntw"}, false, "Error: Option \"ntw\": Need 1 params, got 0\n" + kBailing},
+        {{"--seed", "12x"}, false, "Option: seed\nError: Option \"seed\": \"12x\" is not a whole number\n" + kBailing},
+        {{"--seed", ""}, false, "Option: seed\nError: Option \"seed\": \"\" is not a whole number\n" + kBailing},
+        {{"--seed", "+5"}, false, "Option: seed\nError: Option \"seed\": \"+5\" is not a whole number\n" + kBailing},
+        {{"--seed", "18446744073709551616"}, false,
+         "Option: seed\nError: Option \"seed\": \"18446744073709551616\" is out of range (0 to "
+         "18446744073709551615)\n" +
+             kBailing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -134,6 +151,19 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         ParseResult result = applyCommandLine(state, c.args);
         EXPECT_EQ(result.applied, c.applied);
         EXPECT_EQ(result.output, c.output);
+    }
+}
+
+TEST(CmdlineParserTest, SeedTakesAnyUnsigned64BitNumber) {
+    for (const char* text : {"0", "42", "18446744073709551615"}) {
+        SCOPED_TRACE(text);
+        ProgramState state(nullptr);
+        EXPECT_FALSE(state.settings.seedGiven);
+        ParseResult result = applyCommandLine(state, {"--seed", text});
+        EXPECT_TRUE(result.applied);
+        EXPECT_EQ(result.output, "Option: seed\n");
+        EXPECT_TRUE(state.settings.seedGiven);
+        EXPECT_EQ(state.settings.seed, strtoull(text, nullptr, 10));
     }
 }
 
@@ -226,4 +256,36 @@ TEST(CmdlineParserTest, HelpWithoutArgumentsAndExitCodeOfErrors) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.output, "Error: Unknown option: \"bogus\"\n" + kBailing +
                               "Run the program with no parameters for a quick help.\n\n");
+}
+
+// --help and --version are answered before the command line is applied, so
+// neither an unknown option nor a missing file stops them.
+TEST(CmdlineParserTest, HelpAndVersionOptions) {
+    testsupport::ScopedTempDir dir;
+    std::string source = __FILE__;
+    std::string builtin = testsupport::readFile(source.substr(0, source.rfind('/') + 1) + "builtin-help.txt");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--bogus", "-help"}, {"--ntw", "absent.ntw", "---help", "--version"}}) {
+        SCOPED_TRACE(joined(args));
+        testsupport::RunResult help = testsupport::runTolvar(args);
+        EXPECT_EQ(help.exitCode, 0);
+        ASSERT_EQ(help.output.substr(0, builtin.size()), builtin);
+        std::vector<std::string> beyond = splitLines(help.output.substr(builtin.size()));
+        ASSERT_GE(beyond.size(), 2u);
+        EXPECT_EQ(beyond[0], "");
+        EXPECT_EQ(beyond[1], "Options beyond the built-in help:");
+        // Every described option of the table, in table order, and nothing else
+        // starts a line.
+        std::vector<std::string> listed, described;
+        for (size_t i = 2; i < beyond.size(); ++i)
+            if (beyond[i].compare(0, 2, "--") == 0) listed.push_back(beyond[i].substr(2, beyond[i].find(' ') - 2));
+        for (const CmdEntry* entry = cmdtab; entry->handler; ++entry)
+            if (entry->help) described.push_back(entry->option);
+        EXPECT_EQ(listed, described);
+        EXPECT_TRUE(contains(help.output, "--score <alignment file> * Print the scores"));
+    }
+    testsupport::RunResult version = testsupport::runTolvar({"--bogus", "--version", "--help"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("tolvar ") + tolvarVersion() + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

@@ -31,11 +31,11 @@ TEST(Logger, AResumedRunAppendsAndContinuesTheCount) {
         if (line.compare(0, 14, "# Log opened: ") == 0) {
             columns.push_back("opened");
         } else if (line[0] == '#') {
-            EXPECT_EQ(line, "# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs");
+            EXPECT_EQ(line, "# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs\tECu\tICS\tS3\tLCCS");
             columns.push_back("header");
         } else {
             std::vector<std::string> fields = splitFields(line);
-            ASSERT_EQ(fields.size(), 7u) << line;
+            ASSERT_EQ(fields.size(), 11u) << line;
             EXPECT_LT(std::stod(fields[2]), 1.0) << line;
             columns.push_back(fields[0]);
         }

@@ -1,6 +1,7 @@
 // The tolvar binary end to end: exit codes, the round lines and the stops.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "support/TestSupport.h"
 
 using testsupport::fileExists;
+using testsupport::readFile;
 using testsupport::runTolvar;
 using testsupport::RunResult;
 using testsupport::ScopedTempDir;
@@ -87,7 +89,9 @@ TEST(MainLoop, RunsEndingBeforeARoundStillSave) {
     };
     const Row rows[] = {
         {"perfect", writePerfectPair, {}},
-        {"colony gives up", writeImperfectPair, {"--config", "weightGED=0", "--maxiter", "5"}},
+        // Free edits score every mapping 0: no parent can be drawn by its share.
+        {"colony gives up", writeImperfectPair,
+         {"--config", "edgeAddedGEDScore=0", "--config", "edgeRemovedGEDScore=0", "--maxiter", "5"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -115,4 +119,44 @@ TEST(MainLoop, NoSaveWritesOnlyTheReport) {
     EXPECT_TRUE(fileExists("run.state.txt"));
     EXPECT_FALSE(fileExists("run.state"));
     EXPECT_FALSE(contains(result.output, "Saving state"));
+}
+
+// --quiet drops the round lines and, into a pipe, the progress bars; the run
+// still ends with its summary.
+TEST(MainLoop, QuietPrintsNoRoundsAndNoBars) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    RunResult loud = runTolvar(networkArgs({"--maxiter", "3", "--save", "run.state"}));
+    ASSERT_EQ(loud.exitCode, 0) << loud.output;
+    EXPECT_TRUE(contains(loud.output, "\r["));
+    RunResult quiet = runTolvar(networkArgs({"--quiet", "--maxiter", "3", "--save", "run.state"}));
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_FALSE(contains(quiet.output, "\r"));
+    EXPECT_FALSE(contains(quiet.output, "Done round #"));
+    EXPECT_FALSE(contains(quiet.output, "GED: "));
+    EXPECT_TRUE(contains(quiet.output, "starting bee colony optimization:\n"));
+    EXPECT_TRUE(contains(quiet.output, "ProgramState: Shutdown complete.\n"));
+    EXPECT_TRUE(contains(quiet.output, "Measures of the best alignment (G1 = A):\n"));
+    EXPECT_TRUE(contains(readFile("run.state.txt"), "## Iterations:             3\n"));
+}
+
+// timeout and batch schedulers end a job with SIGTERM: it saves like a first
+// Ctrl-C, and the message stands on a line of its own after the round.
+TEST(MainLoop, TerminationSavesLikeAFirstInterrupt) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        ScopedTempDir dir;
+        writeImperfectPair();
+        RunResult result =
+            testsupport::runTolvarAndSignal(networkArgs({"--save", "run.state"}), "Done round #", {sig});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_TRUE(contains(result.output, "\nCaught exit signal... going to save state.\nProgramState: Shutdown...\n"))
+            << result.output;
+        EXPECT_TRUE(contains(result.output, "State saved.\n"));
+        EXPECT_FALSE(contains(result.output, "Exit forced"));
+        RunResult resumed = runTolvar({"--resume", "run.state", "--maxiter", "1", "--threads", "2", "--no-workfiles"});
+        EXPECT_EQ(resumed.exitCode, 0) << resumed.output;
+        EXPECT_TRUE(contains(resumed.output, "=== Loaded state ===\n"));
+        EXPECT_FALSE(contains(resumed.output, "Failed to exec"));
+    }
 }

@@ -199,53 +199,80 @@ TEST_F(SaveStateTest, AFailedSaveLeavesThePreviousFileAndNoTemporary) {
     ASSERT_EQ(mkdir("blocked.state", 0755), 0);
     EXPECT_EQ(save("blocked.state", false),
               "ProgramState: Saving state to 'blocked.state' ...\n"
-              "ProgramState: FAILED to open file for writing: blocked.state\n");
+              "ProgramState: FAILED to open file for writing: blocked.state\n"
+              "ProgramState: cause: Is a directory\n");
     EXPECT_EQ(save("no-such-dir/run.state", false),
               "ProgramState: Saving state to 'no-such-dir/run.state' ...\n"
-              "ProgramState: FAILED to open file for writing: no-such-dir/run.state\n");
+              "ProgramState: FAILED to open file for writing: no-such-dir/run.state\n"
+              "ProgramState: cause: No such file or directory\n");
     EXPECT_EQ(readFile("run.state"), "ITERATIONS 1\n");
     EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"blocked.state", "net.sif", "run.state"}));
 }
 
-// The interrupt handler: the first SIGINT only asks for a stop; a second one
-// ends the process unless a state file is being written.
-TEST(ProgramStateSignals, FirstInterruptAsksForAnOrderlyStop) {
-    EXPECT_EXIT(
-        {
-            ProgramState::_OnSignal(SIGINT);
-            _exit(ProgramState::_mustQuit ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+// The interrupt handler (SIGINT or SIGTERM): the first only asks for a stop
+// and prints nothing; a second one ends the process unless a state file is
+// being written, and says "state not saved" only when none was saved since.
+TEST(ProgramStateSignals, SecondInterruptEndsTheProcessUnlessSaving) {
+    struct Case {
+        const char* name;
+        int second;           // 0: no second interrupt
+        bool saving;          // the second arrives while a state file is written
+        bool savedAfterStop;  // a state file was written since the first
+        const char* forced;   // the forced-exit line, or null when the process goes on
+    };
+    const Case cases[] = {
+        {"one interrupt", 0, false, false, nullptr},
+        {"second during a save", SIGINT, true, false, nullptr},
+        {"SIGTERM during a save", SIGTERM, true, false, nullptr},
+        {"second before the save", SIGINT, false, false, "Exit forced, state not saved, bye!\n"},
+        {"SIGTERM before the save", SIGTERM, false, false, "Exit forced, state not saved, bye!\n"},
+        {"second after the save", SIGINT, false, true, "Exit forced, bye!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto interrupts = [&c] {
+            dup2(STDERR_FILENO, STDOUT_FILENO);  // the death test matches standard error
+            ProgramState::_OnSignal(SIGTERM);
+            if (!ProgramState::_mustQuit) _exit(3);
+            ProgramState::_isSaving = c.saving;
+            ProgramState::_savedAfterStop = c.savedAfterStop;
+            if (c.second) ProgramState::_OnSignal(c.second);
+            _exit(0);
+        };
+        if (c.forced)
+            EXPECT_EXIT(interrupts(), testing::KilledBySignal(SIGTERM), std::string("^") + c.forced + "$");
+        else
+            EXPECT_EXIT(interrupts(), testing::ExitedWithCode(0), "^$");
+    }
 }
 
-TEST(ProgramStateSignals, SecondInterruptDuringASaveOnlyRepeatsTheMessage) {
+// A run the handler is hooked for: a second interrupt inside the handler of
+// the first still ends the process by SIGTERM.
+TEST(ProgramStateSignals, ASecondDeliveredSignalEndsTheProcess) {
     EXPECT_EXIT(
         {
-            ProgramState::_OnSignal(SIGINT);
-            ProgramState::_isSaving = true;
-            ProgramState::_OnSignal(SIGINT);
-            ProgramState::_OnSignal(SIGTERM);  // not ours: ignored
-            _exit(ProgramState::_mustQuit ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
-}
-
-TEST(ProgramStateSignals, SecondInterruptEndsTheProcess) {
-    EXPECT_EXIT(
-        {
-            ProgramState::_OnSignal(SIGINT);
-            ProgramState::_OnSignal(SIGINT);
+            ProgramState::HookSignals();
+            raise(SIGINT);
+            raise(SIGTERM);
             _exit(0);
         },
         testing::KilledBySignal(SIGTERM), "");
+}
+
+// The message comes from the main thread, once, on a line of its own.
+TEST(ProgramStateSignals, TheMainThreadReportsTheInterruptOnce) {
     EXPECT_EXIT(
         {
-            signal(SIGTERM, SIG_IGN);
+            ProgramState state(nullptr);
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            setvbuf(stdout, nullptr, _IONBF, 0);
+            state.ReportInterrupt();
             ProgramState::_OnSignal(SIGINT);
-            ProgramState::_OnSignal(SIGINT);
+            state.ReportInterrupt();
+            state.ReportInterrupt();
             _exit(0);
         },
-        testing::ExitedWithCode(2), "");
+        testing::ExitedWithCode(0), "^Caught exit signal\\.\\.\\. going to save state\\.\n$");
 }
 
 // A prepared run driven by a stub solver whose best agent never changes.
@@ -341,11 +368,11 @@ TEST_F(StubRunTest, LogFollowsItsScheduleAcrossAResume) {
     std::vector<std::string> logged = splitLines(readFile("run.log"));
     ASSERT_GE(logged.size(), 2u);
     EXPECT_EQ(logged[0].substr(0, 14), "# Log opened: ");
-    EXPECT_EQ(logged[1], "# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs");
+    EXPECT_EQ(logged[1], "# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs\tECu\tICS\tS3\tLCCS");
     std::vector<std::string> iterations;
     for (size_t i = 2; i < logged.size(); ++i) {
         std::vector<std::string> fields = splitFields(logged[i]);
-        ASSERT_EQ(fields.size(), 7u) << logged[i];
+        ASSERT_EQ(fields.size(), 11u) << logged[i];
         iterations.push_back(fields[0]);
         EXPECT_GE(std::stoul(fields[6]), 1000u);
     }

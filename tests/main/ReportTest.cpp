@@ -20,7 +20,7 @@ TEST(Report, HeaderAndLegendOfAPerfectAlignment) {
     RunResult result = runTolvar(networkArgs({"--save", "run.state"}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::vector<std::string> report = splitLines(readFile("run.state.txt"));
-    ASSERT_GE(report.size(), 28u);
+    ASSERT_GE(report.size(), 33u);
     const std::vector<std::string> expectedHead = {
         "## Group 1:                A",
         "## Group 2:                B",
@@ -44,6 +44,11 @@ TEST(Report, HeaderAndLegendOfAPerfectAlignment) {
         "## Partially aligned:      0",
         "## Fully aligned:          2",
         "##",
+        "## EC:                     1",
+        "## ICS:                    1",
+        "## S3:                     1",
+        "## LCCS:                   1",
+        "##",
         "## (Lower pair score value is better)",
         "## FA = fully aligned",
         "## PA = partially aligned (undirected->directed or vice versa)",
@@ -53,11 +58,11 @@ TEST(Report, HeaderAndLegendOfAPerfectAlignment) {
         "## P1\tP2\tPairscore\tFA\tPA\tAdd\tRm\tFlip\tExtra",
         "",
     };
-    EXPECT_EQ(std::vector<std::string>(report.begin() + 14, report.begin() + 27), expectedTail);
+    EXPECT_EQ(std::vector<std::string>(report.begin() + 14, report.begin() + 32), expectedTail);
 
     // One row per position in use; per-position tallies are not halved.
     std::set<std::string> rows;
-    for (size_t i = 27; i < report.size(); ++i) {
+    for (size_t i = 32; i < report.size(); ++i) {
         std::vector<std::string> fields = splitFields(report[i]);
         ASSERT_EQ(fields.size(), 9u) << report[i];
         fields.erase(fields.begin() + 2);  // the pair score
@@ -67,6 +72,16 @@ TEST(Report, HeaderAndLegendOfAPerfectAlignment) {
     }
     EXPECT_EQ(rows, (std::set<std::string>{"x x 1 0 0 0 0 prematched ", "y y 2 0 0 0 0 prematched ",
                                             "z z 1 0 1 0 0 prematched ", "- w 0 0 1 0 0 - "}));
+
+    // The alignment beside the report leaves w out; the console ends with
+    // the measures.
+    EXPECT_EQ(readFile("run.state.alignment.tsv"), "x\tx\ny\ty\nz\tz\n");
+    EXPECT_EQ(result.output.substr(result.output.rfind("Measures of")),
+              "Measures of the best alignment (G1 = A):\n"
+              "EC:                     1\n"
+              "ICS:                    1\n"
+              "S3:                     1\n"
+              "LCCS:                   1\n");
 }
 
 TEST(Report, RowsAreSortedByPairScore) {
@@ -76,11 +91,11 @@ TEST(Report, RowsAreSortedByPairScore) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::vector<std::string> report = splitLines(readFile("run.state.txt"));
     // b1..b4 hold the first four positions; a1..a3 may also stand beside nobody.
-    ASSERT_GE(report.size(), 27u + 4u);
-    ASSERT_LE(report.size(), 27u + 7u);
+    ASSERT_GE(report.size(), 32u + 4u);
+    ASSERT_LE(report.size(), 32u + 7u);
     EXPECT_EQ(report[11], "## Iterations:             2");
     double previous = -1.0;
-    for (size_t i = 27; i < report.size(); ++i) {
+    for (size_t i = 32; i < report.size(); ++i) {
         std::vector<std::string> fields = splitFields(report[i]);
         ASSERT_EQ(fields.size(), 9u) << report[i];
         double score = std::stod(fields[2]);

@@ -51,4 +51,12 @@ inline std::vector<std::string> splitFields(const std::string& line, char separa
     return fields;
 }
 
+// Every line of a state file but RUNTIMESECS, which may have moved on by a second.
+inline std::vector<std::string> withoutRuntime(const std::string& text) {
+    std::vector<std::string> result;
+    for (const std::string& line : splitLines(text))
+        if (line.compare(0, 12, "RUNTIMESECS ") != 0) result.push_back(line);
+    return result;
+}
+
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -18,14 +18,6 @@ using testsupport::RunResult;
 using testsupport::ScopedTempDir;
 using testsupport::writeFile;
 
-// Every line but RUNTIMESECS, which may have moved on by a second.
-static std::vector<std::string> withoutRuntime(const std::string& text) {
-    std::vector<std::string> result;
-    for (const std::string& line : splitLines(text))
-        if (line.compare(0, 12, "RUNTIMESECS ") != 0) result.push_back(line);
-    return result;
-}
-
 class StateFileRun : public testing::Test {
 protected:
     // A saved perfect alignment: resuming it runs no round.
@@ -85,6 +77,7 @@ TEST_F(StateFileRun, ConfigBeatsTheSavedSetting) {
 // Failing lines are reported with their number and skipped.
 TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
     writeFile("hand.state",
+              "\xEF\xBB\xBF"  // a byte-order mark, skipped
               "ITERATIONS 5\n"
               "AGENT_LIFE 3\n"
               "V noSuchKey 1\n"
@@ -156,6 +149,17 @@ TEST_F(StateFileRun, CreateStartsAMissingState) {
     EXPECT_TRUE(fileExists("new.state.txt"));
 }
 
+// A file that is there but cannot be read as a state is never replaced.
+TEST_F(StateFileRun, CreateRefusesAnExistingUnreadableState) {
+    const std::string binary("ITERATIONS 1\n\0\x01\x02", 16);
+    writeFile("binary.state", binary);
+    RunResult result = runTolvar(networkArgs({"--resume", "binary.state", "--create"}));
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(result.errors, "ProgramState: binary.state:2: holds a NUL byte: not a text file, not read\n");
+    EXPECT_TRUE(contains(result.output, "Error: --resume specified, but failed to load state"));
+    EXPECT_EQ(readFile("binary.state"), binary);
+}
+
 // Saves that cannot complete leave the previous state file and report byte
 // for byte, and the run exits 1.
 TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
@@ -167,20 +171,41 @@ TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
         result = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
     }
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_TRUE(contains(result.output, "ProgramState: FAILED to open file for writing: perfect.state\n"));
-    EXPECT_TRUE(contains(result.output, "Failed to open 'perfect.state.txt' for writing!\n"));
+    EXPECT_TRUE(contains(result.output,
+                         "ProgramState: FAILED to open file for writing: perfect.state\nProgramState: cause: File too large\n"));
+    EXPECT_TRUE(contains(result.output, "Failed to open 'perfect.state.txt' for writing!\nProgramState: cause: File too large\n"));
     EXPECT_EQ(readFile("perfect.state"), saved);
     EXPECT_EQ(readFile("perfect.state.txt"), savedReport);
     EXPECT_EQ(directoryEntries(dir.path()),
-              (std::vector<std::string>{"a.sif", "b.sif", "perfect.state", "perfect.state.txt"}));
+              (std::vector<std::string>{"a.sif", "b.sif", "perfect.state", "perfect.state.alignment.tsv",
+                                        "perfect.state.txt"}));
 }
 
-TEST_F(StateFileRun, AStateNameTakenByADirectoryFailsTheRun) {
+// Places that cannot take the results are found before any work is done.
+TEST_F(StateFileRun, AnUnwritablePlaceStopsTheRunBeforeItStarts) {
     ASSERT_EQ(mkdir("taken.state", 0755), 0);
-    RunResult result = runTolvar(networkArgs({"--save", "taken.state"}));
-    EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_TRUE(contains(result.output, "ProgramState: FAILED to open file for writing: taken.state\n"));
-    EXPECT_TRUE(fileExists("taken.state.txt"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--save", "taken.state"}, "Error: The state file 'taken.state' cannot be written: Is a directory\n"},
+        {{"--save", "missing/run.state"},
+         "Error: The results report 'missing/run.state.txt' cannot be written: No such file or directory\n"},
+        {{"--save", "run.state", "--resume", "missing/run.state", "--create"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        RunResult result = runTolvar(networkArgs(c.args));
+        if (!c.message) {
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_TRUE(contains(result.output, std::string(c.message) + "Something isn't right, exiting.")) << result.output;
+        EXPECT_FALSE(contains(result.output, "Prepare:"));
+    }
+    EXPECT_FALSE(fileExists("taken.state.txt"));
 
     // With --no-save no state file is due, so nothing failed.
     RunResult unsaved = runTolvar(networkArgs({"--save", "taken.state", "--no-save"}));
@@ -188,14 +213,14 @@ TEST_F(StateFileRun, AStateNameTakenByADirectoryFailsTheRun) {
 }
 
 // Without --save or --resume the state is named after the time of the save,
-// and the report after the state.
+// and the report and the alignment after the state.
 TEST(StateFileNames, WithoutANameTheStateIsNamedAfterTheTime) {
     ScopedTempDir dir;
     writePerfectPair();
     RunResult result = runTolvar(networkArgs({}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::vector<std::string> entries = directoryEntries(dir.path());
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     const std::string& state = entries[0];  // digits sort before the letters of a.sif
     unsigned year, month, day, hour, minute, second;
     char rest[16] = "";
@@ -204,7 +229,8 @@ TEST(StateFileNames, WithoutANameTheStateIsNamedAfterTheTime) {
               7)
         << state;
     EXPECT_STREQ(rest, ".state");
-    EXPECT_EQ(entries[1], state + ".txt");
+    EXPECT_EQ(entries[1], state + ".alignment.tsv");
+    EXPECT_EQ(entries[2], state + ".txt");
     EXPECT_TRUE(contains(result.output, "ProgramState: Saving state to '" + state + "' ...\n"));
 }
 
@@ -260,4 +286,28 @@ TEST(StateFileInputs, RepeatingTheFirstCommandLineResumesTheRun) {
         EXPECT_TRUE(contains(resumed.output, "=== Loaded state ===\n"));
         EXPECT_EQ(linesStartingWith(readFile("s.state"), "BLASTMTX "), std::vector<std::string>{"BLASTMTX m.blast"});
     }
+}
+
+// Edge-list and LEDA networks are recorded with their own words and read
+// again by a resumed run.
+TEST(StateFileFormats, EdgeListAndLedaNetworksAreReadAgainOnResume) {
+    ScopedTempDir dir;
+    writeFile("a.el", "a1 a2\na2 a3\na3 a1\n");
+    writeFile("b.gw", "LEDA.GRAPH\nstring\nshort\n-2\n4\n|{b1}|\n|{b2}|\n|{b3}|\n|{b4}|\n3\n"
+                      "1 2 0 |{}|\n1 3 0 |{}|\n1 4 0 |{}|\n");
+    const std::vector<std::string> common = {"--threads", "2", "--pop", "4", "--no-workfiles", "--maxiter", "1"};
+    std::vector<std::string> args = {"--groups", "A", "B", "--el", "a.el", "A", "--gw", "b.gw", "B", "--save", "run.state"};
+    args.insert(args.end(), common.begin(), common.end());
+    RunResult first = runTolvar(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output << first.errors;
+    std::vector<std::string> inputs = linesStartingWith(readFile("run.state"), "NTW");
+    EXPECT_EQ(inputs, (std::vector<std::string>{"NTWEL 0 a.el", "NTWGW 1 b.gw"}));
+
+    args = {"--resume", "run.state"};
+    args.insert(args.end(), common.begin(), common.end());
+    RunResult resumed = runTolvar(args);
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output << resumed.errors;
+    EXPECT_TRUE(contains(resumed.output, "ReadEdgeList: a.el -> 3 connections (group 0)\n"));
+    EXPECT_TRUE(contains(resumed.output, "ReadLEDA: b.gw -> 3 connections (group 1, undirected)\n"));
+    EXPECT_TRUE(contains(resumed.output, "Done round #2\n"));
 }

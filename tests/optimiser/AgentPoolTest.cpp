@@ -157,6 +157,8 @@ TEST_F(AgentPoolTest, AgentRecordsFromStateFile) {
         EXPECT_EQ(before + (c.accepted ? 1 : 0), mgr._agents.size());
         EXPECT_EQ(c.accepted ? mgr._agents.back() : current, mgr._current);
     }
+    // A rejected mapping must not come back through recycling.
+    EXPECT_TRUE(mgr._recycled.empty());
 }
 
 TEST_F(AgentPoolTest, AgentAttributesGoToTheAgentReadLast) {
@@ -188,8 +190,8 @@ TEST(AgentRecordTest, RecordsBeforePreparationAreRefused) {
     EXPECT_FALSE(mgr.unserialize("AGENT_LIFE", "3"));
 }
 
-// Scoring runs serially without a worker pool and as jobs with one.
-TEST_F(AgentPoolTest, ScoringHashesEveryStaleAgentByItsIds) {
+// Scoring and hashing run serially without a worker pool and as jobs with one.
+TEST_F(AgentPoolTest, ScoringAndHashingTakeTheStaleAgents) {
     for (unsigned workers : {0u, 2u}) {
         SCOPED_TRACE(workers);
         ThreadPool pool;
@@ -204,8 +206,12 @@ TEST_F(AgentPoolTest, ScoringHashesEveryStaleAgentByItsIds) {
         c->_swapMappingPos(0, 5);
         pooled._agents = {a, b, c};
         colony._CalcScores();
-        for (Agent* agent : pooled._agents) {
+        for (Agent* agent : pooled._agents)
             EXPECT_FALSE(agent->_finalDirty);
+        EXPECT_EQ(0.0, a->getFinalScore());  // the rings map onto each other
+
+        colony._CalcHashes();
+        for (Agent* agent : pooled._agents) {
             EXPECT_TRUE(agent->_mapping.hashValid);
             uint64_t expected[2];
             MurmurHash3_x64_128(agent->_mapping.ids.data(), 4 * agent->_mapping.size(), 0, expected);
@@ -214,13 +220,14 @@ TEST_F(AgentPoolTest, ScoringHashesEveryStaleAgentByItsIds) {
         }
         EXPECT_EQ(0, memcmp(a->_mapping.hash, b->_mapping.hash, 16));
         EXPECT_NE(0, memcmp(a->_mapping.hash, c->_mapping.hash, 16));
-        EXPECT_EQ(0.0, a->getFinalScore());  // the rings map onto each other
 
-        // An agent whose four flags are clear is not queued, even with a stale hash.
-        a->_pairSumDirty = a->_gedDirty = a->_gedInfoDirty = a->_finalDirty = false;
-        a->_mapping.hashValid = false;
+        // Up-to-date agents are left alone: a planted score and hash stay.
+        a->_finalScore = 0.5;
+        a->_mapping.hash[0] = 7;
         colony._CalcScores();
-        EXPECT_FALSE(a->_mapping.hashValid);
+        colony._CalcHashes();
+        EXPECT_EQ(0.5, a->getFinalScore());
+        EXPECT_EQ(7u, a->_mapping.hash[0]);
         colony.Unlink();
     }
 }

@@ -120,9 +120,9 @@ TEST(ColonyTest, PhasesGrowAndShrinkThePool) {
     EXPECT_GE(9u, agents.size());
 }
 
-// Only one agent has health, so every pick of the harvest takes it and the
-// jobs on two workers age it one after another: life counts the picks and
-// health carries each use's factor, whatever order the jobs ran in.
+// Only one agent has health, so every pick of the harvest takes it, and it
+// ages once per pick: life counts the picks and health carries each use's
+// factor, with two workers as without.
 TEST(ColonyTest, JobsSharingAParentAgeItOncePerPick) {
     PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) { s.maxAgents = 10; });
     ASSERT_TRUE(nets.ok);
@@ -200,13 +200,14 @@ TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
         addScoredAgent(mgr, c.best);
         Agent* parent = addScoredAgent(mgr, c.parentScore);
         addScoredAgent(mgr, c.worst);
-        parent->health = c.parentHealth;
+        // The parent may have aged since the pick; the health it had then counts.
+        parent->health = 1.0f;
         Agent* child = mgr.newAgent();
         child->_finalScore = c.childScore;
         child->_finalDirty = false;
-        colony._evaluate(child, parent);
+        colony._evaluate(child, parent, c.parentHealth);
         EXPECT_FLOAT_EQ(c.childHealth, child->health);
-        EXPECT_EQ(c.parentHealth, parent->health);
+        EXPECT_EQ(1.0f, parent->health);
         mgr.deleteAgent(child);
         for (Agent* agent : mgr._agents)
             mgr.deleteAgent(agent);
@@ -312,20 +313,22 @@ TEST(ColonyTest, EveryTenthRoundDropsDuplicates) {
 TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
     struct Case {
         const char* name;
+        bool afterCheck;  // set on the prepared run, past the settings check
         void (*configure)(UserSettings&);
         const char* message;
     };
     const Case cases[] = {
-        {"no agent has health", [](UserSettings& s) { s.basicHealth = 0.0f; },
+        // The settings check refuses this one; the colony must still not hang on it.
+        {"no agent has health", true, [](UserSettings& s) { s.basicHealth = 0.0f; },
          "BeeColony: no agent has health left to be picked as a parent; stopping after 0 of 9 children.\n"},
-        {"every score is zero",
+        {"every score is zero", false,
          [](UserSettings& s) {
              s.weightGED = 0;
              s.weightNodeDist = 1;
              s.pairNullValue = 0;
          },
          "BeeColony: no agent can be picked as a parent with a score sum of 0; stopping after 0 of 9 children.\n"},
-        {"no score is a number",
+        {"no score is a number", false,
          [](UserSettings& s) {
              s.edgeAddedGEDScore = s.edgeRemovedGEDScore = s.edgeFlippedGEDScore = 0;
              s.edgeDirectedToUndirectedGEDScore = s.edgeUndirectedToDirectedGEDScore = 0;
@@ -336,8 +339,9 @@ TEST(ColonyTest, RoundEndsWhenNoParentCanBePicked) {
         SCOPED_TRACE(c.name);
         PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 8, 2), [&](UserSettings& s) {
             s.maxAgents = 10;
-            c.configure(s);
+            if (!c.afterCheck) c.configure(s);
         });
+        if (c.afterCheck) c.configure(nets.settings);
         ASSERT_TRUE(nets.ok);
         LinkedColony linked(nets.data, 2);
         testing::internal::CaptureStdout();

@@ -170,6 +170,56 @@ TEST_F(OperatorTest, GreedyMutationNeverEndsWorse) {
     }
 }
 
+// The trials restore the starting mapping from scratch and score each one
+// afresh: what the fast operator must match, mapping and score bit for bit.
+void plainGreedyMutation(Agent& agent, uint32_t k) {
+    const std::vector<Mutators::WorstEntry> worst = Mutators::worstPositions(agent, k);
+    const NodeMapping start = agent._mapping;
+    NodeMapping bestMapping = start;
+    double bestScore = 9999.0;
+    for (const std::vector<uint32_t>& ordering : Mutators::allOrderings(uint32_t(worst.size()))) {
+        agent._mapping = start;
+        agent.makeDirty();
+        std::vector<uint8_t> touched(worst.size());
+        for (uint32_t i = 0; i < worst.size(); ++i) {
+            if (!touched[i] || !touched[ordering[i]]) {
+                agent._swapMappingPos(worst[i].position, worst[ordering[i]].position);
+                touched[i] = touched[ordering[i]] = 1;
+            }
+        }
+        if (agent.getFinalScore() <= bestScore) {
+            bestScore = agent.getFinalScore();
+            bestMapping = agent._mapping;
+        }
+    }
+    agent._mapping = bestMapping;
+    agent.makeDirty();
+}
+
+TEST(MutatorsTest, GreedyMutationMatchesTrialsScoredAfresh) {
+    PreparedNetworks nets(ringSif("a", 14, 4), ringSif("b", 15, 3) + "b0 pp b7\nb2 pp b11\n", [](UserSettings& s) {
+        s.weightPairsum = 1.0;
+        s.weightNodeDist = 0.5;
+    });
+    ASSERT_TRUE(nets.ok);
+    AgentMgr mgr(nets.data);
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        MTRand rng(seed);
+        Agent* fast = shuffledAgent(mgr, rng);
+        fast->getFinalScore();  // the child of a scored parent starts with up-to-date caches
+        Agent* plain = mgr.newAgent();
+        plain->copyFrom(*fast);
+        Mutators::greedyMutation(*fast, rng, 4);
+        plainGreedyMutation(*plain, 4);
+        EXPECT_EQ(plain->_mapping.ids, fast->_mapping.ids);
+        EXPECT_EQ(plain->getFinalScore(), fast->getFinalScore());
+        const Agent fresh(nets.data, fast->_mapping);
+        EXPECT_EQ(fresh.getFinalScore(), fast->getFinalScore());
+        mgr.deleteAgent(plain);
+    }
+}
+
 TEST_F(OperatorTest, ConservativeOperatorMakesTwentyMoves) {
     ASSERT_TRUE(nets.ok);
     for (uint32_t seed = 1; seed <= 10; ++seed) {

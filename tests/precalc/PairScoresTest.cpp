@@ -85,8 +85,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     PrecalcRun first;
     load(first, 1);
     ASSERT_TRUE(first.prepareAndPrecalc());
-    const std::string name =
-        "grsigs-" + std::to_string(first.proteins.NodeNamesChecksum()) + ".bin";
+    const std::string name = first.data.GraphletWorkFile();
     const Lines computed = {
         "DataHolder: Setting up graphlet score lookup matrix (file: " + name + ")...",
         "DataHolder: Precalculating graphlet scores...",
@@ -97,9 +96,9 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     EXPECT_EQ(first.lines("DataHolder: Dumped"), Lines{computed[2]});
     ASSERT_TRUE(testsupport::fileExists(name));
 
-    // The file is keyed by names only: changed signatures still read the old table.
+    // The same signatures read the file back.
     PrecalcRun second;
-    load(second, 50);
+    load(second, 1);
     ASSERT_TRUE(second.prepareAndPrecalc());
     EXPECT_EQ(second.lines("DataHolder: Setting up g"), Lines{computed[0]});
     EXPECT_TRUE(second.lines("DataHolder: Precalculating g").empty());
@@ -107,6 +106,19 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     for (uint32_t y = 0; y < 3; ++y)
         for (uint32_t x = 0; x < 4; ++x)
             EXPECT_EQ(second.data.graphletScores.at(x, y), first.data.graphletScores.at(x, y));
+
+    // Other signatures under the same names make a table and a file of their own.
+    PrecalcRun changed;
+    load(changed, 50);
+    ASSERT_TRUE(changed.prepareAndPrecalc());
+    EXPECT_NE(changed.data.GraphletWorkFile(), name);
+    EXPECT_EQ(changed.lines("DataHolder: Precalculating g"), Lines{computed[1]});
+    bool differs = false;
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            differs = differs || changed.data.graphletScores.at(x, y) != first.data.graphletScores.at(x, y);
+    EXPECT_TRUE(differs);
+    EXPECT_TRUE(testsupport::fileExists(changed.data.GraphletWorkFile()));
 
     Matrix<double> wrongSize;
     wrongSize.reset(2, 2, 0.5);

@@ -44,7 +44,9 @@ bool PrecalcRun::prepare() {
 bool PrecalcRun::precalc(ThreadPool* pool) {
     data.threadPool = pool;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     bool ok = data.Precalc();
+    errors += testing::internal::GetCapturedStderr();
     output += testing::internal::GetCapturedStdout();
     return ok;
 }

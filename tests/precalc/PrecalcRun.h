@@ -16,6 +16,7 @@ struct PrecalcRun {
     ProteinHolder proteins{settings};
     DataHolder data{settings};
     std::string output;  // standard output of prepare() and precalc()
+    std::string errors;  // standard error of precalc()
 
     PrecalcRun();
 

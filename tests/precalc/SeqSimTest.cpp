@@ -99,8 +99,7 @@ TEST_F(SeqSimTest, UnknownProteinsFailTheRun) {
                   "ReadSEQSIMMatrix: There were errors.",
               }));
     EXPECT_FALSE(run.data.precalculated);
-    EXPECT_FALSE(testsupport::fileExists(
-        "seqsim-" + std::to_string(run.proteins.NodeNamesChecksum()) + ".bin"));
+    EXPECT_FALSE(testsupport::fileExists(run.data.SeqSimWorkFile()));
 }
 
 TEST_F(SeqSimTest, MissingFileFailsTheRun) {
@@ -114,20 +113,34 @@ TEST_F(SeqSimTest, MissingFileFailsTheRun) {
 
 TEST_F(SeqSimTest, MalformedLinesAreReportedAndSkipped) {
     PrecalcRun run;
-    setUp(run, 0, 0, "A X\n\nA Y abc\n   \nA Z 0.25 extra\nB|isoform X 0.5\n");
+    setUp(run, 0, 0, "\xEF\xBB\xBF" "A X\n\nA Y abc\n   \nA Z 0.25 extra\nB|isoform X 0.5\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
     EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
               (Lines{
-                  "ReadSEQSIMMatrix WARNING: Skipping line 1 (expected two proteins and a number)",
-                  "ReadSEQSIMMatrix WARNING: Skipping line 3 (expected two proteins and a number)",
-                  "ReadSEQSIMMatrix WARNING: Skipping line 4 (expected two proteins and a number)",
                   "ReadSEQSIMMatrix WARNING: Excess data on line 5 (expected 3 entries per line)",
                   "ReadSEQSIMMatrix: ... Done!",
               }));
+    EXPECT_EQ(run.errors,
+              "ReadSEQSIMMatrix: sim.txt:1: expected two proteins and a number, skipped\n"
+              "ReadSEQSIMMatrix: sim.txt:3: similarity 'abc' is not a number, skipped\n"
+              "ReadSEQSIMMatrix: sim.txt:4: expected two proteins and a number, skipped\n"
+              "ReadSEQSIMMatrix: sim.txt: 3 of 6 lines skipped: not a list of protein pairs with similarities?\n");
     EXPECT_EQ(stored(run, "A", "X"), 0.3);
     EXPECT_EQ(stored(run, "A", "Y"), 0.3);
     EXPECT_EQ(stored(run, "A", "Z"), 0.75);
     EXPECT_EQ(stored(run, "B", "X"), 0.5);
+}
+
+TEST_F(SeqSimTest, NonFiniteSimilaritiesFailTheFile) {
+    for (const char* number : {"nan", "-inf", "1e999", "infinity"}) {
+        SCOPED_TRACE(number);
+        PrecalcRun run;
+        setUp(run, 0, 0, std::string("A X 0.5\nA Y ") + number + "\n");
+        EXPECT_FALSE(run.prepareAndPrecalc());
+        EXPECT_EQ(run.lines("ReadSEQSIMMatrix"), Lines{"ReadSEQSIMMatrix: There were errors."});
+        EXPECT_EQ(run.errors, std::string("ReadSEQSIMMatrix: sim.txt:2: similarity '") + number +
+                                  "' is not a finite number\n");
+    }
 }
 
 TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
@@ -141,37 +154,48 @@ TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
     EXPECT_EQ(run.data.seqSimScores.width, 0u);
 }
 
-TEST_F(SeqSimTest, WorkFileReplacesTheTextUntilDeleted) {
+// The work file is keyed by the text it was made from: the same text reads
+// it back, an edited one (or another group) makes its own.
+TEST_F(SeqSimTest, WorkFileFollowsTheTextItWasMadeFrom) {
     PrecalcRun first;
     setUp(first, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(first.prepareAndPrecalc());
-    const std::string name =
-        "seqsim-" + std::to_string(first.proteins.NodeNamesChecksum()) + ".bin";
+    const std::string name = first.data.SeqSimWorkFile();
+    EXPECT_EQ(name.compare(0, 7, "seqsim-"), 0);
     ASSERT_TRUE(testsupport::fileExists(name));
 
-    PrecalcRun second;
-    setUp(second, 0, 0, "A X 0.1\n");
-    ASSERT_TRUE(second.prepareAndPrecalc());
-    EXPECT_EQ(second.lines("DataHolder: Loading"),
+    PrecalcRun same;
+    setUp(same, 0, 0, "A X 0.8\n");
+    ASSERT_TRUE(same.prepareAndPrecalc());
+    EXPECT_EQ(same.data.SeqSimWorkFile(), name);
+    EXPECT_EQ(same.lines("DataHolder: Loading"),
               Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)"});
-    EXPECT_EQ(stored(second, "A", "X"), 1.0 - 0.8);
 
-    ASSERT_EQ(remove(name.c_str()), 0);
+    PrecalcRun edited;
+    setUp(edited, 0, 0, "A X 0.1\n");
+    ASSERT_TRUE(edited.prepareAndPrecalc());
+    EXPECT_NE(edited.data.SeqSimWorkFile(), name);
+    EXPECT_EQ(edited.lines("DataHolder: Loading"),
+              (Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)",
+                     "DataHolder: Loading sequence similarity from text file (may take a while...)"}));
+    EXPECT_EQ(stored(edited, "A", "X"), 1.0 - 0.1);
+    EXPECT_TRUE(testsupport::fileExists(edited.data.SeqSimWorkFile()));
+
     PrecalcRun third;
-    setUp(third, 0, 0, "A X 0.1\n");
+    setUp(third, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(third.prepareAndPrecalc());
-    EXPECT_EQ(stored(third, "A", "X"), 1.0 - 0.1);
+    EXPECT_EQ(stored(third, "A", "X"), 1.0 - 0.8);
 
     // A file of other dimensions would be indexed beyond its end: parse the text.
     Matrix<double> wrongSize;
     wrongSize.reset(3, 2, 0.5);
     ASSERT_TRUE(wrongSize.writeToFile(name, true));
     PrecalcRun fourth;
-    setUp(fourth, 0, 0, "A X 0.4\n");
+    setUp(fourth, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(fourth.prepareAndPrecalc());
     EXPECT_EQ(fourth.lines("DataHolder: WARNING"),
               Lines{"DataHolder: WARNING: Work file " + name + " is 3x2 instead of 3x4, ignoring it"});
-    EXPECT_EQ(stored(fourth, "A", "X"), 1.0 - 0.4);
+    EXPECT_EQ(stored(fourth, "A", "X"), 1.0 - 0.8);
     EXPECT_EQ(fourth.data.seqSimScores.height, 4u);
 }
 
@@ -183,7 +207,7 @@ TEST_F(SeqSimTest, WorkFileOfAnotherNullValueIsParsedAgain) {
     PrecalcRun first;
     setUp(first, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(first.prepareAndPrecalc());
-    const std::string name = "seqsim-" + std::to_string(first.proteins.NodeNamesChecksum()) + ".bin";
+    const std::string name = first.data.SeqSimWorkFile();
     ASSERT_TRUE(testsupport::fileExists(name));
 
     PrecalcRun second;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "main/ProgramState.h"
 #include "support/TestSupport.h"
@@ -139,6 +141,41 @@ TEST(UserSettingsTest, CheckAndApplyMessages) {
         EXPECT_EQ(settings.CheckAndApply(), c.passes);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
         EXPECT_EQ(settings.applied, c.passes);
+    }
+}
+
+// Settings under which the colony cannot improve anything are refused by
+// name; negative edit costs may be meant as bonuses and pass.
+TEST(UserSettingsTest, CheckAndApplyRefusesAColonyThatCannotRun) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> values;
+        bool seqSimFile;
+        const char* output;  // null: passes
+    };
+    const Case cases[] = {
+        {{{"weightGED", "0"}}, false,
+         "Settings: ERROR: no score term is active: weightGED, weightPairsum, weightGraphlets, weightNodeDist and "
+         "weightSeqSim (with a --seqsim file) are all 0\n"},
+        {{{"weightGED", "0"}, {"weightSeqSim", "1"}}, false,
+         "Settings: ERROR: no score term is active: weightGED, weightPairsum, weightGraphlets, weightNodeDist and "
+         "weightSeqSim (with a --seqsim file) are all 0\n"},
+        {{{"weightGED", "0"}, {"weightSeqSim", "1"}}, true, nullptr},
+        {{{"weightGED", "0"}, {"weightNodeDist", "0.5"}}, false, nullptr},
+        {{{"weightPairsum", "-1"}}, false, "Settings: ERROR: weightPairsum is negative (-1)\n"},
+        {{{"pairWeightGED", "-0.5"}}, false, "Settings: ERROR: pairWeightGED is negative (-0.5)\n"},
+        {{{"basicHealth", "0"}}, false, "Settings: ERROR: basicHealth must be above 0\n"},
+        {{{"basicHealth", "-3"}}, false, "Settings: ERROR: basicHealth must be above 0\n"},
+        {{{"edgeAddedGEDScore", "-1"}, {"nodeRemovedGEDScore", "-2"}}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.values[0].first) + "=" + c.values[0].second);
+        UserSettings settings;
+        if (c.seqSimFile) settings.seqSimFile = "scores.txt";
+        for (const auto& value : c.values) ASSERT_TRUE(settings.unserialize(value.first, value.second));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(settings.CheckAndApply(), c.output == nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output ? c.output : "");
+        EXPECT_EQ(settings.applied, c.output == nullptr);
     }
 }
 

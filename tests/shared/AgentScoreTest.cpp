@@ -118,8 +118,10 @@ TEST(AgentScoreTest, FinalScoreWeighsTheActiveTerms) {
 
 TEST(AgentScoreTest, NoActiveTermGivesNaN) {
     AlignmentFixture fixture;
-    fixture.settings.weightGED = 0.0;
     ASSERT_TRUE(fixture.load(kLinkAB, kLinkXY));
+    // The settings check refuses this; the agent must still not divide into a number.
+    fixture.settings.weightGED = 0.0;
+    fixture.settings.gedActive = false;
     Agent agent(fixture.data, fixture.data.varMapping);
     EXPECT_TRUE(std::isnan(agent.getFinalScore()));
     EXPECT_FALSE(agent._finalDirty);

@@ -63,7 +63,11 @@ TEST(AgentTest, SwapMarksWhatItChanges) {
         EXPECT_EQ(agent._mapping.node[0], nullptr);
         EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{5, 1, 2}));
         EXPECT_EQ(agent._pairDirty, c.stale);
-        EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 1}));
+        // The whole-mapping tally was up to date and follows the swap.
+        EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 0}));
+        const Agent fresh(fixture.data, agent._mapping);
+        fresh._UpdateMappingGED();
+        EXPECT_EQ(nonZeroCounts(fresh._gedInfo), nonZeroCounts(agent._gedInfo));
         EXPECT_FALSE(agent._mapping.hashValid);
     }
 }

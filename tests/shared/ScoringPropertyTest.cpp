@@ -137,10 +137,14 @@ TEST(ScoringPropertyTest, IncrementalCachesEqualAFreshAgent) {
         for (unsigned step = 0; step < 60; ++step) {
             switch (rng() % 4) {
                 case 0:
-                case 1:
+                case 1: {
+                    // An up-to-date tally is kept up to date by the swap, not recomputed.
+                    const bool tallyKnown = !agent._gedInfoDirty;
                     agent._swapMappingPos(data.firstNotPrematched + rng() % free,
                                           data.firstNotPrematched + rng() % free);
+                    ASSERT_EQ(tallyKnown, !agent._gedInfoDirty);
                     break;
+                }
                 case 2:
                     other._mapping = shuffled(data, rng);
                     other.makeDirty();

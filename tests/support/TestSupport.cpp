@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +75,52 @@ RunResult runTolvar(const std::vector<std::string>& args) {
     size_t got;
     while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
     int status = pclose(pipe);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+    result.errors = readFile(errTemplate);
+    unlink(errTemplate);
+    return result;
+}
+
+RunResult runTolvarAndSignal(const std::vector<std::string>& args, const std::string& marker,
+                             const std::vector<int>& signals) {
+    char errTemplate[] = "/tmp/tolvar-stderr-XXXXXX";
+    int errFd = mkstemp(errTemplate);
+    int out[2];
+    if (errFd < 0 || pipe(out) != 0) throw std::runtime_error("mkstemp or pipe failed");
+    std::vector<std::string> words = {TOLVAR_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        close(out[0]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(errFd);
+    RunResult result{-1, "", ""};
+    size_t sent = 0, searchFrom = 0;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0) {
+        result.output.append(buffer, size_t(got));
+        size_t found = result.output.find(marker, searchFrom);
+        if (sent < signals.size() && found != std::string::npos) {
+            kill(child, signals[sent++]);
+            searchFrom = result.output.size();
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
     result.errors = readFile(errTemplate);

@@ -36,4 +36,11 @@ struct RunResult {
 // Runs the tolvar binary with the given arguments in the current directory.
 RunResult runTolvar(const std::vector<std::string>& args);
 
+// Runs tolvar like runTolvar, and sends it each of the signals once its
+// standard output holds marker (the signals go in order, each after the
+// output that follows the previous one holds the marker again). Nothing here
+// waits for a time: only for output, or for the end of the process.
+RunResult runTolvarAndSignal(const std::vector<std::string>& args, const std::string& marker,
+                             const std::vector<int>& signals);
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 TEST(MTRandTest, MatchesReferenceMersenneTwister) {
     for (uint32_t seed : {5489u, 0u, 1u, 4294967295u, 19650218u}) {
@@ -63,4 +64,56 @@ TEST(MTRandTest, HashMixesBothClocksAndAdvancesItsCounter) {
     for (int i = 0; i < 7; ++i) lowestByte *= 257u;
     EXPECT_EQ(MTRand::hash(1, 0), lowestByte + counter + 2);
     EXPECT_EQ(MTRand::hash(0, 1), (counter + 3) ^ lowestByte);
+}
+
+namespace {
+
+// Undoes the output tempering, giving back the state word that was drawn.
+uint32_t untemper(uint32_t y) {
+    y ^= y >> 18;
+    y ^= (y << 15) & 0xefc60000u;
+    // Each pass fixes 7 (then 11) more bits of the shifted-xor steps.
+    uint32_t x = y;
+    for (int i = 0; i < 5; ++i) x = y ^ ((x << 7) & 0x9d2c5680u);
+    y = x;
+    for (int i = 0; i < 3; ++i) x = y ^ (x >> 11);
+    return x;
+}
+
+std::vector<uint32_t> draw(MTRand& rng, size_t count) {
+    std::vector<uint32_t> words(count);
+    for (uint32_t& word : words) word = rng.drawWord();
+    return words;
+}
+
+}  // namespace
+
+// A reseeded generator hands out its filled state first and then runs the
+// Mersenne Twister recurrence over it: x[k + 624] follows from x[k], x[k + 1]
+// and x[k + 397] across every fill chunk and regeneration.
+TEST(MTRandTest, ReseededStateFollowsTheRecurrence) {
+    MTRand rng(1);
+    rng.reseed(12345);
+    std::vector<uint32_t> state = draw(rng, 3 * 624);
+    for (uint32_t& word : state) word = untemper(word);
+    for (size_t k = 0; k + 624 < state.size(); ++k) {
+        const uint32_t y = (state[k] & 0x80000000u) | (state[k + 1] & 0x7fffffffu);
+        ASSERT_EQ(state[k + 624], state[k + 397] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u)) << "word " << k;
+    }
+}
+
+TEST(MTRandTest, ReseedGivesTheKeysStreamWhateverCameBefore) {
+    MTRand fresh(7);
+    fresh.reseed(99);
+    const std::vector<uint32_t> expected = draw(fresh, 700);
+    for (size_t used : {0u, 5u, 624u, 1000u}) {
+        SCOPED_TRACE(used);
+        MTRand rng(3);
+        draw(rng, used);
+        rng.reseed(99);
+        EXPECT_EQ(expected, draw(rng, 700));
+    }
+    MTRand other(7);
+    other.reseed(100);
+    EXPECT_NE(expected, draw(other, 700));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +160,11 @@ void waitAtGate(MTRand&, void* gate, void* counter, void*) {
     static_cast<std::atomic<int>*>(counter)->fetch_add(1);
 }
 
+void countOrRefuseMemory(MTRand&, void* counter, void* refuse, void*) {
+    if (refuse) throw std::bad_alloc();
+    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
+
 }  // namespace
 
 // A batch's wait returns when its own jobs are done, even while a job of
@@ -183,6 +189,31 @@ TEST(ThreadPoolTest, BatchesCompleteOnTheirOwn) {
         pool.run(free);
         EXPECT_EQ(counted.load(), 2000);
         EXPECT_TRUE(pool.isIdle());
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+// Refused memory in a job must reach the thread that waits for its batch,
+// not end the process from a worker.
+TEST(ThreadPoolTest, AJobsExceptionIsThrownAgainOnTheWaitingThread) {
+    testing::internal::CaptureStdout();
+    {
+        ThreadPool pool;
+        pool.start(2);
+        std::atomic<int> counter(0);
+        int refuse = 1;
+        for (int job = 0; job < 10; ++job) pool.addJob(countOrRefuseMemory, &counter, job == 3 ? &refuse : nullptr, nullptr);
+        EXPECT_THROW(pool.waitUntilEmpty(), std::bad_alloc);
+        EXPECT_EQ(counter.load(), 9);
+        // Handed on once: the next batch runs and waits as usual.
+        pool.addJob(countOrRefuseMemory, &counter, nullptr, nullptr);
+        EXPECT_NO_THROW(pool.waitUntilEmpty());
+        EXPECT_EQ(counter.load(), 10);
+
+        JobBatch own;
+        for (int job = 0; job < 10; ++job) own.add(countOrRefuseMemory, &counter, job == 7 ? &refuse : nullptr, nullptr);
+        EXPECT_THROW(pool.run(own), std::bad_alloc);
+        EXPECT_EQ(counter.load(), 19);
     }
     testing::internal::GetCapturedStdout();
 }

@@ -1,0 +1,80 @@
+#include "alignment/AgentPairing.h"
+
+#include "input/ProteinHolder.h"
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+#include "shared/Agent.h"
+
+namespace AgentPairing {
+
+IdPairing ofAgent(const Agent& agent) {
+    const bool varIsGroup0 = agent._settings->varGroup == 0;
+    IdPairing pairing(agent._holder->proteins->nodesById[0].size() + 1, 0);
+    for (size_t p = 0; p < agent._mapping.size(); ++p) {
+        const uint32_t varId = agent._mapping.ids[p], refId = agent._refMapping.ids[p];
+        if (varId == 0 || refId == 0) continue;
+        if (varIsGroup0) pairing[varId] = refId;
+        else pairing[refId] = varId;
+    }
+    return pairing;
+}
+
+namespace {
+
+// The free slot with a reference node whose graphlet value for varId is
+// lowest and at most 1 (ties to the later slot); positions.size() for none.
+size_t bestFreeSlot(const DataHolder& holder, const NodeMapping& mapping, uint32_t varId) {
+    const NodeMapping& reference = holder.refMapping;
+    size_t best = mapping.size();
+    double bestValue = 1.0;
+    for (size_t j = holder.firstNotPrematched; j < mapping.size(); ++j) {
+        if (mapping.ids[j] != 0 || reference.ids[j] == 0) continue;
+        const double value = holder.graphletScores.at(varId, reference.ids[j]);
+        if (bestValue >= value) {
+            best = j;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+NodeMapping mappingOf(const DataHolder& holder, const std::vector<ListedPair>& pairs, bool complete) {
+    const NodeMapping& defaults = holder.varMapping;
+    const size_t positions = defaults.size();
+    const bool varIsGroup0 = holder.settings.varGroup == 0;
+    NodeMapping mapping;
+    mapping.ids.assign(positions, 0);
+    mapping.node.assign(positions, nullptr);
+    std::vector<uint8_t> placed(positions + 1, 0);  // by variable id
+    auto place = [&](size_t position, uint32_t varId) {
+        mapping.ids[position] = varId;
+        mapping.node[position] = defaults.node[varId - 1];
+        placed[varId] = 1;
+    };
+
+    // Position p holds the reference node of id p + 1; prematched pairs share ids.
+    for (size_t p = 0; p < holder.firstNotPrematched; ++p) place(p, uint32_t(p + 1));
+    for (const ListedPair& pair : pairs) {
+        const uint32_t varId = varIsGroup0 ? pair.id0 : pair.id1;
+        const uint32_t refId = varIsGroup0 ? pair.id1 : pair.id0;
+        place(refId - 1, varId);
+    }
+
+    size_t nextBesideNothing = 0;
+    while (nextBesideNothing < positions && holder.refMapping.ids[nextBesideNothing] != 0) ++nextBesideNothing;
+    for (size_t p = 0; p < positions; ++p) {
+        const uint32_t varId = defaults.ids[p];
+        if (varId == 0 || placed[varId]) continue;
+        size_t slot = complete ? bestFreeSlot(holder, mapping, varId) : positions;
+        if (slot == positions) {
+            while (mapping.ids[nextBesideNothing] != 0) ++nextBesideNothing;
+            slot = nextBesideNothing;
+        }
+        place(slot, varId);
+    }
+    return mapping;
+}
+
+}  // namespace AgentPairing

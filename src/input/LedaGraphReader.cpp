@@ -1,0 +1,116 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "input/ProteinHolder.h"
+#include "main/StringUtils.h"
+
+namespace {
+
+// The lines of a LEDA file that carry content, with their 1-based numbers;
+// '#' comment lines and blank lines are skipped.
+class LedaLines {
+public:
+    LedaLines(std::istream& in, const std::string& path) : _in(in), _path(path) {}
+
+    bool next(std::string& line) {
+        while (std::getline(_in, line)) {
+            ++_number;
+            chompNewline(line);
+            size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos || line[start] == '#') continue;
+            line.erase(0, start);
+            return true;
+        }
+        return false;
+    }
+
+    // Reads a line holding one integer; false after reporting a missing or
+    // malformed one.
+    bool number(const char* what, long& value) {
+        std::string line;
+        if (!next(line)) return fail(std::string("missing ") + what);
+        char* end = nullptr;
+        value = strtol(line.c_str(), &end, 10);
+        if (end == line.c_str()) return fail(std::string("expected ") + what);
+        return true;
+    }
+
+    bool fail(const std::string& what) const {
+        fprintf(stderr, "ReadLEDA ERROR: %s line %u: %s\n", _path.c_str(), _number, what.c_str());
+        return false;
+    }
+
+private:
+    std::istream& _in;
+    const std::string& _path;
+    unsigned _number = 0;
+};
+
+// "|{name}|" -> name; false when the line has no such label.
+bool label(const std::string& line, std::string& name) {
+    size_t open = line.find("|{");
+    size_t close = line.rfind("}|");
+    if (open != 0 || close == std::string::npos || close < 2) return false;
+    name = line.substr(2, close - 2);
+    return true;
+}
+
+}  // namespace
+
+bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
+    std::ifstream in(path);
+    if (!in) {
+        fprintf(stderr, "ReadLEDA ERROR: File not found: %s\n", path.c_str());
+        return false;
+    }
+    LedaLines lines(in, path);
+    std::string line;
+    if (!lines.next(line) || line.compare(0, 10, "LEDA.GRAPH") != 0) return lines.fail("no LEDA.GRAPH header");
+    std::string nodeType, edgeType;
+    if (!lines.next(nodeType) || !lines.next(edgeType)) return lines.fail("missing the node and edge types");
+
+    // Without the optional direction line (-1 directed, -2 undirected) a
+    // LEDA graph is directed.
+    long nodeCount = 0;
+    if (!lines.number("the node count", nodeCount)) return false;
+    const bool undirected = nodeCount == -2;
+    if ((nodeCount == -1 || nodeCount == -2) && !lines.number("the node count", nodeCount)) return false;
+    if (nodeCount < 0) return lines.fail("expected the node count");
+
+    // Parsed whole before anything is loaded, so a damaged file adds nothing.
+    std::vector<std::string> names;
+    for (long i = 0; i < nodeCount; ++i) {
+        std::string name;
+        if (!lines.next(line)) return lines.fail("missing node lines");
+        if (!label(line, name)) return lines.fail("expected a node line |{name}|");
+        fixProteinName(name);
+        names.push_back(name);
+    }
+    long edgeCount = 0;
+    if (!lines.number("the edge count", edgeCount)) return false;
+    if (edgeCount < 0) return lines.fail("expected the edge count");
+    std::vector<std::pair<long, long>> edges;
+    for (long i = 0; i < edgeCount; ++i) {
+        if (!lines.next(line)) return lines.fail("missing edge lines");
+        std::istringstream words(line);
+        long source = 0, target = 0;
+        if (!(words >> source >> target) || source < 1 || target < 1 || source > nodeCount || target > nodeCount)
+            return lines.fail("expected an edge line with two node numbers from 1 to " + std::to_string(nodeCount));
+        edges.emplace_back(source - 1, target - 1);
+    }
+
+    for (const std::string& name : names) Get(group, name, true);
+    unsigned connections = 0;
+    for (const auto& edge : edges) {
+        const std::string& a = names[size_t(edge.first)];
+        const std::string& b = names[size_t(edge.second)];
+        if (_AddPairByName(group, a, b) && (!undirected || _AddPairByName(group, b, a))) ++connections;
+    }
+    printf("ReadLEDA: %s -> %u connections (group %u, %s)\n", path.c_str(), connections, group,
+           undirected ? "undirected" : "directed");
+    return true;
+}

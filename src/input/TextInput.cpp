@@ -1,0 +1,91 @@
+#include "input/TextInput.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const unsigned kWarningsShown = 10;
+
+// 1-based line of the first NUL byte, or 0 when there is none.
+unsigned findNulLine(std::ifstream& in) {
+    char buffer[1 << 16];
+    unsigned line = 1;
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        std::streamsize got = in.gcount();
+        const char* end = buffer + got;
+        const char* nul = static_cast<const char*>(memchr(buffer, '\0', size_t(got)));
+        const char* stop = nul ? nul : end;
+        for (const char* c = buffer; c != stop; ++c)
+            if (*c == '\n') ++line;
+        if (nul) return line;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TextOpenResult openTextInput(const char* reader, const std::string& path, std::ifstream& in) {
+    in.open(path, std::ios::binary);
+    if (!in) return TextOpenResult::kNotFound;
+    if (unsigned line = findNulLine(in)) {
+        fprintf(stderr, "%s: %s:%u: holds a NUL byte: not a text file, not read\n", reader, path.c_str(), line);
+        in.close();
+        return TextOpenResult::kNotText;
+    }
+    in.clear();
+    in.seekg(0);
+    char mark[3] = {0, 0, 0};
+    in.read(mark, 3);
+    bool hasMark = in.gcount() == 3 && memcmp(mark, "\xEF\xBB\xBF", 3) == 0;
+    in.clear();
+    in.seekg(hasMark ? 3 : 0);
+    return TextOpenResult::kOpened;
+}
+
+InputDiagnostics::InputDiagnostics(const char* reader, const std::string& path) : _reader(reader), _path(path) {}
+
+void InputDiagnostics::_print(unsigned line, const char* format, va_list args) {
+    fprintf(stderr, "%s: %s:%u: ", _reader, _path.c_str(), line);
+    vfprintf(stderr, format, args);
+    fputc('\n', stderr);
+}
+
+void InputDiagnostics::warn(unsigned line, const char* format, ...) {
+    if (++_warnings > kWarningsShown) return;
+    va_list args;
+    va_start(args, format);
+    _print(line, format, args);
+    va_end(args);
+    if (_warnings == kWarningsShown)
+        fprintf(stderr, "%s: %s: further warnings are only counted\n", _reader, _path.c_str());
+}
+
+void InputDiagnostics::error(unsigned line, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    _print(line, format, args);
+    va_end(args);
+}
+
+void InputDiagnostics::summary(const char* format, ...) {
+    fprintf(stderr, "%s: %s: ", _reader, _path.c_str());
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    fputc('\n', stderr);
+}
+
+NumberParse parseNumber(const std::string& word, double& value) {
+    const char* start = word.c_str();
+    char* end = nullptr;
+    double parsed = strtod(start, &end);
+    if (end == start || *end != '\0') return NumberParse::kNotANumber;
+    if (!std::isfinite(parsed)) return NumberParse::kNotFinite;
+    value = parsed;
+    return NumberParse::kFinite;
+}

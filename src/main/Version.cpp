@@ -1,0 +1,3 @@
+#include "main/Version.h"
+
+const char* tolvarVersion() { return TOLVAR_VERSION; }

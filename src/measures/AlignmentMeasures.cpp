@@ -1,0 +1,119 @@
+#include "measures/AlignmentMeasures.h"
+
+#include <algorithm>
+#include <numeric>
+#include <sstream>
+
+#include "input/ProteinHolder.h"
+
+namespace {
+
+double ratio(uint64_t part, uint64_t whole) { return whole == 0 ? 0.0 : double(part) / double(whole); }
+
+// Connected pieces of the conserved links, by union-find over G1's ids.
+class LinkPieces {
+public:
+    explicit LinkPieces(uint32_t nodeCount) : _parent(nodeCount + 1), _links(nodeCount + 1, 0) {
+        std::iota(_parent.begin(), _parent.end(), 0u);
+    }
+
+    void add(uint32_t a, uint32_t b) {
+        uint32_t rootA = _root(a), rootB = _root(b);
+        if (rootA != rootB) {
+            _parent[rootB] = rootA;
+            _links[rootA] += _links[rootB];
+        }
+        ++_links[rootA];
+    }
+
+    uint32_t mostLinks() const { return *std::max_element(_links.begin(), _links.end()); }
+
+private:
+    uint32_t _root(uint32_t id) {
+        while (_parent[id] != id) id = _parent[id] = _parent[_parent[id]];
+        return id;
+    }
+
+    std::vector<uint32_t> _parent;
+    std::vector<uint32_t> _links;  // valid at roots
+};
+
+}  // namespace
+
+AlignmentMeasures::AlignmentMeasures(const ProteinHolder& proteins) {
+    for (unsigned group = 0; group < 2; ++group) {
+        const std::vector<ProteinNode*>& nodes = proteins.nodesById[group];
+        _nodeCount[group] = uint32_t(nodes.size());
+        _neighbours[group].assign(nodes.size() + 1, {});
+        for (const ProteinNode* node : nodes) {
+            std::vector<uint32_t>& ids = _neighbours[group][node->id];
+            for (const Node* other : node->adjacent) ids.push_back(static_cast<const ProteinNode*>(other)->id);
+            std::sort(ids.begin(), ids.end());
+            for (uint32_t id : ids)
+                if (node->id < id) _links[group].emplace_back(node->id, id);
+        }
+    }
+    const bool fewerProteins = _nodeCount[1] < _nodeCount[0];
+    const bool fewerLinks = _nodeCount[1] == _nodeCount[0] && _links[1].size() < _links[0].size();
+    _smaller = fewerProteins || fewerLinks ? 1 : 0;
+}
+
+bool AlignmentMeasures::_linked(unsigned group, uint32_t a, uint32_t b) const {
+    const std::vector<uint32_t>& ids = _neighbours[group][a];
+    return std::binary_search(ids.begin(), ids.end(), b);
+}
+
+MeasureValues AlignmentMeasures::compute(const IdPairing& pairing, const IdPairs* truePairs) const {
+    const unsigned g1 = _smaller, g2 = 1 - _smaller;
+    // partner[id in G1] = id in G2, and whether a G2 protein is someone's partner.
+    std::vector<uint32_t> partner(_nodeCount[g1] + 1, 0);
+    std::vector<uint8_t> isPartner(_nodeCount[g2] + 1, 0);
+    for (uint32_t id0 = 1; id0 < pairing.size(); ++id0) {
+        const uint32_t id1 = pairing[id0];
+        if (id1 == 0) continue;
+        if (g1 == 0) partner[id0] = id1;
+        else partner[id1] = id0;
+        isPartner[g1 == 0 ? id1 : id0] = 1;
+    }
+
+    uint64_t conserved = 0;
+    LinkPieces pieces(_nodeCount[g1]);
+    for (const auto& link : _links[g1]) {
+        const uint32_t a = partner[link.first], b = partner[link.second];
+        if (a != 0 && b != 0 && _linked(g2, a, b)) {
+            ++conserved;
+            pieces.add(link.first, link.second);
+        }
+    }
+    uint64_t induced = 0;
+    for (const auto& link : _links[g2])
+        if (isPartner[link.first] && isPartner[link.second]) ++induced;
+
+    const uint64_t links1 = _links[g1].size();
+    MeasureValues values;
+    values.ec = ratio(conserved, links1);
+    values.ics = ratio(conserved, induced);
+    values.s3 = ratio(conserved, links1 + induced - conserved);
+    values.lccs = ratio(pieces.mostLinks(), links1);
+    if (truePairs) {
+        uint64_t held = 0;
+        for (const auto& pair : *truePairs)
+            if (pair.first < pairing.size() && pairing[pair.first] == pair.second) ++held;
+        values.nc = ratio(held, truePairs->size());
+        values.hasNC = true;
+    }
+    return values;
+}
+
+std::string measureLines(const MeasureValues& values, const std::string& prefix) {
+    std::ostringstream out;
+    auto line = [&](const std::string& label, double value) {
+        out << prefix << label << std::string(label.size() < 24 ? 24 - label.size() : 1, ' ') << value << '\n';
+    };
+    line("EC:", values.ec);
+    line("ICS:", values.ics);
+    line("S3:", values.s3);
+    line("LCCS:", values.lccs);
+    if (values.hasNC) line("NC:", values.nc);
+    return out.str();
+}

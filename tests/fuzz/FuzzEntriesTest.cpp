@@ -1,0 +1,45 @@
+// Every seed of every fuzz target, fed through the target's entry as the
+// fuzzer feeds it, so the suite (and its sanitizer builds) keep each entry
+// working; seeds are well-formed inputs and must be accepted whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FuzzEntries.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> paths;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool runEntry(fuzzentry::Entry entry, const fs::path& path) {
+    std::string bytes = testsupport::readFile(path.string());
+    testsupport::ScopedTempDir dir;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    bool accepted = entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    return accepted;
+}
+
+TEST(FuzzEntries, EverySeedIsAccepted) {
+    for (const fuzzentry::Target* target = fuzzentry::kTargets; target->name; ++target) {
+        std::vector<fs::path> seeds = filesIn(fs::path(TOLVAR_FUZZ_DIR) / "corpus" / target->name);
+        EXPECT_FALSE(seeds.empty()) << "no seed for " << target->name;
+        for (const fs::path& seed : seeds) EXPECT_TRUE(runEntry(target->entry, seed)) << seed;
+    }
+}
+
+}  // namespace

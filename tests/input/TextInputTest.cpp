@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "InputFixture.h"
+#include "input/TextInput.h"
+
+using testsupport::writeFile;
+
+namespace {
+
+class TextInput : public InputFixture {};
+
+TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByte) {
+    struct Case {
+        const char* reader;
+        std::function<bool(ProteinHolder&)> read;
+    };
+    const Case cases[] = {
+        {"ReadNetwork", [](ProteinHolder& holder) { return holder.ReadNetwork("f.bin"); }},
+        {"ReadNetworkSIF", [](ProteinHolder& holder) { return holder.ReadNetworkSIF("f.bin", 0); }},
+        {"ReadGraphletSigs", [](ProteinHolder& holder) { return holder.ReadGraphletSigs("f.bin", 0); }},
+        {"ReadBLASTMatrix", [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("f.bin", false); }},
+    };
+    // Looks like text up to the NUL byte on its third line.
+    writeFile("f.bin", std::string("1 1\nG0 A u B\n1 A 2 B\0 1.0\n", 27));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.reader);
+        ProteinHolder holder(settings);
+        holder.SetGroupNames("G0", "G1");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(row.read(holder));
+        EXPECT_EQ(std::string(row.reader) + ": f.bin:3: holds a NUL byte: not a text file, not read\n",
+                  testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(holder.nodesByName[0].empty());
+        EXPECT_TRUE(holder.protos[0].empty());
+    }
+}
+
+TEST_F(TextInput, ANulByteFailsTheOptionWithExitCode2) {
+    writeFile("a.sif", "A u B\n");
+    writeFile("b.sif", std::string("X u \0Y\n", 7));
+    testsupport::RunResult result =
+        testsupport::runTolvar({"--groups", "a", "b", "--sif", "a.sif", "a", "--sif", "b.sif", "b"});
+    EXPECT_EQ(2, result.exitCode);
+    EXPECT_EQ("ReadNetworkSIF: b.sif:1: holds a NUL byte: not a text file, not read\n", result.errors);
+    EXPECT_NE(std::string::npos, result.output.find("There were command line errors"));
+}
+
+TEST_F(TextInput, NumbersMustBeWholeFiniteWords) {
+    struct Case {
+        const char* word;
+        NumberParse result;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.25", NumberParse::kFinite, 0.25},       {"-1e3", NumberParse::kFinite, -1000.0},
+        {"1e-400", NumberParse::kFinite, 0.0},      {"0x10", NumberParse::kFinite, 16.0},
+        {"abc", NumberParse::kNotANumber, -7.0},    {"1.5x", NumberParse::kNotANumber, -7.0},
+        {"", NumberParse::kNotANumber, -7.0},       {"nan", NumberParse::kNotFinite, -7.0},
+        {"-Infinity", NumberParse::kNotFinite, -7.0}, {"1e999", NumberParse::kNotFinite, -7.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.word);
+        double value = -7.0;
+        EXPECT_EQ(row.result, parseNumber(row.word, value));
+        EXPECT_EQ(row.value, value);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Runs with --seed repeat exactly, whatever the number of workers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "main/GeneratedInputs.h"
+#include "main/RunFixtures.h"
+#include "support/TestSupport.h"
+
+using testsupport::readFile;
+using testsupport::runTolvar;
+using testsupport::RunResult;
+using testsupport::ScopedTempDir;
+
+namespace {
+
+struct SavedRun {
+    std::vector<std::string> state;  // without RUNTIMESECS
+    std::string report;
+};
+
+SavedRun seededRun(const std::string& seed, const std::string& threads) {
+    RunResult run = runTolvar({"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B", "--no-prematch",
+                               "--no-workfiles", "--pop", "24", "--maxiter", "12", "--threads", threads, "--seed",
+                               seed, "--save", "run.state"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return {withoutRuntime(readFile("run.state")), readFile("run.state.txt")};
+}
+
+}  // namespace
+
+// Many parents are picked several times a round, so workers that ran their
+// jobs in another order, or drew from their own generators, would differ.
+TEST(SeedRun, SameSeedSameStateAndReportWithAnyNumberOfWorkers) {
+    ScopedTempDir dir;
+    writeGeneratedPair({60, 0, true});
+    const SavedRun one = seededRun("7", "1");
+    ASSERT_GT(one.state.size(), 40u);
+    for (const char* threads : {"2", "8"}) {
+        SCOPED_TRACE(threads);
+        const SavedRun other = seededRun("7", threads);
+        EXPECT_EQ(one.state, other.state);
+        EXPECT_EQ(one.report, other.report);
+    }
+    EXPECT_NE(one.state, seededRun("8", "2").state);
+}
+
+TEST(SeedRun, ReportNamesTheSeedAfterTheSummary) {
+    ScopedTempDir dir;
+    writeGeneratedPair({20, 0, false});
+    const std::vector<std::string> seeded = splitLines(seededRun("18446744073709551615", "2").report);
+    const auto seedLine = std::find(seeded.begin(), seeded.end(), "## Seed: 18446744073709551615");
+    ASSERT_NE(seedLine, seeded.end());
+    ASSERT_GT(seedLine - seeded.begin(), 17);
+    EXPECT_EQ(seeded[17].substr(0, 27), "## Fully aligned:          ");
+    EXPECT_EQ(*(seedLine - 1), "##");
+    EXPECT_EQ(*(seedLine + 1), "## (Lower pair score value is better)");
+
+    RunResult unseeded = runTolvar(networkArgs({"--maxiter", "1", "--save", "plain.state"}));
+    ASSERT_EQ(unseeded.exitCode, 0) << unseeded.output;
+    EXPECT_TRUE(linesStartingWith(readFile("plain.state.txt"), "## Seed").empty());
+}
