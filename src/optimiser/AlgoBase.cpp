@@ -3,6 +3,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/MurmurHash3.h"
 #include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
 #include "shared/Agent.h"
 #include "threads/MTRand.h"
 #include "threads/ThreadPool.h"
@@ -29,10 +30,19 @@ void _CalcAgentHash_MT(MTRand&, void* arg, void*, void*) {
     mapping.hashValid = true;
 }
 
+uint64_t clockSeed() {
+    MTRand clock;
+    return uint64_t(clock.drawWord()) << 32 | clock.drawWord();
+}
+
 }  // namespace
 
 AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool)
-    : _pool(pool), _holder(holder), _settings(holder.settings), _algoID(id) {
+    : _pool(pool),
+      _holder(holder),
+      _settings(holder.settings),
+      _runSeed(_settings.seedGiven ? _settings.seed : clockSeed()),
+      _algoID(id) {
     if (!_pool)
         _serialRng = new MTRand();
 }

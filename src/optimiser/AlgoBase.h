@@ -57,5 +57,6 @@ protected:
     MTRand* _serialRng = nullptr;     // owned; only when _pool is null
     const DataHolder& _holder;        // read-only after precalculation
     const UserSettings& _settings;    // the settings _holder refers to
+    const uint64_t _runSeed;          // --seed, or drawn from the clock
     AlgoID _algoID;
 };

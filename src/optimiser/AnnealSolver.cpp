@@ -7,10 +7,13 @@
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
+#include "threads/JobStream.h"
 #include "threads/ThreadPool.h"
 
 AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool)
-    : AlgoBase(ALGO_ANNEAL, holder, pool), _annealer(holder) {}
+    : AlgoBase(ALGO_ANNEAL, holder, pool), _rng(0), _annealer(holder) {
+    _rng.reseed(jobStreamKey(_runSeed, kStreamPhase, 0, 0));
+}
 
 void AnnealSolver::Init() {
     std::vector<Agent*>& agents = _mgr->_agents;

@@ -16,6 +16,8 @@ class AnnealSolver : public AlgoBase {
 public:
     static constexpr uint64_t kRoundMoves = uint64_t(1) << 21;
     static constexpr uint64_t kMovesPerPosition = 100000;
+    // Names the annealer's random stream apart from the colony's phases.
+    static constexpr uint32_t kStreamPhase = 16;
 
     AnnealSolver(const DataHolder& holder, ThreadPool* pool);
 
@@ -26,7 +28,9 @@ public:
     // run without limits is spent (it says so).
     bool Update() override;
 
-    MTRand _rng;  // drives the moves; main thread only, lent to the round's job
+    // Drives the start, the calibration and the moves, on the run's stream:
+    // main thread only, lent to the round's job.
+    MTRand _rng;
 
 protected:
     void _OnUnlink() override {}

@@ -35,15 +35,10 @@ ColonyJob& startJob(MTRand& rng, void* job) {
     return entry;
 }
 
-uint64_t clockSeed() {
-    MTRand clock;
-    return uint64_t(clock.drawWord()) << 32 | clock.drawWord();
-}
-
 }  // namespace
 
 BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool)
-    : AlgoBase(ALGO_TOLVAR, holder, pool), _runSeed(_settings.seedGiven ? _settings.seed : clockSeed()) {
+    : AlgoBase(ALGO_TOLVAR, holder, pool) {
     _rng.reseed(jobStreamKey(_runSeed, PHASE_COLONY, 0, 0));
 }
 

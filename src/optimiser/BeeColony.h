@@ -96,7 +96,6 @@ public:
     std::vector<Agent*> _harvested;    // children of the current harvest
     MTRand _rng;                       // main thread only; on the run's PHASE_COLONY stream
     uint32_t _roundsSinceDedup = 0;
-    uint64_t _runSeed;                 // --seed, or drawn from the clock
     uint32_t _round = 0;               // rounds run; 0 while the first population is built
     std::vector<ColonyJob> _batch;     // the current batch's jobs; not resized while they run
 

@@ -21,10 +21,13 @@ struct SavedRun {
     std::string report;
 };
 
-SavedRun seededRun(const std::string& seed, const std::string& threads) {
-    RunResult run = runTolvar({"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B", "--no-prematch",
-                               "--no-workfiles", "--pop", "24", "--maxiter", "12", "--threads", threads, "--seed",
-                               seed, "--save", "run.state"});
+SavedRun seededRun(const std::string& seed, const std::string& threads,
+                   const std::vector<std::string>& algorithm = {"--pop", "24", "--maxiter", "12"}) {
+    std::vector<std::string> args = {"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B",
+                                     "--no-prematch", "--no-workfiles", "--threads", threads, "--seed", seed,
+                                     "--save", "run.state"};
+    args.insert(args.end(), algorithm.begin(), algorithm.end());
+    RunResult run = runTolvar(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return {withoutRuntime(readFile("run.state")), readFile("run.state.txt")};
 }
@@ -45,6 +48,19 @@ TEST(SeedRun, SameSeedSameStateAndReportWithAnyNumberOfWorkers) {
         EXPECT_EQ(one.report, other.report);
     }
     EXPECT_NE(one.state, seededRun("8", "2").state);
+}
+
+// The start, the calibration and every move of the annealer come from the
+// seed; one round is far too few moves to reach the best alignment by chance.
+TEST(SeedRun, SeededAnnealRunRepeatsExactly) {
+    ScopedTempDir dir;
+    writeGeneratedPair({300, 0, false});
+    const std::vector<std::string> anneal = {"--algo", "anneal", "--maxiter", "1"};
+    const SavedRun one = seededRun("7", "1", anneal);
+    const SavedRun other = seededRun("7", "2", anneal);
+    EXPECT_EQ(one.state, other.state);
+    EXPECT_EQ(one.report, other.report);
+    EXPECT_NE(one.state, seededRun("8", "1", anneal).state);
 }
 
 TEST(SeedRun, ReportNamesTheSeedAfterTheSummary) {
