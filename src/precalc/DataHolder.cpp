@@ -313,22 +313,25 @@ void DataHolder::_TransferConnectionMatrix(unsigned g) {
     printf("DataHolder: Transferring connection lookup matrix, group %u ...\n", g);
     const Matrix<uint8_t>& connections = proteins->connMatrix[g];
     const uint32_t width = connections.width, height = connections.height;
-    // Row i, bit j: an edge from i to j; the matrix's element (i, j) is that edge.
+    // The matrix holds exactly the network's links (a work file that holds
+    // anything else is rebuilt), so the tables are set from the links: a
+    // walk over every element cost seconds at ten thousand proteins.
+    // Row i, bit j of connOutBits and row i, column j of connOut: a link
+    // from i to j; connIn holds the same link in row j, column i.
     connOutBits[g].resize((width + 63) / 64, height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-            connOutBits[g].at(x / 64, y) |= uint64_t(connections(y, x)) << (x % 64);
-    // The inverted table is read by nothing and no longer built; its line
-    // stays, as users know it.
     connIn[g].resize(width, height);
     connOut[g].resize(width, height);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            uint8_t linked = connections(x, y);
-            connIn[g].at(x, y) = linked;
-            connOut[g].at(y, x) = linked;
+    for (const ProteinNode* source : proteins->nodesById[g]) {
+        const uint32_t from = source->id;
+        for (const Node* successor : source->successors) {
+            const uint32_t to = static_cast<const ProteinNode*>(successor)->id;
+            connOutBits[g].at(to / 64, from) |= uint64_t(1) << (to % 64);
+            connOut[g].at(to, from) = 1;
+            connIn[g].at(from, to) = 1;
         }
     }
+    // The inverted table is read by nothing and no longer built; its line
+    // stays, as users know it.
     puts("DataHolder: Generating inverted matrix...");
 }
 
@@ -514,10 +517,18 @@ void DataHolder::_SetupNodeDistanceMatrix() {
     for (uint32_t id = 1; id <= varCount; ++id)
         nodeDistScores.at(id, 0) = settings.pairNullValue;
     progress.Step(false);
+    const std::vector<ProteinNode*>& variables = proteins->nodesById[v];
+    std::vector<NodeDegreeLogs> variableLogs;
+    std::vector<uint32_t> variableIds;
+    for (const ProteinNode* variable : variables) {
+        variableLogs.push_back(nodeDegreeLogs(variable));
+        variableIds.push_back(variable->id);
+    }
     for (const ProteinNode* reference : proteins->nodesById[r]) {
         double* row = nodeDistScores.row(reference->id);
-        for (const ProteinNode* variable : proteins->nodesById[v])
-            row[variable->id] = calcNodeDegreeDistance(variable, reference);
+        const NodeDegreeLogs referenceLogs = nodeDegreeLogs(reference);
+        for (size_t k = 0; k < variableLogs.size(); ++k)
+            row[variableIds[k]] = nodeDegreeDistance(variableLogs[k], referenceLogs);
         progress.Step(false);
     }
 }

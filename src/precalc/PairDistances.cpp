@@ -39,12 +39,11 @@ double calcGraphletDistance(const ProteinNode* a, const ProteinNode* b) {
     return sum / GRAPHLET_WEIGHT_DIVISOR;
 }
 
+NodeDegreeLogs nodeDegreeLogs(const ProteinNode* node) {
+    return {node->proto->logInDegree, node->proto->logOutDegree, std::log(double(node->predecessors.size()) + 2),
+            std::log(double(node->successors.size()) + 2)};
+}
+
 double calcNodeDegreeDistance(const ProteinNode* a, const ProteinNode* b) {
-    double maxPredecessors = std::max(a->predecessors.size(), b->predecessors.size());
-    double maxSuccessors = std::max(a->successors.size(), b->successors.size());
-    double inDistance = std::fabs(a->proto->logInDegree - b->proto->logInDegree) /
-                        std::log(maxPredecessors + 2);
-    double outDistance = std::fabs(a->proto->logOutDegree - b->proto->logOutDegree) /
-                         std::log(maxSuccessors + 2);
-    return (outDistance + inDistance) * 0.5;
+    return nodeDegreeDistance(nodeDegreeLogs(a), nodeDegreeLogs(b));
 }
