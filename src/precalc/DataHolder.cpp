@@ -266,13 +266,13 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
 void DataHolder::_TransferBLASTScores() {
     unsigned v = _varGroup(), r = _refGroup();
     const uint32_t varCount = _nodeCount(v), refCount = _nodeCount(r);
-    blastScores.resize(varCount + 1, refCount + 1);
     if (!proteins->hasBLAST) {
+        // A table of invalid entries only would change no combined score:
+        // it is not built (a gigabyte at ten thousand proteins).
         puts("DataHolder: No BLAST data present, using dummy entries...");
-        std::fill(blastScores.data, blastScores.data + (blastScores.height << blastScores.shift),
-                  -1.0);
         return;
     }
+    blastScores.resize(varCount + 1, refCount + 1);
     puts("DataHolder: Transferring BLAST lookup matrix...");
     ProgressBar progress(refCount);
     blastScores.at(0, 0) = 0.0;
@@ -591,9 +591,10 @@ void DataHolder::_CalcCombinedScores() {
     const uint64_t width = nodeDistScores.width, height = nodeDistScores.height;
     combinedScores.resize(width, height);
     const bool withSeqSim = settings.pairWeightSeqSim > 0 && seqSimScores.width != 0;
+    const bool withBlast = blastScores.data != nullptr;
     for (uint64_t y = 0; y < height; ++y) {
         for (uint64_t x = 0; x < width; ++x) {
-            double blast = blastScores.at(x, y);
+            double blast = withBlast ? blastScores.at(x, y) : -1.0;
             double combined;
             if (blast >= 0 && blast <= settings.thresholdBLAST) {
                 combined = blast;

@@ -25,12 +25,20 @@ void PairCandidates::build(const LookupMatrix<double>& values, uint32_t firstFre
     // in order so that the table is streamed once.
     std::vector<Candidate> heaps(size_t(width) * kPerNode);
     std::vector<uint32_t> eligible(width, 0);
+    // The value a node's entry must reach to enter its list: the worst one
+    // held once the list is full. Rows come in rising ids, so a value equal
+    // to it wins the tie; most values fail this one comparison.
+    std::vector<double> bound(width, 1.0);
     for (uint64_t refId = uint64_t(firstFreeRefId) + 1; refId < values.height; ++refId) {
         const double* row = values.row(refId);
         for (uint32_t varId = 1; varId < width; ++varId) {
             const double value = row[varId];
-            if (!(value <= 1.0))
+            if (!(value <= bound[varId])) {
+                // Eligible still: the count tells whether the list holds all.
+                if (value <= 1.0)
+                    ++eligible[varId];
                 continue;
+            }
             Candidate* heap = &heaps[size_t(varId) * kPerNode];
             const Candidate entry{value, uint32_t(refId)};
             const uint32_t held = std::min(eligible[varId]++, kPerNode);
@@ -42,6 +50,8 @@ void PairCandidates::build(const LookupMatrix<double>& values, uint32_t firstFre
                 heap[kPerNode - 1] = entry;
                 std::push_heap(heap, heap + kPerNode, better);
             }
+            if (held + 1 >= kPerNode)
+                bound[varId] = heap[0].value;
         }
     }
     for (uint32_t varId = 1; varId < width; ++varId) {
