@@ -64,14 +64,7 @@ std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     const uint32_t firstFree = agent._holder->firstNotPrematched;
     if (k == 0 || positions <= firstFree)
         return worst;
-    // The table lookups first, in a loop of independent loads that the
-    // processor overlaps; the branchy selection then reads them in order.
-    thread_local std::vector<double> values;
-    values.resize(positions);
-    const uint32_t* refIds = agent._refMapping.ids.data();
-    const uint32_t* varIds = agent._mapping.ids.data();
-    for (uint32_t i = firstFree + 1; i < positions; ++i)
-        values[i] = pairValue(*agent._holder, refIds[i], varIds[i]);
+    const double* values = agent._graphletValues.data();
     worst.reserve(k + 1);
     worst.push_back({firstFree, agent.getPairScore(firstFree)});
     for (uint32_t i = firstFree + 1; i < positions; ++i) {

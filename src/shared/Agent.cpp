@@ -48,6 +48,13 @@ Agent::Agent(const DataHolder& h, const NodeMapping& start)
       _indexv(h.maxNodeId[h.settings.varGroup], 0),
       _settings(&h.settings) {
     GEDPopulateIndex(_mapping, _indexv.data());
+    _fillGraphletValues();
+}
+
+void Agent::_fillGraphletValues() {
+    _graphletValues.resize(_mapping.size());
+    for (size_t p = 0; p < _mapping.size(); ++p)
+        _graphletValues[p] = _holder->graphletScores.at(_mapping.ids[p], _refMapping.ids[p]);
 }
 
 void Agent::serialize(ProgramState& state) {
@@ -84,14 +91,23 @@ void Agent::copyFrom(const Agent& other) {
     life = 0;
     _mapping = other._mapping;
     _indexv = other._indexv;
-    _pairScores = other._pairScores;
-    _pairDirty = other._pairDirty;
+    _graphletValues = other._graphletValues;
+    if (_settings->pairsumActive) {
+        _pairScores = other._pairScores;
+        _pairDirty = other._pairDirty;
+        _pairSumScore = other._pairSumScore;
+        _pairSumDirty = other._pairSumDirty;
+    } else {
+        // The score does not read the pair scores then, and the few readers
+        // (the console's best agents) recompute them: copying costs more.
+        _pairScores.resize(other._pairScores.size());
+        _pairDirty.assign(other._pairDirty.size(), 1);
+        _pairSumDirty = true;
+    }
     _gedScore = other._gedScore;
-    _pairSumScore = other._pairSumScore;
     _finalScore = other._finalScore;
     _finalDirty = other._finalDirty;
     _gedDirty = other._gedDirty;
-    _pairSumDirty = other._pairSumDirty;
     _gedInfoDirty = other._gedInfoDirty;
     health = _settings->basicHealth;
     _gedInfo = other._gedInfo;
@@ -107,6 +123,8 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, before, _indexv.data());
 
     _mapping.swapPositions(i, j);
+    _graphletValues[i] = _holder->graphletScores.at(_mapping.ids[i], _refMapping.ids[i]);
+    _graphletValues[j] = _holder->graphletScores.at(_mapping.ids[j], _refMapping.ids[j]);
     _pairDirty[i] = _pairDirty[j] = 1;
     if (_mapping.ids[i] != 0)
         _indexv[_mapping.ids[i] - 1] = i;
@@ -147,6 +165,7 @@ void Agent::makeDirty() {
     _markScoresDirty();
     std::fill(_pairDirty.begin(), _pairDirty.end(), 1);
     GEDPopulateIndex(_mapping, _indexv.data());
+    _fillGraphletValues();
 }
 
 void Agent::_markScoresDirty() {
@@ -211,6 +230,9 @@ bool Agent::sanityCheck() const {
     GEDPopulateIndex(_mapping, indexv.data());
     for (size_t i = 0; i < indexv.size(); ++i)
         SANITY_REQUIRE(_indexv[i] == indexv[i]);
+    SANITY_REQUIRE(_graphletValues.size() == sz);
+    for (size_t p = 0; p < sz; ++p)
+        SANITY_REQUIRE(_graphletValues[p] == _holder->graphletScores.at(_mapping.ids[p], _refMapping.ids[p]));
     return true;
 }
 
@@ -247,7 +269,12 @@ double Agent::_tableMean(const LookupMatrix<double>& table) const {
     return sum / _mapping.size();
 }
 
-double Agent::getGraphletSumScore() const { return _tableMean(_holder->graphletScores); }
+double Agent::getGraphletSumScore() const {
+    double sum = 0.0;
+    for (double value : _graphletValues)
+        sum += value;
+    return sum / _mapping.size();
+}
 
 double Agent::getNodeDistSumScore() const { return _tableMean(_holder->nodeDistScores); }
 

@@ -88,6 +88,9 @@ public:
     mutable std::vector<double> _pairScores;
     mutable std::vector<uint8_t> _pairDirty;  // 1: _pairScores entry stale
     std::vector<uint32_t> _indexv;            // [id - 1] = position of variable node id
+    // The graphlet table's value of each position's pair, kept with every
+    // change: the worst-position scan reads it in order, not the table at random.
+    std::vector<double> _graphletValues;
     const UserSettings* _settings;
     mutable bool _finalDirty = true;
     mutable bool _gedDirty = true;
@@ -96,6 +99,7 @@ public:
 
 private:
     double _tableMean(const LookupMatrix<double>& table) const;
+    void _fillGraphletValues();
     void _markPairsAroundDirty(unsigned p);
     void _markScoresDirty();
 };

@@ -72,35 +72,49 @@ TEST(AgentTest, SwapMarksWhatItChanges) {
     }
 }
 
+// The pair scores are taken over only when the score reads them; otherwise
+// the copy recomputes them, to the same values.
 TEST(AgentTest, CopyIsAFreshIndividualWithTheSourceCaches) {
-    AlignmentFixture fixture;
-    ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
-    Agent source(fixture.data, fixture.data.varMapping);
-    source._swapMappingPos(0, 4);
-    const double finalScore = source.getFinalScore();
-    source.getPairScore(2);
-    source._mapping.hashValid = true;
-    source._mapping.hash[0] = 11;
-    source.life = 7;
-    source.health = 3.5f;
+    for (double weightPairsum : {1.0, 0.0}) {
+        SCOPED_TRACE(weightPairsum);
+        AlignmentFixture fixture;
+        fixture.settings.weightPairsum = weightPairsum;
+        ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+        Agent source(fixture.data, fixture.data.varMapping);
+        source._swapMappingPos(0, 4);
+        const double finalScore = source.getFinalScore();
+        source.getPairScore(2);
+        source._mapping.hashValid = true;
+        source._mapping.hash[0] = 11;
+        source.life = 7;
+        source.health = 3.5f;
 
-    Agent copy(fixture.data, fixture.data.varMapping);
-    copy.life = 9;
-    copy.health = 1.0f;
-    copy.copyFrom(source);
+        Agent copy(fixture.data, fixture.data.varMapping);
+        copy.life = 9;
+        copy.health = 1.0f;
+        copy.copyFrom(source);
 
-    EXPECT_EQ(copy.life, 0u);
-    EXPECT_EQ(copy.health, fixture.settings.basicHealth);
-    EXPECT_EQ(copy._mapping.ids, source._mapping.ids);
-    EXPECT_EQ(copy._mapping.node, source._mapping.node);
-    EXPECT_TRUE(copy._mapping.hashValid);
-    EXPECT_EQ(copy._mapping.hash[0], 11u);
-    EXPECT_EQ(copy._indexv, source._indexv);
-    EXPECT_EQ(copy._pairDirty, source._pairDirty);
-    EXPECT_EQ(staleFlags(copy), staleFlags(source));
-    EXPECT_EQ(nonZeroCounts(copy._gedInfo), nonZeroCounts(source._gedInfo));
-    EXPECT_EQ(copy.getFinalScore(), finalScore);
-    EXPECT_EQ(copy.getPairScore(2), source.getPairScore(2));
+        EXPECT_EQ(copy.life, 0u);
+        EXPECT_EQ(copy.health, fixture.settings.basicHealth);
+        EXPECT_EQ(copy._mapping.ids, source._mapping.ids);
+        EXPECT_EQ(copy._mapping.node, source._mapping.node);
+        EXPECT_TRUE(copy._mapping.hashValid);
+        EXPECT_EQ(copy._mapping.hash[0], 11u);
+        EXPECT_EQ(copy._indexv, source._indexv);
+        EXPECT_EQ(copy._graphletValues, source._graphletValues);
+        if (weightPairsum > 0) {
+            EXPECT_EQ(copy._pairDirty, source._pairDirty);
+            EXPECT_EQ(staleFlags(copy), staleFlags(source));
+        } else {
+            EXPECT_EQ(copy._pairDirty, std::vector<uint8_t>(source._pairDirty.size(), 1));
+            EXPECT_TRUE(copy._pairSumDirty);
+        }
+        EXPECT_EQ(nonZeroCounts(copy._gedInfo), nonZeroCounts(source._gedInfo));
+        EXPECT_EQ(copy.getFinalScore(), finalScore);
+        EXPECT_EQ(copy.getPairScore(2), source.getPairScore(2));
+        EXPECT_EQ(copy.getPairSumScore(), source.getPairSumScore());
+        EXPECT_TRUE(copy.sanityCheck());
+    }
 }
 
 TEST(AgentTest, MakeDirtyMarksEverythingAndRebuildsTheIndex) {
