@@ -142,10 +142,15 @@ bool BeeColony::harvestSolutions() {
     bool canPick = true;
     uint32_t picks = 0;
     _batch.resize(_numEmployed);
+    // A pick takes hundreds of draws with a pool of hundreds: each draw
+    // reads its share here rather than dividing the agent's score again.
+    _shares.resize(size_t(lastIndex) + 1);
+    for (uint32_t index = 0; index <= lastIndex; ++index)
+        _shares[index] = agents[index]->getFinalScore() / _scoreSum;
     while (picks < _numEmployed) {
         const uint32_t index = _rng.drawUpTo(lastIndex);
         Agent* parent = agents[index];
-        if (!_pick(parent)) {
+        if (!_pickWithShare(parent, _shares[index])) {
             if (++failedDraws % drawsBeforeCheck == 0 && !_anyParentPickable()) {
                 canPick = false;
                 break;
@@ -198,8 +203,9 @@ bool BeeColony::_anyParentPickable() {
     return pickable;
 }
 
-bool BeeColony::_pick(Agent* agent) {
-    const double share = agent->getFinalScore() / _scoreSum;
+bool BeeColony::_pick(Agent* agent) { return _pickWithShare(agent, agent->getFinalScore() / _scoreSum); }
+
+bool BeeColony::_pickWithShare(const Agent* agent, double share) {
     const double draw = _rng.drawUnit();
     if (!(share >= draw))
         return false;
