@@ -1,10 +1,14 @@
 // Times the built-in orbit counter on one network with one and with two
-// workers in the same run, and optionally the plain enumerator, and checks
-// the counts against a signature file row for row, orbit for orbit.
+// workers in the same run, alternately over several runs, and optionally the
+// plain enumerator, and checks the counts against a signature file row for
+// row, orbit for orbit.
 //
-//   bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N]
+//   bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N] [--runs R]
 //
-// Prints "counts: equal" or the first difference; exits 1 on a difference.
+// Prints the median seconds, the speed-up of the pool (median of the run by
+// run ratios) and the load average around the runs, then "counts: equal" or
+// the first difference; exits 1 on a difference.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -54,13 +58,38 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Wall and processor seconds of one count.
-OrbitCounts timedCount(const UndirectedGraph& graph, ThreadPool* pool, const char* label) {
+struct Timing {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+// One count, its wall and processor seconds (all threads) added to timing.
+OrbitCounts timedCount(const UndirectedGraph& graph, ThreadPool* pool, Timing& timing) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     OrbitCounts counts = OrbitCounter(graph).count(pool);
-    printf("%-22s wall %8.3f s   cpu %8.3f s\n", label, seconds(start), double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    timing.wall.push_back(seconds(start));
+    timing.cpu.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     return counts;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printTiming(const char* label, const Timing& timing) {
+    printf("%-22s wall %8.3f s   cpu %8.3f s   (median of %zu; wall %.3f to %.3f)\n", label, median(timing.wall),
+           median(timing.cpu), timing.wall.size(), *std::min_element(timing.wall.begin(), timing.wall.end()),
+           *std::max_element(timing.wall.begin(), timing.wall.end()));
+}
+
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one + " (1 min), " + five + " (5 min)";
 }
 
 bool compareWithFile(const char* path, const Network& network, const OrbitCounts& counts) {
@@ -104,15 +133,17 @@ int main(int argc, char** argv) {
     const char* sigs = nullptr;
     bool brute = false;
     unsigned workers = 2;
+    unsigned runs = 3;
     for (int i = 2; i < argc; ++i) {
         if (!strcmp(argv[i], "--sigs") && i + 1 < argc) sigs = argv[++i];
         else if (!strcmp(argv[i], "--brute")) brute = true;
         else if (!strcmp(argv[i], "--workers") && i + 1 < argc) workers = unsigned(atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
         else argc = 0;
     }
     Network network;
     if (argc < 2 || !readSif(argv[1], network)) {
-        puts("Usage: bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N]");
+        puts("Usage: bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N] [--runs R]");
         return 2;
     }
     const UndirectedGraph graph(uint32_t(network.names.size()), network.links);
@@ -122,16 +153,31 @@ int main(int argc, char** argv) {
            (unsigned long long)graph.linkCount(), maxDegree);
 
     OrbitEquations::instance();  // built once per process, outside the timings
-    const OrbitCounts single = timedCount(graph, nullptr, "built-in, 1 worker");
+    printf("load average before: %s\n", loadAverage().c_str());
+    // One worker and the pool in turn, so that a change in the machine's
+    // load touches both alike.
+    ThreadPool pool;
+    if (workers > 1) pool.start(workers);
+    Timing one, pooled;
+    OrbitCounts single;
     bool ok = true;
+    std::vector<double> speedups;
+    for (unsigned run = 0; run < runs; ++run) {
+        single = timedCount(graph, nullptr, one);
+        if (workers < 2) continue;
+        ok = timedCount(graph, &pool, pooled) == single && ok;
+        speedups.push_back(one.wall.back() / pooled.wall.back());
+    }
+    printTiming("built-in, 1 worker", one);
     if (workers > 1) {
-        ThreadPool pool;
-        pool.start(workers);
         char label[64];
         snprintf(label, sizeof(label), "built-in, %u workers", workers);
-        ok = timedCount(graph, &pool, label) == single;
+        printTiming(label, pooled);
+        printf("speed-up with %u workers: %.2f (wall), processor seconds %u workers / 1 worker: %.2f\n", workers,
+               median(speedups), workers, median(pooled.cpu) / median(one.cpu));
         if (!ok) puts("counts: the pooled count differs from the single one");
     }
+    printf("load average after: %s\n", loadAverage().c_str());
     if (brute) {
         const auto start = std::chrono::steady_clock::now();
         ok = countOrbitsByEnumeration(graph) == single && ok;
