@@ -399,14 +399,20 @@ std::vector<uint32_t> countTrianglesAtLinks(const UndirectedGraph& graph) {
 }  // namespace
 
 OrbitCounter::OrbitCounter(const UndirectedGraph& graph) : _graph(graph), _trianglesAtLink(countTrianglesAtLinks(graph)) {
-    // Work per node grows with the degrees around it; the costliest nodes go
+    // Work per node follows the walks of three links from it, and the third
+    // nodes drawn from its own list for each second; the costliest nodes go
     // first and alone, so no job is left running long after the others.
     const uint32_t n = graph.nodeCount();
+    std::vector<uint64_t> walksOfTwo(n, 0);
+    for (uint32_t node = 0; node < n; ++node)
+        for (const uint32_t* y = graph.neighboursBegin(node); y != graph.neighboursEnd(node); ++y)
+            walksOfTwo[node] += graph.degree(*y);
     std::vector<uint64_t> work(n, 1);
     uint64_t total = 0;
     for (uint32_t node = 0; node < n; ++node) {
+        work[node] += uint64_t(graph.degree(node)) * graph.degree(node);
         for (const uint32_t* y = graph.neighboursBegin(node); y != graph.neighboursEnd(node); ++y)
-            work[node] += uint64_t(graph.degree(*y)) * graph.degree(node);
+            work[node] += walksOfTwo[*y];
         total += work[node];
     }
     std::vector<uint32_t> order(n);
