@@ -6,8 +6,9 @@
 //   bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N] [--runs R]
 //
 // Prints the median seconds, the speed-up of the pool (median of the run by
-// run ratios) and the load average around the runs, then "counts: equal" or
-// the first difference; exits 1 on a difference.
+// run ratios), the speed-up that free processors would give (from the job
+// times of the one-worker runs) and the load average around the runs, then
+// "counts: equal" or the first difference; exits 1 on a difference.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -63,11 +64,15 @@ struct Timing {
     std::vector<double> cpu;
 };
 
-// One count, its wall and processor seconds (all threads) added to timing.
-OrbitCounts timedCount(const UndirectedGraph& graph, ThreadPool* pool, Timing& timing) {
+// One count, its wall and processor seconds (all threads) added to timing;
+// with jobEnds, the moment each job ended (jobs end in order on one worker).
+OrbitCounts timedCount(const UndirectedGraph& graph, ThreadPool* pool, Timing& timing,
+                       std::vector<double>* jobEnds = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    OrbitCounts counts = OrbitCounter(graph).count(pool);
+    OrbitCounter::JobDone jobDone;
+    if (jobEnds) jobDone = [&] { jobEnds->push_back(seconds(start)); };
+    OrbitCounts counts = OrbitCounter(graph).count(pool, jobDone);
     timing.wall.push_back(seconds(start));
     timing.cpu.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     return counts;
@@ -83,6 +88,23 @@ void printTiming(const char* label, const Timing& timing) {
     printf("%-22s wall %8.3f s   cpu %8.3f s   (median of %zu; wall %.3f to %.3f)\n", label, median(timing.wall),
            median(timing.cpu), timing.wall.size(), *std::min_element(timing.wall.begin(), timing.wall.end()),
            *std::max_element(timing.wall.begin(), timing.wall.end()));
+}
+
+// The wall seconds of the jobs on free processors: each worker, when free,
+// takes the pool's share of the jobs left (half of them over the workers,
+// at least one). Jobs of one worker's run, as the load of the machine spares
+// no second processor.
+double simulatedWall(const std::vector<double>& jobEnds, unsigned workers) {
+    std::vector<double> freeAt(workers, 0);
+    size_t next = 0;
+    while (next < jobEnds.size()) {
+        const size_t share = std::max<size_t>(1, (jobEnds.size() - next) / (2 * workers));
+        double& worker = *std::min_element(freeAt.begin(), freeAt.end());
+        const double begin = next ? jobEnds[next - 1] : 0;
+        worker += jobEnds[next + share - 1] - begin;
+        next += share;
+    }
+    return *std::max_element(freeAt.begin(), freeAt.end());
 }
 
 std::string loadAverage() {
@@ -161,9 +183,11 @@ int main(int argc, char** argv) {
     Timing one, pooled;
     OrbitCounts single;
     bool ok = true;
-    std::vector<double> speedups;
+    std::vector<double> speedups, simulated;
     for (unsigned run = 0; run < runs; ++run) {
-        single = timedCount(graph, nullptr, one);
+        std::vector<double> jobEnds;
+        single = timedCount(graph, nullptr, one, &jobEnds);
+        if (!jobEnds.empty()) simulated.push_back(jobEnds.back() / simulatedWall(jobEnds, std::max(workers, 1u)));
         if (workers < 2) continue;
         ok = timedCount(graph, &pool, pooled) == single && ok;
         speedups.push_back(one.wall.back() / pooled.wall.back());
@@ -175,6 +199,8 @@ int main(int argc, char** argv) {
         printTiming(label, pooled);
         printf("speed-up with %u workers: %.2f (wall), processor seconds %u workers / 1 worker: %.2f\n", workers,
                median(speedups), workers, median(pooled.cpu) / median(one.cpu));
+        printf("speed-up with %u free processors, from the one-worker job times and the pool's shares: %.2f\n",
+               workers, median(simulated));
         if (!ok) puts("counts: the pooled count differs from the single one");
     }
     printf("load average after: %s\n", loadAverage().c_str());
