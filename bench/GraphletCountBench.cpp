@@ -1,10 +1,15 @@
 // Times the built-in orbit counter on one network with one and with two
-// workers in the same run, and optionally the plain enumerator, and checks
-// the counts against a signature file row for row, orbit for orbit.
+// workers in the same run, alternately over several runs, and optionally the
+// plain enumerator, and checks the counts against a signature file row for
+// row, orbit for orbit.
 //
-//   bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N]
+//   bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N] [--runs R]
 //
-// Prints "counts: equal" or the first difference; exits 1 on a difference.
+// Prints the median seconds, the speed-up of the pool (median of the run by
+// run ratios), the speed-up that free processors would give (from the job
+// times of the one-worker runs) and the load average around the runs, then
+// "counts: equal" or the first difference; exits 1 on a difference.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -54,13 +59,59 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Wall and processor seconds of one count.
-OrbitCounts timedCount(const UndirectedGraph& graph, ThreadPool* pool, const char* label) {
+struct Timing {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+// One count, its wall and processor seconds (all threads) added to timing;
+// with jobEnds, the moment each job ended (jobs end in order on one worker).
+OrbitCounts timedCount(const UndirectedGraph& graph, ThreadPool* pool, Timing& timing,
+                       std::vector<double>* jobEnds = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    OrbitCounts counts = OrbitCounter(graph).count(pool);
-    printf("%-22s wall %8.3f s   cpu %8.3f s\n", label, seconds(start), double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    OrbitCounter::JobDone jobDone;
+    if (jobEnds) jobDone = [&] { jobEnds->push_back(seconds(start)); };
+    OrbitCounts counts = OrbitCounter(graph).count(pool, jobDone);
+    timing.wall.push_back(seconds(start));
+    timing.cpu.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     return counts;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printTiming(const char* label, const Timing& timing) {
+    printf("%-22s wall %8.3f s   cpu %8.3f s   (median of %zu; wall %.3f to %.3f)\n", label, median(timing.wall),
+           median(timing.cpu), timing.wall.size(), *std::min_element(timing.wall.begin(), timing.wall.end()),
+           *std::max_element(timing.wall.begin(), timing.wall.end()));
+}
+
+// The wall seconds of the jobs on free processors: each worker, when free,
+// takes the pool's share of the jobs left (half of them over the workers,
+// at least one). Jobs of one worker's run, as the load of the machine spares
+// no second processor.
+double simulatedWall(const std::vector<double>& jobEnds, unsigned workers) {
+    std::vector<double> freeAt(workers, 0);
+    size_t next = 0;
+    while (next < jobEnds.size()) {
+        const size_t share = std::max<size_t>(1, (jobEnds.size() - next) / (2 * workers));
+        double& worker = *std::min_element(freeAt.begin(), freeAt.end());
+        const double begin = next ? jobEnds[next - 1] : 0;
+        worker += jobEnds[next + share - 1] - begin;
+        next += share;
+    }
+    return *std::max_element(freeAt.begin(), freeAt.end());
+}
+
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one + " (1 min), " + five + " (5 min)";
 }
 
 bool compareWithFile(const char* path, const Network& network, const OrbitCounts& counts) {
@@ -104,15 +155,17 @@ int main(int argc, char** argv) {
     const char* sigs = nullptr;
     bool brute = false;
     unsigned workers = 2;
+    unsigned runs = 3;
     for (int i = 2; i < argc; ++i) {
         if (!strcmp(argv[i], "--sigs") && i + 1 < argc) sigs = argv[++i];
         else if (!strcmp(argv[i], "--brute")) brute = true;
         else if (!strcmp(argv[i], "--workers") && i + 1 < argc) workers = unsigned(atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
         else argc = 0;
     }
     Network network;
     if (argc < 2 || !readSif(argv[1], network)) {
-        puts("Usage: bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N]");
+        puts("Usage: bench_graphlet_count NETWORK.sif [--sigs FILE] [--brute] [--workers N] [--runs R]");
         return 2;
     }
     const UndirectedGraph graph(uint32_t(network.names.size()), network.links);
@@ -122,16 +175,35 @@ int main(int argc, char** argv) {
            (unsigned long long)graph.linkCount(), maxDegree);
 
     OrbitEquations::instance();  // built once per process, outside the timings
-    const OrbitCounts single = timedCount(graph, nullptr, "built-in, 1 worker");
+    printf("load average before: %s\n", loadAverage().c_str());
+    // One worker and the pool in turn, so that a change in the machine's
+    // load touches both alike.
+    ThreadPool pool;
+    if (workers > 1) pool.start(workers);
+    Timing one, pooled;
+    OrbitCounts single;
     bool ok = true;
+    std::vector<double> speedups, simulated;
+    for (unsigned run = 0; run < runs; ++run) {
+        std::vector<double> jobEnds;
+        single = timedCount(graph, nullptr, one, &jobEnds);
+        if (!jobEnds.empty()) simulated.push_back(jobEnds.back() / simulatedWall(jobEnds, std::max(workers, 1u)));
+        if (workers < 2) continue;
+        ok = timedCount(graph, &pool, pooled) == single && ok;
+        speedups.push_back(one.wall.back() / pooled.wall.back());
+    }
+    printTiming("built-in, 1 worker", one);
     if (workers > 1) {
-        ThreadPool pool;
-        pool.start(workers);
         char label[64];
         snprintf(label, sizeof(label), "built-in, %u workers", workers);
-        ok = timedCount(graph, &pool, label) == single;
+        printTiming(label, pooled);
+        printf("speed-up with %u workers: %.2f (wall), processor seconds %u workers / 1 worker: %.2f\n", workers,
+               median(speedups), workers, median(pooled.cpu) / median(one.cpu));
+        printf("speed-up with %u free processors, from the one-worker job times and the pool's shares: %.2f\n",
+               workers, median(simulated));
         if (!ok) puts("counts: the pooled count differs from the single one");
     }
+    printf("load average after: %s\n", loadAverage().c_str());
     if (brute) {
         const auto start = std::chrono::steady_clock::now();
         ok = countOrbitsByEnumeration(graph) == single && ok;

@@ -98,7 +98,7 @@ def main():
                 command = [tolvar, "--groups", "Y0", "YH", "--sif", os.path.join(data, "syeast0.sif"), "Y0",
                            "--sif", prefix + ".sif", "YH", "--grsig", os.path.join(data, "syeast0.sigs"), "Y0",
                            "--grsig", prefix + ".sigs", "YH", "--undirected", "--no-prematch", "--maxsecs", str(secs),
-                           "--threads", str(args.threads), "--save", state] + extra
+                           "--threads", str(args.threads), "--seed", str(run + 1), "--save", state] + extra
                 output = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, universal_newlines=True).stdout
                 rates = re.findall(r"^Annealer: \d+ moves, (\d+) moves/s", output, re.M)
                 rate = float(rates[-1]) if rates else float("nan")

@@ -5,12 +5,13 @@
 # --before, the same for an older binary and the ratios of the two, measured
 # in this one run. See "Benchmarks" in the README.
 #
-#   bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes "N ..."]
+#   bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes "N ..."] [--graphlets]
 #
 # --quick (default): pairs of 1,000 and 4,000 proteins, 100- and 400-round runs.
 # --full: adds the 10,000 pair and the 5,000-against-10,000 scenario, and uses
 #         300- and 1,300-round runs.
 # --sizes: the generated pairs to measure instead ("" for none).
+# --graphlets: also the graphlet counting benchmark, bench/graphlets.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,6 +21,7 @@ before=""
 yeast=""
 sizes_given=""
 sizes_set=0
+graphlets=0
 work="${TMPDIR:-/tmp}/tolvar-bench"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -29,7 +31,8 @@ while [ $# -gt 0 ]; do
         --yeast) yeast=$(realpath "$2"); shift ;;
         --work) work="$2"; shift ;;
         --sizes) sizes_given="$2"; sizes_set=1; shift ;;
-        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes \"N ...\"]"
+        --graphlets) graphlets=1 ;;
+        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes \"N ...\"] [--graphlets]"
            exit 2 ;;
     esac
     shift
@@ -174,4 +177,9 @@ if [ "$mode" = full ]; then
                                             (n - 1) / (last - first) * 60 }' "$out"
         echo "  rounds done: $(grep -c '^Done round' "$out"), wall $(wall "$out") s, peak $(peak "$out") KiB"
     done
+fi
+
+if [ "$graphlets" = 1 ]; then
+    echo "== graphlet counting"
+    "$root/bench/graphlets.sh" --work "$work/graphlets" ${yeast:+--yeast "$yeast"} | sed 's/^/  /'
 fi

@@ -2,7 +2,7 @@
 // a scale-free network grown by duplication and divergence, and a copy of it
 // with renamed proteins and some edges moved, as biological networks of two
 // species differ. Usage: make-example-networks [--proteins N] [--noise F]
-// [--seed S] [--hub D] [--second M] [--extras] OUTDIR
+// [--seed S] [--hub D] [--links L] [--second M] [--extras] OUTDIR
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +24,7 @@ struct Options {
     double noise = 0.05;
     uint32_t seed = 20240613;
     uint32_t hub = 0;  // degree of the hub, 0 for none
+    uint32_t links = 0;  // links of the first network, 0 for as grown
     uint32_t second = 0;  // proteins of the second network; 0: as many as the first
     bool extras = false;  // also signature and similarity files
     std::string outDir;
@@ -73,9 +74,10 @@ public:
     explicit ExamplePairGenerator(uint32_t seed) : _rng(seed) {}
 
     // Grows the first network to n proteins, links its first protein to
-    // hub partners in all (none when hub is 0) and derives the second from it
-    // as the first was when it had `second` proteins (second <= n).
-    void generate(uint32_t n, uint32_t second, double noise, uint32_t hub);
+    // hub partners in all (none when hub is 0), brings its link count to
+    // links (unless 0) and derives the second from it as the first was when
+    // it had `second` proteins (second <= n).
+    void generate(uint32_t n, uint32_t second, double noise, uint32_t hub, uint32_t links);
     bool writeFiles(const std::string& outDir) const;
     // Signature files netA.sigs and netB.sigs and a similarity file
     // similarity.tsv (netA names first), from a generator of their own so
@@ -91,6 +93,9 @@ private:
 
     void _growByDuplication(uint32_t n);
     void _addHub(uint32_t degree);
+    void _addLinks(uint32_t target);
+    void _removeLinks(uint32_t target, bool keepHub);
+    uint32_t _linkCount() const;
     void _deriveNoisyCopy(uint32_t second, double noise);
     std::vector<std::string> _signatureLines(const std::vector<Edge>& edges, const std::vector<std::string>& names,
                                              uint32_t salt) const;
@@ -137,6 +142,57 @@ void ExamplePairGenerator::_addHub(uint32_t degree) {
     }
 }
 
+uint32_t ExamplePairGenerator::_linkCount() const {
+    uint64_t ends = 0;
+    for (const std::set<uint32_t>& partners : _adjacency) ends += partners.size();
+    return uint32_t(ends / 2);
+}
+
+// Denser networks than duplication grows: one end drawn by degree, so the
+// tail of high degrees grows, the other half the time a partner's partner,
+// closing a triangle as interaction networks do, else any protein.
+void ExamplePairGenerator::_addLinks(uint32_t target) {
+    const uint32_t n = uint32_t(_adjacency.size());
+    std::vector<uint32_t> ends;  // each protein once per partner
+    for (uint32_t a = 0; a < n; ++a) ends.insert(ends.end(), _adjacency[a].size(), a);
+    uint64_t possible = uint64_t(n) * (n - 1) / 2;
+    for (uint32_t links = _linkCount(); links < target && links < possible;) {
+        const uint32_t a = ends[_drawBelow(uint32_t(ends.size()))];
+        uint32_t b = _drawBelow(n);
+        if (_chance(0.5)) {
+            auto partner = _adjacency[a].begin();
+            std::advance(partner, _drawBelow(uint32_t(_adjacency[a].size())));
+            auto next = _adjacency[*partner].begin();
+            std::advance(next, _drawBelow(uint32_t(_adjacency[*partner].size())));
+            b = *next;
+        }
+        if (a == b || !_adjacency[a].insert(b).second) continue;
+        _adjacency[b].insert(a);
+        ends.push_back(a);
+        ends.push_back(b);
+        ++links;
+    }
+}
+
+// Sparser ones: links drawn at random go while both ends keep a partner;
+// the hub's links stay.
+void ExamplePairGenerator::_removeLinks(uint32_t target, bool keepHub) {
+    std::vector<Edge> edges;
+    for (uint32_t a = 0; a < _adjacency.size(); ++a)
+        for (uint32_t b : _adjacency[a])
+            if (a < b) edges.push_back(Edge(a, b));
+    uint32_t links = uint32_t(edges.size());
+    for (uint32_t last = links; links > target && last > 0; --last) {
+        std::swap(edges[last - 1], edges[_drawBelow(last)]);
+        const Edge edge = edges[last - 1];
+        const bool lastPartner = _adjacency[edge.first].size() < 2 || _adjacency[edge.second].size() < 2;
+        if ((keepHub && edge.first == 0) || lastPartner) continue;
+        _adjacency[edge.first].erase(edge.second);
+        _adjacency[edge.second].erase(edge.first);
+        --links;
+    }
+}
+
 // Moves a share of the edges: each removed edge leaves both ends with a
 // partner, and each added one joins two proteins not yet bound.
 // A protein only bound to later ones was grown after them, so the proteins
@@ -171,9 +227,13 @@ void ExamplePairGenerator::_deriveNoisyCopy(uint32_t second, double noise) {
     _edgesB.assign(edges.begin(), edges.end());
 }
 
-void ExamplePairGenerator::generate(uint32_t n, uint32_t second, double noise, uint32_t hub) {
+void ExamplePairGenerator::generate(uint32_t n, uint32_t second, double noise, uint32_t hub, uint32_t links) {
     _growByDuplication(n);
     if (hub) _addHub(hub);
+    if (links) {
+        _addLinks(links);
+        _removeLinks(links, hub != 0);
+    }
     for (uint32_t a = 0; a < _adjacency.size(); ++a)
         for (uint32_t b : _adjacency[a])
             if (a < b) _edgesA.push_back(Edge(a, b));
@@ -298,6 +358,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.seed = uint32_t(strtoul(argv[++i], nullptr, 10));
         } else if (!strcmp(argv[i], "--hub") && hasValue) {
             options.hub = uint32_t(strtoul(argv[++i], nullptr, 10));
+        } else if (!strcmp(argv[i], "--links") && hasValue) {
+            options.links = uint32_t(strtoul(argv[++i], nullptr, 10));
         } else if (!strcmp(argv[i], "--second") && hasValue) {
             options.second = uint32_t(strtoul(argv[++i], nullptr, 10));
         } else if (!strcmp(argv[i], "--extras")) {
@@ -319,14 +381,15 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         puts("Usage: make-example-networks [--proteins N (at least 2)] [--noise F (0 to 1)] [--seed S]\n"
-             "       [--hub D (one protein of D partners)] [--second M (2 to N)] [--extras] OUTDIR\n"
+             "       [--hub D (one protein of D partners)] [--links L (links of the first network)]\n"
+             "       [--second M (2 to N)] [--extras] OUTDIR\n"
              "Writes netA.sif, netB.sif, netA.ntw, netB.ntw and truth.tsv into OUTDIR; netB is netA\n"
              "as it was at M proteins (default N), renamed, with a share F of its edges moved.\n"
              "--extras also writes netA.sigs, netB.sigs and similarity.tsv.");
         return 2;
     }
     ExamplePairGenerator generator(options.seed);
-    generator.generate(options.proteins, options.second, options.noise, options.hub);
+    generator.generate(options.proteins, options.second, options.noise, options.hub, options.links);
     if (!generator.writeFiles(options.outDir)) return 1;
     if (options.extras && !generator.writeExtras(options.outDir, options.seed)) return 1;
     generator.printSummary();

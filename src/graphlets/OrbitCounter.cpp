@@ -31,13 +31,18 @@ public:
         _plans.resize(patterns.size());
         _subsets.resize(patterns.size());
         _symmetries.resize(patterns.size());
-        _sourceOf.assign(patterns.size(), 0);
+        _sourceOf.assign(patterns.size(), 3);
+        _secondBelowThird.assign(patterns.size(), false);
+        _fourthAbove.assign(patterns.size(), 0);
+        _leastFourth.assign(patterns.size(), 0);
         for (unsigned p = 0; p < patterns.size(); ++p) {
             const unsigned mask = patterns[p].mask;
             _patternByMask[patterns[p].nodes][mask] = int(p);
             if (patterns[p].nodes == 4) _completions[mask & 7u].push_back(p);
             _addSymmetries(p);
         }
+        _programs.resize(patterns.size());
+        for (unsigned p = 0; p < patterns.size(); ++p) _buildProgram(p);
     }
 
     void count(uint32_t root, uint64_t* row) {
@@ -90,9 +95,18 @@ private:
         _evaluateIfUsed(3, prefix);
         const std::vector<unsigned>& completions = _completions[prefix];
         if (completions.empty()) return;
-        // Each completing pattern grows from its placed neighbour of least degree.
+        // Each completing pattern grows from its placed neighbour of least
+        // degree, and only in the order that the pattern's relabellings
+        // leave first; the lists are sorted, so a scan starts at the least
+        // fourth node any of its patterns takes.
         unsigned sources = 0;
+        uint32_t scanFrom[3] = {~0u, ~0u, ~0u};
         for (unsigned p : completions) {
+            _sourceOf[p] = 3;
+            if (_secondBelowThird[p] && _placed[1] > third) continue;
+            _leastFourth[p] = 0;
+            for (unsigned i = 1; i < 3; ++i)
+                if ((_fourthAbove[p] >> i) & 1u) _leastFourth[p] = std::max(_leastFourth[p], _placed[i] + 1);
             const unsigned links = (_equations.patterns()[p].mask >> 3) & 7u;
             unsigned from = 3;
             for (unsigned i = 0; i < 3; ++i)
@@ -100,15 +114,19 @@ private:
                     from = i;
             _sourceOf[p] = from;
             sources |= 1u << from;
+            scanFrom[from] = std::min(scanFrom[from], _leastFourth[p]);
         }
+        if (!sources) return;
         _enter(2);
         for (unsigned from = 0; from < 3; ++from) {
             if (!((sources >> from) & 1u)) continue;
             const uint32_t node = _placed[from];
-            for (const uint32_t* c = _graph.neighboursBegin(node); c != _graph.neighboursEnd(node); ++c) {
+            const uint32_t* end = _graph.neighboursEnd(node);
+            const uint32_t* c = std::lower_bound(_graph.neighboursBegin(node), end, scanFrom[from]);
+            for (; c != end; ++c) {
                 if (*c == _placed[0] || *c == _placed[1] || *c == third) continue;
                 const int p = _patternByMask[4][prefix | (unsigned(_linkBits[*c] & 7u) << 3)];
-                if (p < 0 || _sourceOf[p] != from) continue;
+                if (p < 0 || _sourceOf[p] != from || *c < _leastFourth[p]) continue;
                 _placed[3] = *c;
                 _fourthFrom = from;
                 _fourthEntry = _graph.entryIndex(c);
@@ -192,9 +210,7 @@ private:
         if (plan.node == 3) {
             // One pass over the fourth node's list serves all its subsets.
             if (!_fourthTallied) {
-                std::fill(_fourthTally, _fourthTally + 8, 0);
-                for (const uint32_t* y = _graph.neighboursBegin(_placed[3]); y != _graph.neighboursEnd(_placed[3]); ++y)
-                    ++_fourthTally[_linkBits[*y] & 7u];
+                _tallyFourth();
                 _fourthTallied = true;
             }
             uint64_t common = 0;
@@ -202,6 +218,20 @@ private:
             return common;
         }
         return _scan(_placed[plan.node], plan.others);
+    }
+
+    // Counts in one register, a byte per tally, flushed before a byte can
+    // overflow: no store waits on the previous one.
+    void _tallyFourth() {
+        std::fill(_fourthTally, _fourthTally + 8, 0);
+        const uint32_t* y = _graph.neighboursBegin(_placed[3]);
+        const uint32_t* end = _graph.neighboursEnd(_placed[3]);
+        while (y != end) {
+            const uint32_t* chunkEnd = y + std::min<ptrdiff_t>(end - y, 255);
+            uint64_t bytes = 0;
+            for (; y != chunkEnd; ++y) bytes += uint64_t(1) << (8 * (_linkBits[*y] & 7u));
+            for (unsigned bits = 0; bits < 8; ++bits) _fourthTally[bits] += (bytes >> (8 * bits)) & 0xffu;
+        }
     }
 
     // The relabellings of a four-node pattern that keep its links and root
@@ -232,40 +262,54 @@ private:
             }
         } while (std::next_permutation(place + 1, place + 4));
         for (unsigned subset : subsets) _plans[p].push_back(_planFor(pattern, subset));
-    }
-
-    bool _isFirstOfItsRelabellings(unsigned p) const {
-        for (const Symmetry& symmetry : _symmetries[p])
-            for (unsigned i = 1; i < 4; ++i) {
-                const uint32_t relabelled = _placed[symmetry.place[i]];
-                if (relabelled != _placed[i]) {
-                    if (relabelled < _placed[i]) return false;
-                    break;
-                }
-            }
-        return true;
+        // A relabelling group of three nodes is made of swaps: a placement
+        // comes first in id order when every swapped pair is in order.
+        for (const Symmetry& symmetry : _symmetries[p]) {
+            unsigned moved = 0;
+            for (unsigned i = 1; i < 4; ++i) moved |= unsigned(symmetry.place[i] != i) << i;
+            if (__builtin_popcount(moved) != 2) continue;
+            if (moved == 6u) _secondBelowThird[p] = true;
+            else _fourthAbove[p] |= moved & 7u;
+        }
     }
 
     void _evaluate(unsigned p) {
-        const std::vector<Symmetry>& symmetries = _symmetries[p];
-        if (symmetries.size() > 1 && !_isFirstOfItsRelabellings(p)) return;
         const std::vector<SubsetPlan>& plans = _plans[p];
         uint64_t outside[16];
         _fourthTallied = false;
         for (size_t s = 0; s < plans.size(); ++s)
             outside[s] = _common(plans[s]) - plans[s].insideLinked;
+        for (const FlatTerm& term : _programs[p]) {
+            uint64_t product = uint64_t(term.sign);
+            for (unsigned f = 0; f < term.factors; ++f) product *= outside[term.subsetIndex[f]];
+            _row[term.orbit] += product;
+        }
+    }
+
+    // The terms of all equations on pattern p, over all its relabellings,
+    // as one flat list: the hot loop then follows no pointers.
+    void _buildProgram(unsigned p) {
+        const std::vector<Symmetry>& symmetries = _symmetries[p];
+        std::vector<FlatTerm>& program = _programs[p];
         for (size_t k = 0; k < std::max<size_t>(symmetries.size(), 1); ++k) {
             const unsigned* index = symmetries.empty() ? _identity : symmetries[k].subsetIndex.data();
-            for (const OrbitEquation* equation : _equationsOfPattern[p]) {
-                uint64_t value = 0;
+            for (const OrbitEquation* equation : _equationsOfPattern[p])
                 for (const PickTerm& term : equation->terms) {
-                    uint64_t product = uint64_t(term.sign);
-                    for (unsigned s : term.subsetIndexes) product *= outside[index[s]];
-                    value += product;
+                    // A pick has at most one block per attachment, and a pattern keeps the root.
+                    FlatTerm flat{term.sign, uint8_t(equation->orbit), uint8_t(term.subsetIndexes.size()), {}};
+                    std::transform(term.subsetIndexes.begin(), term.subsetIndexes.end(), flat.subsetIndex,
+                                   [&](unsigned s) { return uint8_t(index[s]); });
+                    std::sort(flat.subsetIndex, flat.subsetIndex + flat.factors);
+                    auto same = std::find_if(program.begin(), program.end(), [&](const FlatTerm& other) {
+                        return other.orbit == flat.orbit && other.factors == flat.factors &&
+                               std::equal(flat.subsetIndex, flat.subsetIndex + flat.factors, other.subsetIndex);
+                    });
+                    if (same == program.end()) program.push_back(flat);
+                    else same->sign += flat.sign;
                 }
-                _row[equation->orbit] += value;
-            }
         }
+        auto cancelled = [](const FlatTerm& term) { return term.sign == 0; };
+        program.erase(std::remove_if(program.begin(), program.end(), cancelled), program.end());
     }
 
     const UndirectedGraph& _graph;
@@ -280,6 +324,14 @@ private:
     std::vector<std::vector<Symmetry>> _symmetries;  // per four-node pattern, the identity first
     std::vector<std::vector<unsigned>> _subsets;     // per pattern: its subsets, then those they map to
     std::vector<std::vector<SubsetPlan>> _plans;     // per pattern, per entry of _subsets
+    // sign times the product of the outside counts of the subsets listed, added to orbit's value.
+    struct FlatTerm {
+        int64_t sign;
+        uint8_t orbit;
+        uint8_t factors;
+        uint8_t subsetIndex[kMaxGraphletNodes - 1];
+    };
+    std::vector<std::vector<FlatTerm>> _programs;    // per pattern
     unsigned _identity[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     std::vector<uint8_t> _linkBits;
     std::vector<uint32_t> _shared[2];
@@ -287,7 +339,12 @@ private:
     std::vector<std::vector<const OrbitEquation*>> _equationsOfPattern;
     int _patternByMask[kMaxGraphletNodes][kPairMasks];
     std::vector<unsigned> _completions[8];  // 4-node patterns by their first three nodes' mask
-    std::vector<unsigned> _sourceOf;
+    std::vector<unsigned> _sourceOf;        // per 4-node pattern: the placed node its fourth is drawn from, 3 for none
+    // Per 4-node pattern, the orders that its relabellings leave first:
+    // nodes 1 and 2 in id order, and the fourth above the nodes of the mask.
+    std::vector<bool> _secondBelowThird;
+    std::vector<uint8_t> _fourthAbove;
+    std::vector<uint32_t> _leastFourth;     // the least fourth node, for the placed three
     unsigned _fourthFrom = 0;
     uint64_t _fourthEntry = 0;  // the fourth node's entry in its source's list
     // Neighbours of the fourth placed node by their link bits to the first three.
@@ -342,14 +399,20 @@ std::vector<uint32_t> countTrianglesAtLinks(const UndirectedGraph& graph) {
 }  // namespace
 
 OrbitCounter::OrbitCounter(const UndirectedGraph& graph) : _graph(graph), _trianglesAtLink(countTrianglesAtLinks(graph)) {
-    // Work per node grows with the degrees around it; the costliest nodes go
+    // Work per node follows the walks of three links from it, and the third
+    // nodes drawn from its own list for each second; the costliest nodes go
     // first and alone, so no job is left running long after the others.
     const uint32_t n = graph.nodeCount();
+    std::vector<uint64_t> walksOfTwo(n, 0);
+    for (uint32_t node = 0; node < n; ++node)
+        for (const uint32_t* y = graph.neighboursBegin(node); y != graph.neighboursEnd(node); ++y)
+            walksOfTwo[node] += graph.degree(*y);
     std::vector<uint64_t> work(n, 1);
     uint64_t total = 0;
     for (uint32_t node = 0; node < n; ++node) {
+        work[node] += uint64_t(graph.degree(node)) * graph.degree(node);
         for (const uint32_t* y = graph.neighboursBegin(node); y != graph.neighboursEnd(node); ++y)
-            work[node] += uint64_t(graph.degree(*y)) * graph.degree(node);
+            work[node] += walksOfTwo[*y];
         total += work[node];
     }
     std::vector<uint32_t> order(n);

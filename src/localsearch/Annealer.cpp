@@ -18,14 +18,27 @@ const uint32_t kTemperatureStep = 1024;
 Annealer::Annealer(const DataHolder& holder) : _holder(holder), _scorer(holder) {}
 
 void Annealer::start(const NodeMapping& mapping, uint64_t budget, MTRand& rng) {
+    _load(mapping, budget);
+    _calibrate(rng);
+    _updateTemperature();
+}
+
+void Annealer::resume(const NodeMapping& mapping, uint64_t budget, double temperature, double endTemperature) {
+    _load(mapping, budget);
+    _startTemperature = temperature;
+    _endTemperature = endTemperature;
+    _updateTemperature();
+}
+
+void Annealer::_load(const NodeMapping& mapping, uint64_t budget) {
     _first = _holder.firstNotPrematched;
     _refCount = _holder.maxNodeId[1 - _holder.settings.varGroup];
     _scorer.load(mapping);
     _gatherLoneNodes();
+    if (_candidates.empty())
+        _candidates.build(_holder, kCandidates);
     _done = 0;
     setBudget(budget);
-    _calibrate(rng);
-    _updateTemperature();
     _best = _scorer.mapping();
     _bestScore = _scorer.finalScore();
 }
@@ -50,8 +63,13 @@ bool Annealer::_drawMove(MTRand& rng, unsigned& i, unsigned& j) {
         return false;
     const unsigned range = end - _first;
     i = _first + rng.drawUpTo(range - 1);
-    if (rng.drawWord() < _guidedThreshold && _drawGuidedPartner(rng, i, j))
+    const uint32_t kind = rng.drawWord();
+    if (kind < _similarThreshold) {
+        if (_drawSimilarPartner(rng, i, j))
+            return true;
+    } else if (kind < _guidedThreshold && _drawGuidedPartner(rng, i, j)) {
         return true;
+    }
     j = _first + rng.drawUpTo(range - 2);
     if (j >= i)
         ++j;
@@ -86,6 +104,15 @@ bool Annealer::_drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j) {
     return j != i && j >= _first;
 }
 
+// Pairs the node at i with one of the reference nodes it resembles.
+bool Annealer::_drawSimilarPartner(MTRand& rng, unsigned i, unsigned& j) {
+    const uint32_t a = _scorer.mapping().ids[i];
+    if (a == 0 || _candidates.empty())
+        return false;
+    j = _candidates.of(a)[rng.drawUpTo(_candidates.count() - 1)] - 1;
+    return j != i && j >= _first;
+}
+
 void Annealer::_commit(unsigned i, unsigned j) {
     _scorer.commit();
     const unsigned lone = std::max(i, j);
@@ -105,25 +132,28 @@ void Annealer::_commit(unsigned i, unsigned j) {
     }
 }
 
+// From the sizes of sampled changes, improving ones included: a random start
+// may offer no worsening move at all, and a change's size is what the
+// temperature is weighed against either way.
 void Annealer::_calibrate(MTRand& rng) {
-    std::vector<double> worsening;
+    std::vector<double> sizes;
     for (uint32_t k = 0; k < kCalibrationMoves; ++k) {
         unsigned i, j;
         if (!_drawMove(rng, i, j))
             continue;
         const double change = _scorer.evaluateSwap(i, j);
-        if (change > 0.0)
-            worsening.push_back(change);
+        if (change != 0.0)
+            sizes.push_back(std::fabs(change));
     }
-    if (worsening.empty()) {
+    if (sizes.empty()) {
         _startTemperature = _endTemperature = 0.0;
         return;
     }
-    std::sort(worsening.begin(), worsening.end());
-    const double typical = worsening[worsening.size() / 2];
+    std::sort(sizes.begin(), sizes.end());
+    const double typical = sizes[sizes.size() / 2];
     // A low quantile rather than the least: rounding can make a neutral move
-    // look worsening by a hair.
-    const double small = worsening[worsening.size() / 20];
+    // look like a change by a hair.
+    const double small = sizes[sizes.size() / 20];
     _startTemperature = typical / std::log(1.0 / kStartAcceptance);
     _endTemperature = std::min(_startTemperature, small / std::log(1.0 / kEndAcceptance));
 }
@@ -133,7 +163,11 @@ void Annealer::_updateTemperature() {
         _temperature = 0.0;
         return;
     }
-    const double spent = std::min(1.0, double(_done) / double(_budget));
+    if (_done >= _budget) {
+        _temperature = _endTemperature;
+        return;
+    }
+    const double spent = double(_done) / double(_budget);
     _temperature = _startTemperature * std::pow(_endTemperature / _startTemperature, spent);
 }
 
@@ -153,6 +187,8 @@ void Annealer::run(uint64_t moves, MTRand& rng) {
             _commit(i, j);
         }
     }
+    // What temperature() reports and a saved schedule goes on from.
+    _updateTemperature();
     _keepIfBest();
 }
 

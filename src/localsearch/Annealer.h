@@ -6,9 +6,11 @@
 // starting mapping, so no constant depends on the networks. A run with the
 // same mapping, budget and generator state makes the same moves.
 //
-// Half the moves are drawn at random, half through a link of the moving node
-// so that they keep that link: at low temperatures random moves are almost
-// all refused.
+// Moves are drawn three ways: at random; through a link of the moving node so
+// that they keep that link (at low temperatures random moves are almost all
+// refused); and pairing the moving node with a reference node it resembles
+// (PartnerCandidates), which finds the region of the best alignment far more
+// often than the other two alone.
 //
 // Variable nodes paired with nothing sit in the first positions after the
 // reference nodes, followed by one empty position: all such positions score
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "localsearch/MoveScorer.h"
+#include "localsearch/PartnerCandidates.h"
 
 class DataHolder;
 class MTRand;
@@ -28,13 +31,18 @@ class Annealer {
 public:
     // Moves sampled, without being made, to set the temperatures.
     static constexpr uint32_t kCalibrationMoves = 20000;
-    // The share of sampled worsening moves of median size accepted at the
-    // start, and of the smallest worsening sampled at the end.
-    static constexpr double kStartAcceptance = 0.5;
+    // The share of worsening moves of the median size of sampled changes
+    // accepted at the start, and of a small one at the end. A cooler start
+    // freezes the alignment into the first arrangement it settles on.
+    static constexpr double kStartAcceptance = 0.9;
     static constexpr double kEndAcceptance = 0.0001;
-    // The share of moves drawn through a link of the moving node (see
+    // The shares of moves drawn towards a resembling reference node (see
+    // _drawSimilarPartner) and through a link of the moving node (see
     // _drawGuidedPartner); the others pair two positions at random.
-    static constexpr double kGuidedShare = 0.5;
+    static constexpr double kSimilarShare = 0.3;
+    static constexpr double kGuidedShare = 0.35;
+    // Resembling reference nodes kept per variable node.
+    static constexpr unsigned kCandidates = 10;
 
     // `holder` must outlive the annealer; start() needs it precalculated.
     explicit Annealer(const DataHolder& holder);
@@ -42,6 +50,10 @@ public:
     // Begins a schedule of `budget` moves from `mapping` (every variable node
     // placed once), sampling move changes with `rng` to set the temperatures.
     void start(const NodeMapping& mapping, uint64_t budget, MTRand& rng);
+    // Begins a schedule of `budget` moves from `mapping` that goes on cooling
+    // from `temperature` to `endTemperature`, as an interrupted one would.
+    // REQUIRES: 0 < endTemperature <= temperature.
+    void resume(const NodeMapping& mapping, uint64_t budget, double temperature, double endTemperature);
     // Stretches or shortens the schedule; the temperature follows the share
     // of the new budget already spent.
     void setBudget(uint64_t budget) { _budget = budget == 0 ? 1 : budget; }
@@ -62,6 +74,7 @@ public:
     const NodeMapping& best() const { return _best; }
 
 private:
+    void _load(const NodeMapping& mapping, uint64_t budget);
     void _gatherLoneNodes();
     void _calibrate(MTRand& rng);
     void _updateTemperature();
@@ -69,6 +82,7 @@ private:
     // empty or both lie past the reference nodes (nothing would change).
     bool _drawMove(MTRand& rng, unsigned& i, unsigned& j);
     bool _drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j);
+    bool _drawSimilarPartner(MTRand& rng, unsigned i, unsigned& j);
     void _commit(unsigned i, unsigned j);
     void _keepIfBest();
 
@@ -78,8 +92,13 @@ private:
     unsigned _refCount = 0;       // positions below hold a reference node
     unsigned _lonePositions = 0;  // variable nodes past _refCount
 
-    // A random word below it draws a guided move.
-    const uint32_t _guidedThreshold = uint32_t(kGuidedShare * 4294967295.0);
+    // Built by the first start(); depends on the tables only.
+    PartnerCandidates _candidates;
+
+    // A random word below the first draws a move towards a resembling node,
+    // one below the second a guided move.
+    const uint32_t _similarThreshold = uint32_t(kSimilarShare * 4294967295.0);
+    const uint32_t _guidedThreshold = uint32_t((kSimilarShare + kGuidedShare) * 4294967295.0);
 
     uint64_t _budget = 1;
     uint64_t _done = 0;

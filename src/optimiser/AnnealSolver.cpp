@@ -1,8 +1,12 @@
 #include "optimiser/AnnealSolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 
+#include "main/ProgramState.h"
 #include "optimiser/AgentMgr.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -35,10 +39,46 @@ void AnnealSolver::Init() {
     agents.resize(1);
 
     _unlimited = !_settings.maxIterations && !_settings.maxSecs;
-    _started = std::chrono::steady_clock::now();
-    _annealer.start(agents[0]->_mapping, _initialBudget(), _rng);
-    printf("Annealer: temperature from %g to %g over %llu moves\n", _annealer.startTemperature(),
-           _annealer.endTemperature(), (unsigned long long)_annealer.budget());
+    _startTime = std::chrono::steady_clock::now();
+    // An ended schedule would go on at its coldest, where nothing moves.
+    if (_savedEndTemperature > 0.0 && _savedTemperature > _savedEndTemperature) {
+        _annealer.resume(agents[0]->_mapping, _initialBudget(), _savedTemperature, _savedEndTemperature);
+        printf("Annealer: going on cooling from %g to %g over %llu moves\n", _annealer.startTemperature(),
+               _annealer.endTemperature(), (unsigned long long)_annealer.budget());
+    } else {
+        _annealer.start(agents[0]->_mapping, _initialBudget(), _rng);
+        printf("Annealer: temperature from %g to %g over %llu moves\n", _annealer.startTemperature(),
+               _annealer.endTemperature(), (unsigned long long)_annealer.budget());
+    }
+    _started = true;
+}
+
+void AnnealSolver::serialize(ProgramState& state) {
+    if (_started) {
+        char text[64];
+        snprintf(text, sizeof text, "%.17g %.17g", _annealer.temperature(), _annealer.endTemperature());
+        state.AddCmd("ANNEAL", text, false);
+    }
+    AlgoBase::serialize(state);
+}
+
+// Two positive finite numbers, the first not below the second; anything else
+// fails the line and the run calibrates anew.
+bool AnnealSolver::unserialize(const std::string& key, const std::string& value) {
+    if (key != "ANNEAL")
+        return AlgoBase::unserialize(key, value);
+    std::istringstream in(value);
+    double temperature = 0.0, end = 0.0;
+    std::string rest;
+    if (!(in >> temperature >> end) || (in >> rest) || !std::isfinite(temperature) || !(end > 0.0) ||
+        temperature < end) {
+        printf("AnnealSolver: ERROR: ANNEAL needs two temperatures, the first not below the second: \"%s\"\n",
+               value.c_str());
+        return false;
+    }
+    _savedTemperature = temperature;
+    _savedEndTemperature = end;
+    return true;
 }
 
 uint64_t AnnealSolver::_initialBudget() const {
@@ -63,10 +103,12 @@ bool AnnealSolver::Update() {
     if (_settings.maxSecs && !_settings.maxIterations)
         _followMoveRate();
     _keepBest();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startTime).count();
     printf("Annealer: %llu moves, %.0f moves/s, temperature %g, current score %f\n",
            (unsigned long long)_annealer.movesDone(), _annealer.movesDone() / elapsed, _annealer.temperature(),
            _annealer.currentScore());
+    // A round's few lines would otherwise wait in the buffer of a piped log.
+    fflush(stdout);
     return true;
 }
 
@@ -77,7 +119,7 @@ void AnnealSolver::_Anneal_MT(MTRand&, void* annealer, void* rng, void* moves) {
 }
 
 void AnnealSolver::_followMoveRate() {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startTime).count();
     if (elapsed <= 0.0)
         return;
     const double rate = _annealer.movesDone() / elapsed;

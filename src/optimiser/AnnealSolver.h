@@ -22,8 +22,14 @@ public:
     AnnealSolver(const DataHolder& holder, ThreadPool* pool);
 
     // Starts from the best agent of a loaded state, or from a random
-    // arrangement of the movable nodes.
+    // arrangement of the movable nodes. A state saved before the schedule
+    // ended goes on cooling from its temperature; otherwise the temperatures
+    // are calibrated anew.
     void Init() override;
+    // The agents, and after Init the schedule's temperatures as
+    // "ANNEAL <temperature> <end temperature>".
+    void serialize(ProgramState& state) override;
+    bool unserialize(const std::string& key, const std::string& value) override;
     // One round of kRoundMoves moves on a worker. False once the budget of a
     // run without limits is spent (it says so).
     bool Update() override;
@@ -42,6 +48,10 @@ private:
     void _keepBest();
 
     Annealer _annealer;
-    std::chrono::steady_clock::time_point _started;
+    bool _started = false;
+    // From a loaded ANNEAL line; 0 when there was none.
+    double _savedTemperature = 0.0;
+    double _savedEndTemperature = 0.0;
+    std::chrono::steady_clock::time_point _startTime;
     bool _unlimited = false;
 };

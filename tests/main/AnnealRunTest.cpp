@@ -1,9 +1,12 @@
 // tolvar --algo anneal end to end: its rounds, its stops and its state file.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "main/GeneratedInputs.h"
 #include "main/RunFixtures.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +15,7 @@ using testsupport::readFile;
 using testsupport::runTolvar;
 using testsupport::RunResult;
 using testsupport::ScopedTempDir;
+using testsupport::writeFile;
 
 TEST(AnnealRun, RoundsUnderMaxiterEndWithOneAgentSaved) {
     ScopedTempDir dir;
@@ -45,4 +49,61 @@ TEST(AnnealRun, ResumesTheBestAgentOfAColonyState) {
     RunResult result = runTolvar(networkArgs({"--resume", "colony.state", "--algo", "anneal", "--maxiter", "1"}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(linesStartingWith(readFile("colony.state"), "AGENT ").size(), 1u);
+}
+
+namespace {
+
+std::vector<std::string> generatedPairArgs(const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B",
+                                     "--no-prematch", "--no-workfiles", "--threads", "2"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+}  // namespace
+
+// Without limits 300 proteins take 15 rounds, so the first round's save comes
+// in the middle of the schedule.
+TEST(AnnealRun, AnInterruptedRunGoesOnCoolingWhereItStopped) {
+    ScopedTempDir dir;
+    writeGeneratedPair({300, 0, false});
+    RunResult stopped = testsupport::runTolvarAndSignal(
+        generatedPairArgs({"--algo", "anneal", "--save", "run.state"}), "Done round #", {SIGTERM});
+    ASSERT_EQ(stopped.exitCode, 0) << stopped.output;
+    const std::vector<std::string> lines = linesStartingWith(readFile("run.state"), "ANNEAL ");
+    ASSERT_EQ(lines.size(), 1u);
+    double temperature = 0.0, end = 0.0;
+    ASSERT_EQ(sscanf(lines[0].c_str(), "ANNEAL %lf %lf", &temperature, &end), 2);
+    ASSERT_GT(temperature, end) << stopped.output;
+
+    RunResult resumed = runTolvar({"--resume", "run.state", "--algo", "anneal", "--maxiter", "1", "--threads", "2"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+    char expected[96];
+    snprintf(expected, sizeof expected, "Annealer: going on cooling from %g to %g over ", temperature, end);
+    EXPECT_TRUE(contains(resumed.output, expected)) << resumed.output;
+    EXPECT_FALSE(contains(resumed.output, "Failed to exec"));
+    // The schedule ended: a later run calibrates anew.
+    RunResult again = runTolvar({"--resume", "run.state", "--algo", "anneal", "--maxiter", "1", "--threads", "2"});
+    EXPECT_TRUE(contains(again.output, "Annealer: temperature from ")) << again.output;
+    // The colony has no schedule: it reports the line and goes on.
+    RunResult colony = runTolvar({"--resume", "run.state", "--maxiter", "1", "--threads", "2"});
+    EXPECT_EQ(colony.exitCode, 0) << colony.output;
+    EXPECT_TRUE(contains(colony.output, "ProgramState: Failed to exec \"ANNEAL ")) << colony.output;
+}
+
+TEST(AnnealRun, AFaultyScheduleLineIsReportedAndTheRunCalibrates) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    ASSERT_EQ(runTolvar(networkArgs({"--algo", "anneal", "--maxiter", "1", "--save", "run.state"})).exitCode, 0);
+    const std::string saved = readFile("run.state");
+    for (const char* line : {"ANNEAL", "ANNEAL 0.5", "ANNEAL x 0.1", "ANNEAL 0.1 0.5", "ANNEAL 0.5 0",
+                             "ANNEAL inf 0.1", "ANNEAL 0.5 0.1 7"}) {
+        SCOPED_TRACE(line);
+        writeFile("hand.state", saved + line + "\n");
+        RunResult result = runTolvar({"--resume", "hand.state", "--algo", "anneal", "--maxiter", "1"});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_TRUE(contains(result.output, std::string("ProgramState: Failed to exec \"") + line + "\""))
+            << result.output;
+        EXPECT_TRUE(contains(result.output, "Annealer: temperature from ")) << result.output;
+    }
 }
