@@ -94,10 +94,9 @@ void runChild(benchmark::State& state, Steps steps) {
         p.child->copyFrom(parent);
         if (steps >= kCopyMutate)
             Mutators::permuteWorst(*p.child, rng, 10);
-        if (steps >= kCopyMutateScore) {
-            p.child->makeDirty();
+        // As in the colony: the swaps kept the tally, scoring reads what they left.
+        if (steps >= kCopyMutateScore)
             benchmark::DoNotOptimize(p.child->getFinalScore());
-        }
     }
 }
 
