@@ -151,8 +151,14 @@ void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeM
             const uint32_t* const end = h.neighborIds[v].data() + h.neighborStart[v][varId + 1];
             for (; neighbor != end; ++neighbor) {
                 const unsigned q = I[*neighbor - 1];
-                if (q != i && q != j && B.ids[q] != 0)
+                if (q == i || q == j || B.ids[q] == 0)
+                    continue;
+                // Without one-way links a neighbour is linked both ways: only
+                // the reference side needs the table.
+                if (h.directedEdges)
                     ++info.counts[relationCode(h, *neighbor, varId, B.ids[q], refId)];
+                else
+                    ++info.counts[3 | 12 * packedLinked(h.connOutBits[r], refId, B.ids[q])];
             }
         }
         if (refId != 0) {
@@ -162,8 +168,13 @@ void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeM
                 const unsigned q = *neighbor - 1;
                 if (q == i || q == j || A.ids[q] == 0)
                     continue;
-                const unsigned code = relationCode(h, A.ids[q], varId, *neighbor, refId);
                 // Linked on the variable side too: met in the walk above.
+                if (!h.directedEdges) {
+                    if (!packedLinked(h.connOutBits[v], varId, A.ids[q]))
+                        ++info.counts[12];
+                    continue;
+                }
+                const unsigned code = relationCode(h, A.ids[q], varId, *neighbor, refId);
                 if ((code & 3) == 0)
                     ++info.counts[code];
             }
