@@ -90,10 +90,10 @@ void printTiming(const char* label, const Timing& timing) {
            *std::max_element(timing.wall.begin(), timing.wall.end()));
 }
 
-// The wall seconds of the jobs on free processors: each worker, when free,
-// takes the pool's share of the jobs left (half of them over the workers,
-// at least one). Jobs of one worker's run, as the load of the machine spares
-// no second processor.
+// The wall seconds the jobs would take on free processors: each worker, when
+// free, takes the pool's share of the jobs left (half of them over the
+// workers, at least one). The job times come from a one-worker run, which a
+// busy machine slows but does not hold up the way it holds up a pooled run.
 double simulatedWall(const std::vector<double>& jobEnds, unsigned workers) {
     std::vector<double> freeAt(workers, 0);
     size_t next = 0;

@@ -262,6 +262,14 @@ private:
             }
         } while (std::next_permutation(place + 1, place + 4));
         for (unsigned subset : subsets) _plans[p].push_back(_planFor(pattern, subset));
+        // Once the fourth node's list is tallied anyway, the triangles on its
+        // link to the third come with the tally, not from a search.
+        std::vector<SubsetPlan>& plans = _plans[p];
+        const bool tallied = std::any_of(plans.begin(), plans.end(), [](const SubsetPlan& plan) {
+            return plan.source == Source::scan && plan.node == 3;
+        });
+        for (SubsetPlan& plan : plans)
+            if (tallied && plan.source == Source::linkTriangles) plan.source = Source::scan;
         // A relabelling group of three nodes is made of swaps: a placement
         // comes first in id order when every swapped pair is in order.
         for (const Symmetry& symmetry : _symmetries[p]) {
