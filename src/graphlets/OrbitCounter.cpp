@@ -261,15 +261,26 @@ private:
                 if (found == subsets.end()) subsets.push_back(mapped);
             }
         } while (std::next_permutation(place + 1, place + 4));
-        for (unsigned subset : subsets) _plans[p].push_back(_planFor(pattern, subset));
+        // Relabellings save placements, but not when the subsets they map to
+        // need a tally of the fourth node's list that the pattern's own do not.
+        auto tallies = [&](const std::vector<unsigned>& some) {
+            return std::any_of(some.begin(), some.end(), [&](unsigned subset) {
+                const SubsetPlan plan = _planFor(pattern, subset);
+                return plan.source == Source::scan && plan.node == 3;
+            });
+        };
+        bool tallied = tallies(subsets);
+        if (tallied && !tallies(pattern.subsets)) {
+            _symmetries[p].resize(1);  // the identity
+            subsets = pattern.subsets;
+            tallied = false;
+        }
         // Once the fourth node's list is tallied anyway, the triangles on its
         // link to the third come with the tally, not from a search.
-        std::vector<SubsetPlan>& plans = _plans[p];
-        const bool tallied = std::any_of(plans.begin(), plans.end(), [](const SubsetPlan& plan) {
-            return plan.source == Source::scan && plan.node == 3;
-        });
-        for (SubsetPlan& plan : plans)
-            if (tallied && plan.source == Source::linkTriangles) plan.source = Source::scan;
+        for (unsigned subset : subsets) {
+            _plans[p].push_back(_planFor(pattern, subset));
+            if (tallied && _plans[p].back().source == Source::linkTriangles) _plans[p].back().source = Source::scan;
+        }
         // A relabelling group of three nodes is made of swaps: a placement
         // comes first in id order when every swapped pair is in order.
         for (const Symmetry& symmetry : _symmetries[p]) {
