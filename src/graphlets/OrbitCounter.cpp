@@ -14,7 +14,7 @@ namespace {
 // and most counts of a placement are table reads. Patterns are placed
 // together: the first three nodes once for all patterns starting with the
 // same shape, the fourth by one scan per source list, its link bits then
-// naming the pattern it completes.
+// naming the pattern it completes (bit 3 marks the three placed meanwhile).
 class NodeWorkspace {
 public:
     NodeWorkspace(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink)
@@ -31,10 +31,8 @@ public:
         _plans.resize(patterns.size());
         _subsets.resize(patterns.size());
         _symmetries.resize(patterns.size());
-        _sourceOf.assign(patterns.size(), 3);
         _secondBelowThird.assign(patterns.size(), false);
         _fourthAbove.assign(patterns.size(), 0);
-        _leastFourth.assign(patterns.size(), 0);
         for (unsigned p = 0; p < patterns.size(); ++p) {
             const unsigned mask = patterns[p].mask;
             _patternByMask[patterns[p].nodes][mask] = int(p);
@@ -99,40 +97,48 @@ private:
         // degree, and only in the order that the pattern's relabellings
         // leave first; the lists are sorted, so a scan starts at the least
         // fourth node any of its patterns takes.
+        // Per source, the pattern that a fourth node completes by its link
+        // bits to the placed three (bit 3 marks the placed themselves, which
+        // complete none) and the least id the pattern's order lets it have.
+        int completes[3][16];
+        uint32_t leastFourth[3][16];
+        std::fill(&completes[0][0], &completes[0][0] + 3 * 16, -1);
         unsigned sources = 0;
         uint32_t scanFrom[3] = {~0u, ~0u, ~0u};
         for (unsigned p : completions) {
-            _sourceOf[p] = 3;
             if (_secondBelowThird[p] && _placed[1] > third) continue;
-            _leastFourth[p] = 0;
+            uint32_t least = 0;
             for (unsigned i = 1; i < 3; ++i)
-                if ((_fourthAbove[p] >> i) & 1u) _leastFourth[p] = std::max(_leastFourth[p], _placed[i] + 1);
+                if ((_fourthAbove[p] >> i) & 1u) least = std::max(least, _placed[i] + 1);
             const unsigned links = (_equations.patterns()[p].mask >> 3) & 7u;
             unsigned from = 3;
             for (unsigned i = 0; i < 3; ++i)
                 if (((links >> i) & 1u) && (from == 3 || _graph.degree(_placed[i]) < _graph.degree(_placed[from])))
                     from = i;
-            _sourceOf[p] = from;
+            completes[from][links] = int(p);
+            leastFourth[from][links] = least;
             sources |= 1u << from;
-            scanFrom[from] = std::min(scanFrom[from], _leastFourth[p]);
+            scanFrom[from] = std::min(scanFrom[from], least);
         }
         if (!sources) return;
         _enter(2);
+        for (unsigned i = 0; i < 3; ++i) _linkBits[_placed[i]] |= 8u;
         for (unsigned from = 0; from < 3; ++from) {
             if (!((sources >> from) & 1u)) continue;
             const uint32_t node = _placed[from];
             const uint32_t* end = _graph.neighboursEnd(node);
             const uint32_t* c = std::lower_bound(_graph.neighboursBegin(node), end, scanFrom[from]);
             for (; c != end; ++c) {
-                if (*c == _placed[0] || *c == _placed[1] || *c == third) continue;
-                const int p = _patternByMask[4][prefix | (unsigned(_linkBits[*c] & 7u) << 3)];
-                if (p < 0 || _sourceOf[p] != from || *c < _leastFourth[p]) continue;
+                const unsigned bits = _linkBits[*c] & 15u;
+                const int p = completes[from][bits];
+                if (p < 0 || *c < leastFourth[from][bits]) continue;
                 _placed[3] = *c;
                 _fourthFrom = from;
                 _fourthEntry = _graph.entryIndex(c);
                 _evaluate(unsigned(p));
             }
         }
+        for (unsigned i = 0; i < 3; ++i) _linkBits[_placed[i]] &= uint8_t(~8u);
         _leave(2);
     }
 
@@ -358,12 +364,10 @@ private:
     std::vector<std::vector<const OrbitEquation*>> _equationsOfPattern;
     int _patternByMask[kMaxGraphletNodes][kPairMasks];
     std::vector<unsigned> _completions[8];  // 4-node patterns by their first three nodes' mask
-    std::vector<unsigned> _sourceOf;        // per 4-node pattern: the placed node its fourth is drawn from, 3 for none
     // Per 4-node pattern, the orders that its relabellings leave first:
     // nodes 1 and 2 in id order, and the fourth above the nodes of the mask.
     std::vector<bool> _secondBelowThird;
     std::vector<uint8_t> _fourthAbove;
-    std::vector<uint32_t> _leastFourth;     // the least fourth node, for the placed three
     unsigned _fourthFrom = 0;
     uint64_t _fourthEntry = 0;  // the fourth node's entry in its source's list
     // Neighbours of the fourth placed node by their link bits to the first three.
