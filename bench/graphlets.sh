@@ -26,10 +26,8 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-build="$root/build-bench"
-[ -f "$build/CMakeCache.txt" ] ||
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_BUILD_TESTS=OFF -DTOLVAR_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j 2 --target make-example-networks bench_graphlet_count >/dev/null
+. bench/build.sh
+build_bench_targets make-example-networks bench_graphlet_count
 mkdir -p "$work"
 work=$(realpath "$work")
 status=0

@@ -38,10 +38,8 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-build="$root/build-bench"
-[ -f "$build/CMakeCache.txt" ] ||
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_BUILD_TESTS=OFF -DTOLVAR_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j 2 --target tolvar make-example-networks bench_child_cost >/dev/null
+. bench/build.sh
+build_bench_targets tolvar make-example-networks bench_child_cost
 after="$build/tolvar"
 mkdir -p "$work"
 work=$(realpath "$work")
