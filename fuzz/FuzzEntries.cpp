@@ -21,6 +21,10 @@ namespace {
 const char kNetworkA[] = "A u B\nB u C\nC d D\nD u A\nE u A\n";
 const char kNetworkB[] = "A u B\nB u C\nX u C\nY d X\nZ u Y\nZ u B\n";
 const char kNetworkNtw[] = "group a b\nG0 A B\nG0 B C\nG1 A B\nG1 X C\n";
+const char kNetworkAEdges[] = "# as a.sif, undirected\nA B\nB C\nC D\nD A\nE A\n";
+const char kNetworkBLeda[] =
+    "LEDA.GRAPH\nstring\nshort\n-1\n6\n|{A}|\n|{B}|\n|{C}|\n|{X}|\n|{Y}|\n|{Z}|\n"
+    "6\n1 2 0 |{}|\n2 3 0 |{}|\n4 3 0 |{}|\n5 4 0 |{}|\n6 5 0 |{}|\n6 2 0 |{}|\n";
 const char kSimilarities[] = "A A 0.9\nB B 0.5\nC X 0.2\n";
 
 void writeFile(const char* path, const uint8_t* data, size_t size) {
@@ -61,6 +65,8 @@ void writeNetworks() {
     writeText("a.sif", kNetworkA);
     writeText("b.sif", kNetworkB);
     writeText("g.ntw", kNetworkNtw);
+    writeText("a.el", kNetworkAEdges);
+    writeText("b.gw", kNetworkBLeda);
     writeText("p.seqsim", kSimilarities);
     writeProteinData();
 }
@@ -92,6 +98,20 @@ bool fuzzSif(const uint8_t* data, size_t size) {
     UserSettings settings;
     ProteinHolder proteins(settings);
     return proteins.ReadNetworkSIF("input.sif", 0) && proteins.ReadNetworkSIF("input.sif", 1);
+}
+
+bool fuzzEdgeList(const uint8_t* data, size_t size) {
+    writeFile("input.el", data, size);
+    UserSettings settings;
+    ProteinHolder proteins(settings);
+    return proteins.ReadNetworkEdgeList("input.el", 0) && proteins.ReadNetworkEdgeList("input.el", 1);
+}
+
+bool fuzzLeda(const uint8_t* data, size_t size) {
+    writeFile("input.gw", data, size);
+    UserSettings settings;
+    ProteinHolder proteins(settings);
+    return proteins.ReadNetworkLEDA("input.gw", 0) && proteins.ReadNetworkLEDA("input.gw", 1);
 }
 
 bool fuzzGraphlets(const uint8_t* data, size_t size) {
@@ -163,6 +183,8 @@ bool fuzzCommandLine(const uint8_t* data, size_t size) {
 const Target kTargets[] = {
     {"ntw", fuzzNtw},
     {"sif", fuzzSif},
+    {"el", fuzzEdgeList},
+    {"gw", fuzzLeda},
     {"graphlets", fuzzGraphlets},
     {"blast", fuzzBlast},
     {"matrixfile", fuzzMatrixFile},

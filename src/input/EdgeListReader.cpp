@@ -1,26 +1,34 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "input/LineShapes.h"
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
 #include "main/StringUtils.h"
 
 bool ProteinHolder::ReadNetworkEdgeList(const std::string& path, unsigned group) {
-    std::ifstream in(path);
-    if (!in) {
-        fprintf(stderr, "ReadEdgeList ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadEdgeList", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound)
+            fprintf(stderr, "ReadEdgeList ERROR: File not found: %s\n", path.c_str());
         return false;
     }
-    unsigned connections = 0;
-    unsigned lineNumber = 0;
+    InputDiagnostics diagnostics("ReadEdgeList", path);
+    LineShapes shapes;
+    unsigned connections = 0, lineNumber = 0, edgeLines = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         std::istringstream words(line);
         std::string nameA, nameB;
         words >> nameA >> nameB;
         if (nameA.empty() || nameA[0] == '#') continue;
+        ++edgeLines;
+        shapes.addLine(line);
         if (nameB.empty()) {
-            fprintf(stderr, "ReadEdgeList: Skipping line %u of %s: expected two proteins\n", lineNumber, path.c_str());
+            diagnostics.warn(lineNumber, "expected two proteins, skipped");
             continue;
         }
         fixProteinName(nameA);
@@ -28,5 +36,10 @@ bool ProteinHolder::ReadNetworkEdgeList(const std::string& path, unsigned group)
         if (_AddPairByName(group, nameA, nameB) && _AddPairByName(group, nameB, nameA)) ++connections;
     }
     printf("ReadEdgeList: %s -> %u connections (group %u)\n", path.c_str(), connections, group);
+    if (diagnostics.warnings() > 0) {
+        // Columns after the second are allowed, so only fewer tell of another kind of file.
+        std::string guess = guessFromColumns(std::min(shapes.usualWords(), 2u), 2);
+        diagnostics.summary("%u of %u lines skipped%s", diagnostics.warnings(), edgeLines, withGuess(guess).c_str());
+    }
     return true;
 }

@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
 #include "main/StringUtils.h"
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 // '#' comment lines and blank lines are skipped.
 class LedaLines {
 public:
-    LedaLines(std::istream& in, const std::string& path) : _in(in), _path(path) {}
+    LedaLines(std::istream& in, InputDiagnostics& diagnostics) : _in(in), _diagnostics(diagnostics) {}
 
     bool next(std::string& line) {
         while (std::getline(_in, line)) {
@@ -40,13 +42,16 @@ public:
     }
 
     bool fail(const std::string& what) const {
-        fprintf(stderr, "ReadLEDA ERROR: %s line %u: %s\n", _path.c_str(), _number, what.c_str());
+        _diagnostics.error(_number, "%s", what.c_str());
         return false;
     }
 
+    // 1-based number of the line last read.
+    unsigned number() const { return _number; }
+
 private:
     std::istream& _in;
-    const std::string& _path;
+    InputDiagnostics& _diagnostics;
     unsigned _number = 0;
 };
 
@@ -62,12 +67,14 @@ bool label(const std::string& line, std::string& name) {
 }  // namespace
 
 bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
-    std::ifstream in(path);
-    if (!in) {
-        fprintf(stderr, "ReadLEDA ERROR: File not found: %s\n", path.c_str());
+    std::ifstream in;
+    TextOpenResult opened = openTextInput("ReadLEDA", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) fprintf(stderr, "ReadLEDA ERROR: File not found: %s\n", path.c_str());
         return false;
     }
-    LedaLines lines(in, path);
+    InputDiagnostics diagnostics("ReadLEDA", path);
+    LedaLines lines(in, diagnostics);
     std::string line;
     if (!lines.next(line) || line.compare(0, 10, "LEDA.GRAPH") != 0) return lines.fail("no LEDA.GRAPH header");
     std::string nodeType, edgeType;
@@ -83,11 +90,20 @@ bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
 
     // Parsed whole before anything is loaded, so a damaged file adds nothing.
     std::vector<std::string> names;
+    // Nodes of one name are one protein, which merges their links.
+    std::map<std::string, unsigned> firstLineOfName;
+    unsigned repeatedNames = 0;
     for (long i = 0; i < nodeCount; ++i) {
         std::string name;
         if (!lines.next(line)) return lines.fail("missing node lines");
         if (!label(line, name)) return lines.fail("expected a node line |{name}|");
         fixProteinName(name);
+        auto first = firstLineOfName.emplace(name, lines.number());
+        if (!first.second) {
+            diagnostics.warn(lines.number(), "node %ld is named '%s' like the node of line %u: one protein", i + 1,
+                             name.c_str(), first.first->second);
+            ++repeatedNames;
+        }
         names.push_back(name);
     }
     long edgeCount = 0;
@@ -112,5 +128,8 @@ bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
     }
     printf("ReadLEDA: %s -> %u connections (group %u, %s)\n", path.c_str(), connections, group,
            undirected ? "undirected" : "directed");
+    if (repeatedNames > 0)
+        diagnostics.summary("%u of %ld node names repeat an earlier one%s", repeatedNames, nodeCount,
+                            firstLineOfName.count("") ? ": nodes without labels?" : "");
     return true;
 }

@@ -1,48 +1,11 @@
 #include <cstdio>
-#include <map>
 #include <sstream>
 
+#include "input/LineShapes.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
 #include "input/WordReader.h"
 #include "main/StringUtils.h"
-
-namespace {
-
-// How many lines held each number of words; a count shared by most lines
-// hints at what kind of file a reader was really given.
-class LineShapes {
-public:
-    void add(unsigned words) {
-        if (words == 0) return;
-        ++_lines[words];
-        ++_total;
-    }
-    // The number of words on more than half of the lines, or 0.
-    unsigned usualWords() const {
-        for (const auto& entry : _lines)
-            if (entry.second * 2 > _total) return entry.first;
-        return 0;
-    }
-
-private:
-    std::map<unsigned, unsigned> _lines;
-    unsigned _total = 0;
-};
-
-// What a file whose lines usually hold `usual` words probably is, when that
-// is not the expected count; empty when there is nothing to tell.
-std::string guessFromColumns(unsigned usual, unsigned expected) {
-    if (usual == 0 || usual == expected) return "";
-    if (usual == 2) return "a two-column edge list?";
-    if (usual == 1) return "one word per line?";
-    return "a table of " + std::to_string(usual) + " columns?";
-}
-
-// ": guess", or nothing without a guess.
-std::string withGuess(const std::string& guess) { return guess.empty() ? "" : ": " + guess; }
-
-}  // namespace
 
 bool ProteinHolder::ReadNetwork(const std::string& path) {
     std::ifstream in;
@@ -68,13 +31,11 @@ bool ProteinHolder::ReadNetwork(const std::string& path) {
     while (std::getline(in, line)) {
         ++lineNumber;
         std::istringstream words(line);
-        std::string groupWord, nameA, nameB, word;
+        std::string groupWord, nameA, nameB;
         words >> groupWord >> nameA >> nameB;
         if (groupWord.empty()) continue;  // blank line
         ++bodyLines;
-        unsigned wordCount = 1 + !nameA.empty() + !nameB.empty();
-        while (words >> word) ++wordCount;
-        shapes.add(wordCount);
+        shapes.addLine(line);
         if (nameB.empty()) {
             diagnostics.warn(lineNumber, "expected a group and two proteins, skipped");
             continue;

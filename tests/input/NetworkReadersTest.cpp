@@ -146,9 +146,20 @@ TEST_F(NetworkReaders, EdgeListLines) {
         {"two columns, undirected", "A B\nB\tC\n", "", 2, "A>B B>A B>C C>B"},
         {"further columns ignored", "A B 0.9 x\n", "", 1, "A>B B>A"},
         {"comments, blank lines, carriage returns", "# A B\n\n  \nA B\r\n", "", 1, "A>B B>A"},
-        {"one column reported with its line", "A B\nC\n", "ReadEdgeList: Skipping line 2 of f.el: expected two proteins\n",
-         1, "A>B B>A"},
+        {"one column reported with its line", "A B\nC\n",
+         "ReadEdgeList: f.el:2: expected two proteins, skipped\nReadEdgeList: f.el: 1 of 2 lines skipped\n", 1,
+         "A>B B>A"},
+        {"a list of names", "# names\nA\nB\nC D\nE\n",
+         "ReadEdgeList: f.el:2: expected two proteins, skipped\n"
+         "ReadEdgeList: f.el:3: expected two proteins, skipped\n"
+         "ReadEdgeList: f.el:5: expected two proteins, skipped\n"
+         "ReadEdgeList: f.el: 3 of 4 lines skipped: one word per line?\n",
+         1, "C>D D>C"},
+        {"weighted lines with a short one: no guess", "A B 1\nB C 2\nD\n",
+         "ReadEdgeList: f.el:3: expected two proteins, skipped\nReadEdgeList: f.el: 1 of 3 lines skipped\n", 2,
+         "A>B B>A B>C C>B"},
         {"names cut at the first bar, self-loop skipped", "P1|sp P2|tr\nA A\n", "", 1, "P1>P2 P2>P1"},
+        {"byte-order mark skipped", "\xEF\xBB\xBF" "A B\n", "", 1, "A>B B>A"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -172,21 +183,30 @@ TEST_F(NetworkReaders, LedaGraphs) {
         const char* name;
         std::string content;
         bool loads;
+        unsigned proteins;  // loaded, linked or not; a damaged file loads none
         const char* errors;
         const char* edges;
     };
     const Case cases[] = {
-        {"undirected", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n2 3 0 |{}|\n", true, "", "A>B B>A B>C C>B"},
-        {"directed", head + "-1\n" + nodes + "1\n3 1 0 |{}|\n", true, "", "C>A"},
-        {"no direction line: directed", head + nodes + "1\n1 2 0 |{}|\n", true, "", "A>B"},
-        {"comments and a node without links", "# made by hand\n" + head + "-2\n" + nodes + "0\n", true, "", ""},
-        {"no header", "GRAPH\n", false, "ReadLEDA ERROR: f.gw line 1: no LEDA.GRAPH header\n", ""},
-        {"node index out of range", head + "-2\n" + nodes + "1\n1 4 0 |{}|\n", false,
-         "ReadLEDA ERROR: f.gw line 10: expected an edge line with two node numbers from 1 to 3\n", ""},
-        {"bad node line", head + "3\n|{A}|\nB\n", false, "ReadLEDA ERROR: f.gw line 6: expected a node line |{name}|\n",
+        {"undirected", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n2 3 0 |{}|\n", true, 3, "", "A>B B>A B>C C>B"},
+        {"directed", head + "-1\n" + nodes + "1\n3 1 0 |{}|\n", true, 3, "", "C>A"},
+        {"no direction line: directed", head + nodes + "1\n1 2 0 |{}|\n", true, 3, "", "A>B"},
+        {"comments and a node without links", "# made by hand\n" + head + "-2\n" + nodes + "0\n", true, 3, "", ""},
+        {"byte-order mark skipped", "\xEF\xBB\xBF" + head + "-2\n" + nodes + "1\n1 2 0 |{}|\n", true, 3, "", "A>B B>A"},
+        {"repeated names are one protein", head + "-2\n4\n|{A}|\n|{B|x}|\n|{C}|\n|{B}|\n2\n1 4 0 |{}|\n3 2 0 |{}|\n", true, 3,
+         "ReadLEDA: f.gw:9: node 4 is named 'B' like the node of line 7: one protein\n"
+         "ReadLEDA: f.gw: 1 of 4 node names repeat an earlier one\n",
+         "A>B B>A B>C C>B"},
+        {"unlabelled nodes", head + "-2\n3\n|{}|\n|{}|\n|{}|\n0\n", true, 1,
+         "ReadLEDA: f.gw:7: node 2 is named '' like the node of line 6: one protein\n"
+         "ReadLEDA: f.gw:8: node 3 is named '' like the node of line 6: one protein\n"
+         "ReadLEDA: f.gw: 2 of 3 node names repeat an earlier one: nodes without labels?\n",
          ""},
-        {"cut short", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n", false, "ReadLEDA ERROR: f.gw line 10: missing edge lines\n",
-         ""},
+        {"no header", "GRAPH\n", false, 0, "ReadLEDA: f.gw:1: no LEDA.GRAPH header\n", ""},
+        {"node index out of range", head + "-2\n" + nodes + "1\n1 4 0 |{}|\n", false, 0,
+         "ReadLEDA: f.gw:10: expected an edge line with two node numbers from 1 to 3\n", ""},
+        {"bad node line", head + "3\n|{A}|\nB\n", false, 0, "ReadLEDA: f.gw:6: expected a node line |{name}|\n", ""},
+        {"cut short", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n", false, 0, "ReadLEDA: f.gw:10: missing edge lines\n", ""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -198,8 +218,7 @@ TEST_F(NetworkReaders, LedaGraphs) {
         EXPECT_EQ(row.errors, testing::internal::GetCapturedStderr());
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(row.edges, describeEdges(holder, 0));
-        // Every listed node is loaded, linked or not; a damaged file loads nothing.
-        EXPECT_EQ(holder.nodesByName[0].size(), row.loads ? 3u : 0u);
+        EXPECT_EQ(row.proteins, holder.nodesByName[0].size());
     }
 }
 

@@ -21,6 +21,8 @@ TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByte) {
         {"ReadNetworkSIF", [](ProteinHolder& holder) { return holder.ReadNetworkSIF("f.bin", 0); }},
         {"ReadGraphletSigs", [](ProteinHolder& holder) { return holder.ReadGraphletSigs("f.bin", 0); }},
         {"ReadBLASTMatrix", [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("f.bin", false); }},
+        {"ReadEdgeList", [](ProteinHolder& holder) { return holder.ReadNetworkEdgeList("f.bin", 0); }},
+        {"ReadLEDA", [](ProteinHolder& holder) { return holder.ReadNetworkLEDA("f.bin", 0); }},
     };
     // Looks like text up to the NUL byte on its third line.
     writeFile("f.bin", std::string("1 1\nG0 A u B\n1 A 2 B\0 1.0\n", 27));
@@ -40,13 +42,21 @@ TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByte) {
 }
 
 TEST_F(TextInput, ANulByteFailsTheOptionWithExitCode2) {
+    struct Case {
+        const char* option;
+        const char* reader;
+    };
+    const Case cases[] = {{"--sif", "ReadNetworkSIF"}, {"--el", "ReadEdgeList"}, {"--gw", "ReadLEDA"}};
     writeFile("a.sif", "A u B\n");
-    writeFile("b.sif", std::string("X u \0Y\n", 7));
-    testsupport::RunResult result =
-        testsupport::runTolvar({"--groups", "a", "b", "--sif", "a.sif", "a", "--sif", "b.sif", "b"});
-    EXPECT_EQ(2, result.exitCode);
-    EXPECT_EQ("ReadNetworkSIF: b.sif:1: holds a NUL byte: not a text file, not read\n", result.errors);
-    EXPECT_NE(std::string::npos, result.output.find("There were command line errors"));
+    writeFile("b.bin", std::string("X u \0Y\n", 7));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.option);
+        testsupport::RunResult result =
+            testsupport::runTolvar({"--groups", "a", "b", "--sif", "a.sif", "a", row.option, "b.bin", "b"});
+        EXPECT_EQ(2, result.exitCode);
+        EXPECT_EQ(std::string(row.reader) + ": b.bin:1: holds a NUL byte: not a text file, not read\n", result.errors);
+        EXPECT_NE(std::string::npos, result.output.find("There were command line errors"));
+    }
 }
 
 TEST_F(TextInput, NumbersMustBeWholeFiniteWords) {
