@@ -17,6 +17,7 @@
 #include "main/SignalSafeOutput.h"
 #include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
+#include "settings/CheckedNumber.h"
 #include "shared/Agent.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
@@ -140,6 +141,8 @@ bool ProgramState::ScoreAlignment() {
 }
 
 bool ProgramState::Prepare() {
+    // The --config values come from no file, also when a state's PREPARE line runs this.
+    NumberSource commandLine("");
     for (const std::string& line : _cmdlineSettings) {
         std::string key, value;
         if (!splitString(line, key, value) || !settings.unserialize(key, value)) {

@@ -43,6 +43,7 @@ bool ProgramState::Load(const std::string& file) {
     while (std::getline(in, line)) {
         chompNewline(line);
         ++lineNumber;
+        NumberSource source(file + ":" + std::to_string(lineNumber));
         if (!_ExecOneLine(line))
             printf("ProgramState: Failed to exec \"%s\" (line %u)\n", line.c_str(), lineNumber);
     }

@@ -1,7 +1,10 @@
 #include "settings/CheckedNumber.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -38,8 +41,21 @@ NumberCheck readReal(const char* text, T& value) {
     return NumberCheck::kNotANumber;
 }
 
+// "place: " of the innermost living NumberSource, or empty.
+std::string sourcePlace;
+
 void printOutOfRange(const char* text, const char* name, const std::string& min, const std::string& max) {
-    printf("Error: %s: \"%s\" is out of range (%s to %s)\n", name, text, min.c_str(), max.c_str());
+    printf("Error: %s%s: \"%s\" is out of range (%s to %s)\n", sourcePlace.c_str(), name, text, min.c_str(),
+           max.c_str());
+}
+
+// The stream refuses "nan" and "inf" as no number at all, but they are numbers
+// that no field can use; an overflow (ERANGE) is left to the range check.
+bool spellsNonFinite(const char* text) {
+    errno = 0;
+    char* end = nullptr;
+    double value = strtod(text, &end);
+    return end != text && !std::isfinite(value) && errno != ERANGE;
 }
 
 std::string shortest(double value) {
@@ -63,6 +79,10 @@ NumberCheck checkedNumber(const char* text, const char* name, T min, T max, T& f
         }
         field = T(magnitude);
     } else {
+        if (spellsNonFinite(text)) {
+            printf("Error: %s%s: \"%s\" is not a finite number\n", sourcePlace.c_str(), name, text);
+            return NumberCheck::kOutOfRange;
+        }
         T value = 0;
         NumberCheck read = readReal(text, value);
         if (read == NumberCheck::kFits && (value < min || value > max)) read = NumberCheck::kOutOfRange;
@@ -77,6 +97,12 @@ template <typename T>
 NumberCheck checkedNumber(const char* text, const char* name, T& field) {
     return checkedNumber(text, name, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max(), field);
 }
+
+NumberSource::NumberSource(const std::string& place) : _outer(sourcePlace) {
+    sourcePlace = place.empty() ? "" : place + ": ";
+}
+
+NumberSource::~NumberSource() { sourcePlace = _outer; }
 
 template NumberCheck checkedNumber<uint32_t>(const char*, const char*, uint32_t, uint32_t, uint32_t&);
 template NumberCheck checkedNumber<uint64_t>(const char*, const char*, uint64_t, uint64_t, uint64_t&);

@@ -3,11 +3,12 @@
 // state-file number goes through: a number that does not fit its field is
 // refused with a message naming the field and the range, never wrapped.
 #include <cstdint>
+#include <string>
 
 enum class NumberCheck {
     kFits,        // stored in the field
     kNotANumber,  // nothing printed: the caller gives such text its own meaning
-    kOutOfRange,  // the range message was printed
+    kOutOfRange,  // refused with a printed message: out of range, or a real spelled NaN or infinite
 };
 
 // Reads an integer as strtol does in base 10 (leading white space, an
@@ -17,10 +18,27 @@ enum class NumberCheck {
 // range prints "Error: <name>: "<text>" is out of range (<min> to <max>)".
 // name says where the text came from, e.g. Option "pop" or Setting maxAgents.
 // Defined for uint32_t, uint64_t, float and double; a real range must be
-// finite, so an overflowing real is out of range as well.
+// finite, so an overflowing real is out of range as well, and so are the
+// words strtod reads as NaN or infinity ("Error: <name>: "<text>" is not a
+// finite number").
 template <typename T>
 NumberCheck checkedNumber(const char* text, const char* name, T min, T max, T& field);
 
 // checkedNumber over the whole range of the field's type.
 template <typename T>
 NumberCheck checkedNumber(const char* text, const char* name, T& field);
+
+// While one lives, the messages above begin with its place, e.g. the file
+// and line of a state-file line ("Error: a.state:12: AGENT_HEALTH: ...");
+// an empty place stands for numbers from no file. Main thread only.
+class NumberSource {
+public:
+    explicit NumberSource(const std::string& place);
+    // Gives back the place that was in force before.
+    ~NumberSource();
+    NumberSource(const NumberSource&) = delete;
+    NumberSource& operator=(const NumberSource&) = delete;
+
+private:
+    std::string _outer;
+};

@@ -66,8 +66,9 @@ TEST(CheckedNumberTest, RealsMustBeFiniteInTheirType) {
         {"-1e-300", NumberCheck::kFits, NumberCheck::kFits},
         {"1e39", NumberCheck::kFits, NumberCheck::kOutOfRange},
         {"-1e999", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
-        {"nan", NumberCheck::kNotANumber, NumberCheck::kNotANumber},
-        {"inf", NumberCheck::kNotANumber, NumberCheck::kNotANumber},
+        {"nan", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
+        {"-Infinity", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
+        {"inf5", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
         {"abc", NumberCheck::kNotANumber, NumberCheck::kNotANumber},
     };
     for (const Case& c : cases) {
@@ -79,4 +80,25 @@ TEST(CheckedNumberTest, RealsMustBeFiniteInTheirType) {
         EXPECT_EQ(checkedNumber(c.text, "n", narrow), c.asFloat);
         testing::internal::GetCapturedStdout();
     }
+}
+
+TEST(CheckedNumberTest, MessagesNameTheInnermostSource) {
+    double value = 0;
+    testing::internal::CaptureStdout();
+    {
+        NumberSource line("a.state:12");
+        checkedNumber("nan", "AGENT_HEALTH", value);
+        {
+            NumberSource none("");
+            checkedNumber("1e999", "Setting x", value);
+        }
+        checkedNumber("-inf", "AGENT_HEALTH", value);
+    }
+    checkedNumber("inf", "Setting x", value);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error: a.state:12: AGENT_HEALTH: \"nan\" is not a finite number\n"
+              "Error: Setting x: \"1e999\" is out of range (-1.79769e+308 to 1.79769e+308)\n"
+              "Error: a.state:12: AGENT_HEALTH: \"-inf\" is not a finite number\n"
+              "Error: Setting x: \"inf\" is not a finite number\n");
+    EXPECT_EQ(value, 0.0);
 }
