@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "input/Adler32.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
 #include "input/WordReader.h"
@@ -47,13 +48,14 @@ bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
     printf("ReadBLASTMatrix: Loading Matrix (%llu entries)...\n", (unsigned long long)height * width);
 
     std::string cachePath = path + ".bin";
-    // A cache of other dimensions is stale (the text changed since): parse the text.
-    bool cached = useCache && _ReadBLASTMatrixBin(cachePath) && blastMatrix.width == width &&
-                  blastMatrix.height == height;
+    // The cache's name stays when the text changes: it holds the text's checksum.
+    uint32_t textKey = 1;
+    bool cached = useCache && adler32File(path, textKey) && _ReadBLASTMatrixBin(cachePath, textKey) &&
+                  blastMatrix.width == width && blastMatrix.height == height;
     if (!cached) {
         // The matrix starts on the line of the last list entry, after it.
         if (!_ReadBLASTMatrixText(in, diagnostics, words.line(), height, width)) return false;
-        if (useCache) _WriteBLASTMatrixBin(cachePath);
+        if (useCache) _WriteBLASTMatrixBin(cachePath, textKey);
     }
     puts("ReadBLASTMatrix: ... Done!");
     return true;
@@ -128,9 +130,19 @@ bool ProteinHolder::_ReadBLASTMatrixText(std::istream& in, InputDiagnostics& dia
     return true;
 }
 
-bool ProteinHolder::_ReadBLASTMatrixBin(const std::string& cachePath) { return blastMatrix.readFromFile(cachePath); }
+bool ProteinHolder::_ReadBLASTMatrixBin(const std::string& cachePath, uint32_t textKey) {
+    std::optional<uint32_t> madeFrom;
+    if (!blastMatrix.readFromFile(cachePath, &madeFrom)) return false;
+    if (madeFrom != textKey) {
+        fprintf(stderr, "ReadBLASTMatrix: %s was not made from this text (%s), reading the text\n",
+                cachePath.c_str(), madeFrom ? "another checksum" : "no checksum");
+        blastMatrix.clear();
+        return false;
+    }
+    return true;
+}
 
-bool ProteinHolder::_WriteBLASTMatrixBin(const std::string& cachePath) {
+bool ProteinHolder::_WriteBLASTMatrixBin(const std::string& cachePath, uint32_t textKey) {
     if (settings.noWorkfiles != 0) return false;
-    return blastMatrix.writeToFile(cachePath, true);
+    return blastMatrix.writeToFile(cachePath, true, textKey);
 }

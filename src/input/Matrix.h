@@ -35,19 +35,21 @@ public:
     }
 
     // See MatrixFile::write. compress asks for LZF when it saves space.
-    bool writeToFile(const std::string& path, bool compress) const {
-        return MatrixFile::write(path, data.data(), width, height, sizeof(T), compress);
+    bool writeToFile(const std::string& path, bool compress,
+                     std::optional<uint32_t> sourceKey = std::nullopt) const {
+        return MatrixFile::write(path, data.data(), width, height, sizeof(T), compress, sourceKey);
     }
 
     // Replaces the matrix by the file's contents. Returns false, leaving the
     // matrix unchanged, when the file cannot be opened or its header is not
     // ours; prints a message and returns false with the matrix emptied on a
-    // short read, a failed unpack or a checksum mismatch.
-    bool readFromFile(const std::string& path) {
+    // short read, a failed unpack or a checksum mismatch. sourceKey: see
+    // MatrixFile::read.
+    bool readFromFile(const std::string& path, std::optional<uint32_t>* sourceKey = nullptr) {
         std::vector<uint8_t> bytes;
         uint32_t fileWidth = 0;
         uint32_t fileHeight = 0;
-        switch (MatrixFile::read(path, sizeof(T), fileWidth, fileHeight, bytes)) {
+        switch (MatrixFile::read(path, sizeof(T), fileWidth, fileHeight, bytes, sourceKey)) {
             case MatrixFile::ReadResult::kNotOurs:
                 return false;
             case MatrixFile::ReadResult::kDamaged:

@@ -16,18 +16,24 @@ namespace {
 
 const uint32_t kMagic = 0x2E4D5458;
 const uint32_t kFlagCompressed = 1;
+const uint32_t kKeyTag = 0x2E59454B;
 const long kHeaderBytes = 7 * sizeof(uint32_t);
 // One LZF back reference of three bytes stands for at most 264 bytes.
 const uint64_t kMaxLzfExpansion = 88;
 
 enum HeaderField { kFieldMagic, kFieldFlags, kFieldElementSize, kFieldPayloadLength, kFieldWidth, kFieldHeight, kFieldChecksum, kFieldCount };
 
-// Writes header and payload with 0 in the magic field, then the magic, so a
-// file cut short anywhere is never accepted.
+// Writes header, payload and trailer with 0 in the magic field, then the
+// magic, so a file cut short anywhere is never accepted.
 // REQUIRES: header[kFieldMagic] is 0.
-bool writeComplete(std::ostream& out, const uint32_t (&header)[kFieldCount], const void* payload) {
+bool writeComplete(std::ostream& out, const uint32_t (&header)[kFieldCount], const void* payload,
+                   std::optional<uint32_t> sourceKey) {
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     out.write(static_cast<const char*>(payload), header[kFieldPayloadLength]);
+    if (sourceKey) {
+        const uint32_t trailer[2] = {kKeyTag, *sourceKey};
+        out.write(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    }
     out.flush();
     out.seekp(0);
     out.write(reinterpret_cast<const char*>(&kMagic), sizeof kMagic);
@@ -44,7 +50,7 @@ long bytesAfterHeader(FILE* file) {
 }  // namespace
 
 bool MatrixFile::write(const std::string& path, const void* bytes, uint32_t width, uint32_t height,
-                       uint32_t elementSize, bool compress) {
+                       uint32_t elementSize, bool compress, std::optional<uint32_t> sourceKey) {
     uint64_t rawLength = uint64_t(width) * height * elementSize;
     if (rawLength > UINT32_MAX) {
         printf("ERROR: Matrix::writeToFile(%s) - matrix too large for a work file\n", path.c_str());
@@ -68,7 +74,7 @@ bool MatrixFile::write(const std::string& path, const void* bytes, uint32_t widt
     // Replaced as a whole, so an earlier good file survives a failed write.
     AtomicFile file;
     if (!file.open(path)) return false;
-    if (!writeComplete(file.stream(), header, payload) || !file.commit()) {
+    if (!writeComplete(file.stream(), header, payload, sourceKey) || !file.commit()) {
         printf("ERROR: Matrix::writeToFile(%s) - failed to write all data\n", path.c_str());
         return false;
     }
@@ -76,7 +82,8 @@ bool MatrixFile::write(const std::string& path, const void* bytes, uint32_t widt
 }
 
 MatrixFile::ReadResult MatrixFile::read(const std::string& path, uint32_t elementSize, uint32_t& width,
-                                        uint32_t& height, std::vector<uint8_t>& bytes) {
+                                        uint32_t& height, std::vector<uint8_t>& bytes,
+                                        std::optional<uint32_t>* sourceKey) {
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr) return ReadResult::kNotOurs;
     uint32_t header[kFieldCount];
@@ -113,6 +120,8 @@ MatrixFile::ReadResult MatrixFile::read(const std::string& path, uint32_t elemen
             failure = "failed to unpack";
         }
     }
+    uint32_t trailer[2];
+    const bool keyed = !failure && fread(trailer, sizeof trailer, 1, file) == 1 && trailer[0] == kKeyTag;
     fclose(file);
 
     bool damaged = failure != nullptr;
@@ -127,5 +136,6 @@ MatrixFile::ReadResult MatrixFile::read(const std::string& path, uint32_t elemen
     }
     width = header[kFieldWidth];
     height = header[kFieldHeight];
+    if (sourceKey) *sourceKey = keyed ? std::optional<uint32_t>(trailer[1]) : std::nullopt;
     return ReadResult::kLoaded;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 //  16 width                       20 height
 //  24 adler32 (signed bytes, start 1) of the uncompressed element bytes
 //  28 payload: the row-major element bytes or their LZF compression
+// and, for a matrix made from a file whose name does not change with its
+// content, a trailer that readers not asking for it ignore:
+//   tag 0x2E59454B ("KEY."), then a key of the source content (adler32)
 class MatrixFile {
 public:
     enum class ReadResult {
@@ -25,11 +29,14 @@ public:
     // earlier file of that name in place, when the file cannot be created,
     // the matrix is too large for the format (printed) or a write fails
     // (printed); nothing partial is left behind.
+    // sourceKey, when given, goes into the trailer.
     static bool write(const std::string& path, const void* bytes, uint32_t width, uint32_t height,
-                      uint32_t elementSize, bool compress);
+                      uint32_t elementSize, bool compress, std::optional<uint32_t> sourceKey = std::nullopt);
 
     // Reads a file of elementSize-byte elements into bytes and sets width
-    // and height; they are only touched when kLoaded is returned.
+    // and height; they are only touched when kLoaded is returned. sourceKey,
+    // when given, receives the trailer's key, or nothing without a trailer.
     static ReadResult read(const std::string& path, uint32_t elementSize, uint32_t& width,
-                           uint32_t& height, std::vector<uint8_t>& bytes);
+                           uint32_t& height, std::vector<uint8_t>& bytes,
+                           std::optional<uint32_t>* sourceKey = nullptr);
 };

@@ -112,6 +112,8 @@ private:
     // listEndLine: the line of the last list entry, whose rest is read first.
     bool _ReadBLASTMatrixText(std::istream& in, InputDiagnostics& diagnostics, unsigned listEndLine,
                               uint32_t height, uint32_t width);
-    bool _ReadBLASTMatrixBin(const std::string& cachePath);
-    bool _WriteBLASTMatrixBin(const std::string& cachePath);
+    // The cache file's matrix, when it holds textKey, the checksum of the text
+    // it was made from; otherwise false with blastMatrix empty.
+    bool _ReadBLASTMatrixBin(const std::string& cachePath, uint32_t textKey);
+    bool _WriteBLASTMatrixBin(const std::string& cachePath, uint32_t textKey);
 };

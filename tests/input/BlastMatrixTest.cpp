@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
+#include "input/Adler32.h"
 
 using testsupport::fileExists;
 using testsupport::writeFile;
@@ -86,14 +87,12 @@ TEST_F(BlastMatrix, BadFilesFail) {
     EXPECT_EQ("ReadBLASTMatrix ERROR: File not found: none.blast\n", output);
 }
 
-TEST_F(BlastMatrix, CacheFileIsWrittenThenPreferredToTheText) {
+TEST_F(BlastMatrix, CacheFileIsWrittenThenPreferredToTheSameText) {
     writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
     std::string output;
     ASSERT_TRUE(read("f.blast", true, output));
     ASSERT_TRUE(fileExists("f.blast.bin"));
 
-    // Numbers edited in the text stay unseen while the cache file exists.
-    writeFile("f.blast", std::string(kExampleList) + "7 7 7\n7 7 7\n");
     ProteinHolder second(settings);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", true));
@@ -106,15 +105,59 @@ TEST_F(BlastMatrix, CacheFileIsWrittenThenPreferredToTheText) {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(third.ReadBLASTMatrix("f.blast", true));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::vector<double>(6, 7.0), third.blastMatrix.data);
+    EXPECT_EQ(std::vector<double>({1, 2, 3, 4, 5, 6}), third.blastMatrix.data);
     EXPECT_TRUE(fileExists("f.blast.bin"));
+}
+
+// The cache keeps its name when the text changes; the checksum of the text
+// it holds tells it is stale. A cache without one (made before it was kept,
+// or by hand) cannot be trusted either.
+TEST_F(BlastMatrix, CacheOfOtherTextIsReplaced) {
+    struct Case {
+        const char* name;
+        bool keyedCache;
+        const char* errors;
+    };
+    const Case cases[] = {
+        {"numbers edited since", true,
+         "ReadBLASTMatrix: f.blast.bin was not made from this text (another checksum), reading the text\n"},
+        {"cache without checksum", false,
+         "ReadBLASTMatrix: f.blast.bin was not made from this text (no checksum), reading the text\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
+        if (row.keyedCache) {
+            ProteinHolder first(settings);
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(first.ReadBLASTMatrix("f.blast", true));
+            testing::internal::GetCapturedStdout();
+        } else {
+            Matrix<double> handMade;
+            handMade.reset(3, 2, 1.0);
+            ASSERT_TRUE(handMade.writeToFile("f.blast.bin", true));
+        }
+        writeFile("f.blast", std::string(kExampleList) + "7 7 7\n7 7 7\n");
+        for (const char* errors : {row.errors, ""}) {  // the rewritten cache is used next time
+            ProteinHolder holder(settings);
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE(holder.ReadBLASTMatrix("f.blast", true));
+            EXPECT_EQ(errors, testing::internal::GetCapturedStderr());
+            EXPECT_EQ(*errors != '\0', testing::internal::GetCapturedStdout().find("Reading text") != std::string::npos);
+            EXPECT_EQ(std::vector<double>(6, 7.0), holder.blastMatrix.data);
+        }
+        ASSERT_EQ(0, remove("f.blast.bin"));
+    }
 }
 
 TEST_F(BlastMatrix, CacheOfOtherDimensionsIsReplaced) {
     writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
     Matrix<double> stale;
     stale.reset(2, 2, 9.0);
-    ASSERT_TRUE(stale.writeToFile("f.blast.bin", true));
+    uint32_t textKey = 1;
+    ASSERT_TRUE(adler32File("f.blast", textKey));
+    ASSERT_TRUE(stale.writeToFile("f.blast.bin", true, textKey));
     std::string output;
     ASSERT_TRUE(read("f.blast", true, output));
     EXPECT_NE(std::string::npos, output.find("Reading text"));
@@ -133,7 +176,9 @@ TEST_F(BlastMatrix, NoWorkfilesReadsTheCacheButNeverWritesIt) {
 
     Matrix<double> cached;
     cached.reset(3, 2, 9.0);
-    ASSERT_TRUE(cached.writeToFile("f.blast.bin", true));
+    uint32_t textKey = 1;
+    ASSERT_TRUE(adler32File("f.blast", textKey));
+    ASSERT_TRUE(cached.writeToFile("f.blast.bin", true, textKey));
     ProteinHolder second(settings);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", true));

@@ -41,6 +41,33 @@ Matrix<double> mixedDoubles(uint32_t width, uint32_t height) {
     return matrix;
 }
 
+// The key of the source goes after the payload, where readers that do not
+// ask for it never look.
+TEST(MatrixFile, ASourceKeyTrailsThePayload) {
+    ScopedTempDir dir;
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress);
+        Matrix<double> matrix = mixedDoubles(4, 3);
+        ASSERT_TRUE(matrix.writeToFile("plain.bin", compress));
+        ASSERT_TRUE(matrix.writeToFile("keyed.bin", compress, 0x12345678u));
+        std::string keyed = readFile("keyed.bin");
+        EXPECT_EQ(readFile("plain.bin") + std::string("KEY.\x78\x56\x34\x12", 8), keyed);
+
+        Matrix<double> back;
+        std::optional<uint32_t> key;
+        ASSERT_TRUE(back.readFromFile("keyed.bin"));
+        EXPECT_EQ(matrix.data, back.data);
+        ASSERT_TRUE(back.readFromFile("keyed.bin", &key));
+        EXPECT_EQ(0x12345678u, key);
+        ASSERT_TRUE(back.readFromFile("plain.bin", &key));
+        EXPECT_FALSE(key.has_value());
+        keyed[keyed.size() - 8] = 'X';  // a damaged tag is no key
+        writeFile("keyed.bin", keyed);
+        ASSERT_TRUE(back.readFromFile("keyed.bin", &key));
+        EXPECT_FALSE(key.has_value());
+    }
+}
+
 TEST(MatrixFile, WritesTheDocumentedLayout) {
     ScopedTempDir dir;
     Matrix<uint8_t> matrix;
