@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fault injection against a built tolvar; not part of the suite, since where
-# a kill lands depends on timing. Two parts:
+# a kill lands (or memory runs out) depends on timing. Three parts:
 #  kill: SIGKILL at random moments while a run autosaves every second, many
 #        times; after each kill the state file must be the previous complete
 #        one or a new complete one, and must resume.
+#  memory: a population far too large under ulimit -v, at several limits and
+#        thread counts: exit 1 with a message, the state untouched.
 #  full: (needs root for mount) a small tmpfs that fills up, and the same
 #        place remounted read-only, for the state file, the report, the log
 #        and the work files: a clear message, nothing earlier destroyed, a
@@ -71,6 +73,28 @@ for trial in $(seq 1 "$trials"); do
   fi
 done
 echo "kill: $trials trials, $killed_in_save killed inside a save, $lost incomplete state files"
+
+echo "== memory: a population that cannot fit under an address-space limit"
+# Wherever memory runs out (main thread or worker, while scouts are queued or
+# run) the run must end with a message and exit 1, never a signal or a hang,
+# and leave the earlier state as it was.
+cp run.state mem.state
+memory_trials=0
+for limit in 100000 150000 200000 250000 300000 400000 600000; do
+  for threads in 1 2 8 64; do
+    set +e
+    (ulimit -c 0; ulimit -v "$limit"; timeout 300 "$tolvar" --groups netA netB --sif netA.sif netA --sif netB.sif netB \
+      --pop 1000000 --threads "$threads" --save mem.state --maxiter 2 >memory.log 2>&1)
+    status=$?
+    set -e
+    memory_trials=$((memory_trials + 1))
+    [ "$status" -eq 1 ] || { tail -n 5 memory.log; fail "memory: limit $limit, $threads threads: exit $status instead of 1"; }
+    grep -qE "Error: Out of memory, nothing saved|ThreadPool ERROR: Failed to start thread!" memory.log ||
+      fail "memory: limit $limit, $threads threads: no message"
+    cmp -s run.state mem.state || fail "memory: limit $limit, $threads threads: state file changed"
+  done
+done
+echo "memory: $memory_trials limits and thread counts, each ended with exit 1 and a message, state intact"
 
 echo "== full: small tmpfs and read-only place"
 mkdir -p "$mnt"

@@ -42,7 +42,10 @@ bool ProgramState::Init(IProblemSolver& solver) {
     _solver = &solver;
     if (!_CheckOutputPlaces()) return false;
     HookSignals();
-    if (_pool) _pool->start(settings.numThreads);
+    if (_pool && !_pool->start(settings.numThreads)) {
+        puts("Error: The worker threads could not be started, nothing done and nothing saved");
+        return false;
+    }
 
     if (!settings.resumeFile.empty()) {
         if (Load(settings.resumeFile)) {

@@ -161,11 +161,15 @@ int main(int argc, char** argv) {
         ThreadPool pool;
         // Our code throws nothing, but the standard library refuses memory by
         // an exception, on a worker too, whose pool throws it again here.
+        // Jobs the main thread added before it threw point into the objects
+        // the unwinding destroyed: they must not run when the pool quits.
         try {
             exitCode = run(pool, argc, argv, summary);
         } catch (const std::bad_alloc&) {
+            pool.dropOpenJobs();
             puts("Error: Out of memory, nothing saved");
         } catch (const std::exception& failure) {
+            pool.dropOpenJobs();
             printf("Error: %s, nothing saved\n", failure.what());
         }
     }

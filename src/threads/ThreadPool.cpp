@@ -10,16 +10,16 @@ ThreadPool::ThreadPool() {}
 
 ThreadPool::~ThreadPool() { quit(true); }
 
-void ThreadPool::start(unsigned long n) {
+bool ThreadPool::start(unsigned long n) {
     if (n == 0) {
         n = countCPUCores();
         printf("ThreadPool: Detected %u CPU cores\n", unsigned(n));
     }
     printf("ThreadPool start: %u workers\n", unsigned(n));
-    _spawnWorkers(uint32_t(n));
+    return _spawnWorkers(uint32_t(n));
 }
 
-void ThreadPool::_spawnWorkers(uint32_t n) {
+bool ThreadPool::_spawnWorkers(uint32_t n) {
     MTRand seeds;
     WorkerThread* previous = nullptr;
     lock();
@@ -29,8 +29,34 @@ void ThreadPool::_spawnWorkers(uint32_t n) {
         previous = worker;
     }
     unlock();
-    // Each worker starts the one below it, so the last one starts the chain.
+    // Each worker starts the one below it, so the last one starts the chain;
+    // a refusal anywhere in it is known once every worker started or failed to.
     if (previous) previous->start();
+    lock();
+    while (!_startingDone()) _signal.wait();
+    const bool started = _workersNeverStarted == 0;
+    if (!started) {
+        printf("ThreadPool ERROR: Failed to start thread! %s\n", _startFailure.c_str());
+        // They are the lowest indexes; without them, jobs go to the workers
+        // that run, or to the caller when none does.
+        for (uint32_t k = 0; k < _workersNeverStarted; ++k) delete _workers[k];
+        _workers.erase(_workers.begin(), _workers.begin() + _workersNeverStarted);
+        _workersNeverStarted = 0;
+    }
+    unlock();
+    return started;
+}
+
+void ThreadPool::_noteStartFailure(uint32_t index, const char* reason) {
+    _workersNeverStarted = index + 1;
+    _startFailure = "Worker #" + std::to_string(index) + ": " + (reason && *reason ? reason : "no reason given");
+    _signal.broadcast();
+}
+
+void ThreadPool::dropOpenJobs() {
+    lock();
+    _open.clear();
+    unlock();
 }
 
 bool ThreadPool::addJob(JobFunction f, void* a1, void* a2, void* a3) {
@@ -168,7 +194,7 @@ void ThreadPool::quit(bool join) {
 
 void ThreadPool::_joinWorkers() {
     lock();
-    while (_workersStarted < _workers.size()) _signal.wait();
+    while (!_startingDone()) _signal.wait();
     unlock();
     // Only the main thread changes the worker list after start, so it may be
     // walked without the lock while the workers finish.

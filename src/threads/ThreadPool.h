@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "threads/JobBatch.h"
@@ -26,8 +27,11 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    // Starts n workers; n = 0 means one per processor. Call once.
-    void start(unsigned long n);
+    // Starts n workers; n = 0 means one per processor. Call once. Returns
+    // false, after printing which worker the system refused and why, when a
+    // thread cannot be created; the workers that did start serve the pool
+    // until it quits.
+    bool start(unsigned long n);
 
     // Adds a job to the open batch. Returns false, adding nothing, when the
     // pool is quitting or f is null.
@@ -66,11 +70,20 @@ public:
 
     size_t workerCount() const { return _workers.size(); }
 
+    // Forgets the jobs added since the last wait without running them: an
+    // exception on the main thread has destroyed what they point into.
+    void dropOpenJobs();
+
 private:
     friend class WorkerThread;
 
-    void _spawnWorkers(uint32_t n);
+    // False when a worker could not be started.
+    bool _spawnWorkers(uint32_t n);
     void _joinWorkers();
+    // Workers index and below will never start. REQUIRES: lock held.
+    void _noteStartFailure(uint32_t index, const char* reason);
+    // REQUIRES: lock held.
+    bool _startingDone() const { return _workersStarted + _workersNeverStarted >= _workers.size(); }
     // REQUIRES: lock held.
     void _submitUnsafe(JobBatch& batch);
     // Waits for a batch to be handed out, takes a share of its jobs and
@@ -93,7 +106,11 @@ private:
     bool _quitting = false;
     uint32_t _running = 0;  // workers running jobs
     std::vector<WorkerThread*> _workers;
-    // Workers whose thread body has begun and started the next one down;
-    // joining waits for all of them, since a worker's handle is set by another.
+    // Workers whose thread body has begun and started the next one down, or
+    // failed to; joining waits for all of them, since a worker's handle is set
+    // by another.
     uint32_t _workersStarted = 0;
+    // Workers below a refused thread creation, which nobody starts, and why.
+    uint32_t _workersNeverStarted = 0;
+    std::string _startFailure;
 };

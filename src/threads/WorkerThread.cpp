@@ -1,8 +1,8 @@
 #include "threads/WorkerThread.h"
 
+#include <SDL2/SDL_error.h>
 #include <SDL2/SDL_thread.h>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 #include "threads/ThreadPool.h"
@@ -10,14 +10,17 @@
 WorkerThread::WorkerThread(uint32_t seed, uint32_t index, ThreadPool* pool, WorkerThread* startNext)
     : _rng(seed), _index(index), _pool(pool), _startNext(startNext) {}
 
-void WorkerThread::start() {
+bool WorkerThread::start() {
     char name[32];
     snprintf(name, sizeof name, "W#%u", _index);
     _thread = SDL_CreateThread(WorkerThread::_Launch, name, this);
-    if (!_thread) {
-        puts("ThreadPool ERROR: Failed to start thread!");
-        exit(1);
-    }
+    if (_thread) return true;
+    // The pool may delete this worker as soon as the failure is noted.
+    ThreadPool* pool = _pool;
+    pool->lock();
+    pool->_noteStartFailure(_index, SDL_GetError());
+    pool->unlock();
+    return false;
 }
 
 void WorkerThread::join() {

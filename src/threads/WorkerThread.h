@@ -15,8 +15,9 @@ public:
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    // Creates the thread; a failure ends the process with status 1.
-    void start();
+    // Creates the thread. False when the system refuses it, with its reason
+    // told to the pool.
+    bool start();
     // Waits until the thread has ended; nothing happens if it never started.
     void join();
 

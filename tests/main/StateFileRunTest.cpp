@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,22 @@ TEST_F(StateFileRun, AnUnwritablePlaceStopsTheRunBeforeItStarts) {
     // With --no-save no state file is due, so nothing failed.
     RunResult unsaved = runTolvar(networkArgs({"--save", "taken.state", "--no-save"}));
     EXPECT_EQ(unsaved.exitCode, 0) << unsaved.output;
+}
+
+// A worker thread the system refuses ends the run before the state is read
+// or anything written.
+TEST_F(StateFileRun, ARefusedWorkerThreadEndsTheRunBeforeAnyWork) {
+    const std::string report = readFile("perfect.state.txt");
+    setenv("SDL_THREAD_STACK_SIZE", "1000000000000000", 1);  // more than any address space
+    RunResult result = runTolvar({"--resume", "perfect.state", "--threads", "2", "--no-workfiles"});
+    unsetenv("SDL_THREAD_STACK_SIZE");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_TRUE(contains(result.output, "ThreadPool ERROR: Failed to start thread! Worker #1: ")) << result.output;
+    EXPECT_TRUE(contains(result.output, "Error: The worker threads could not be started, nothing done and nothing "
+                                        "saved\nSomething isn't right, exiting."));
+    EXPECT_FALSE(contains(result.output, "Loading state"));
+    EXPECT_EQ(readFile("perfect.state"), saved);
+    EXPECT_EQ(readFile("perfect.state.txt"), report);
 }
 
 // Without --save or --resume the state is named after the time of the save,

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
 #include <thread>
@@ -216,4 +221,68 @@ TEST(ThreadPoolTest, AJobsExceptionIsThrownAgainOnTheWaitingThread) {
         EXPECT_EQ(counter.load(), 19);
     }
     testing::internal::GetCapturedStdout();
+}
+
+// What the main thread added before an exception left it points into objects
+// the unwinding destroys; the quitting pool must not run it.
+TEST(ThreadPoolTest, DroppedOpenJobsNeverRun) {
+    std::atomic<int> counter(0);
+    testing::internal::CaptureStdout();
+    {
+        ThreadPool pool;
+        pool.start(2);
+        for (int job = 0; job < 10; ++job) pool.addJob(countJob, &counter, nullptr, nullptr);
+        pool.dropOpenJobs();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(counter.load(), 0);
+}
+
+// In a child process: asks SDL for thread stacks of the given size with room
+// for one such stack beyond what the process holds now, starts a pool of
+// three, runs a batch and exits 3 when the start failed.
+[[noreturn]] void startPoolWithStacks(const char* stackSize) {
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    setenv("SDL_THREAD_STACK_SIZE", stackSize, 1);
+    rlimit room{};
+    std::ifstream("/proc/self/statm") >> room.rlim_cur;
+    room.rlim_cur = room.rlim_max = room.rlim_cur * uint64_t(sysconf(_SC_PAGESIZE)) + 2000000000ull;
+    setrlimit(RLIMIT_AS, &room);
+    bool started;
+    {
+        ThreadPool pool;
+        started = pool.start(3);
+        std::atomic<int> counter(0);
+        for (int job = 0; job < 10; ++job) pool.addJob(countJob, &counter, nullptr, nullptr);
+        pool.waitUntilEmpty();
+        printf("%zu workers counted %d\n", pool.workerCount(), counter.load());
+    }
+    fflush(stdout);
+    _exit(started ? 0 : 3);
+}
+
+// A worker's thread that the system refuses is reported with its reason and
+// passed up as false; the workers started before it serve the pool and end
+// with it. The stack size decides how many threads fit into the address
+// space, without any timing.
+TEST(ThreadPoolDeathTest, ARefusedThreadIsReportedAndPassedUp) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's own mappings leave no room for a limit on the address space";
+#endif
+    struct Case {
+        const char* name;
+        const char* stackSize;
+        unsigned startedWorkers;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"the first thread refused", "1000000000000000", 0, "Worker #2"},
+        {"refused within the chain", "1500000000", 1, "Worker #1"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EXIT(startPoolWithStacks(row.stackSize), testing::ExitedWithCode(3),
+                    std::string("ThreadPool ERROR: Failed to start thread! ") + row.refused + ": [^\n]+\n(.|\n)*" +
+                        std::to_string(row.startedWorkers) + " workers counted 10\n");
+    }
 }
