@@ -1,5 +1,8 @@
 #include "input/TextInput.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +34,22 @@ unsigned findNulLine(std::ifstream& in) {
 TextOpenResult openTextInput(const char* reader, const std::string& path, std::ifstream& in) {
     in.open(path, std::ios::binary);
     if (!in) return TextOpenResult::kNotFound;
-    if (unsigned line = findNulLine(in)) {
-        fprintf(stderr, "%s: %s:%u: holds a NUL byte: not a text file, not read\n", reader, path.c_str(), line);
+    // A directory opens like a file, but its reads fail, and a read through
+    // the stream's buffer throws.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        fprintf(stderr, "%s: %s: is a directory, not read\n", reader, path.c_str());
+        in.close();
+        return TextOpenResult::kNotText;
+    }
+    unsigned nulLine = findNulLine(in);
+    if (in.bad()) {
+        fprintf(stderr, "%s: %s: cannot be read: %s\n", reader, path.c_str(), strerror(errno));
+        in.close();
+        return TextOpenResult::kNotText;
+    }
+    if (nulLine) {
+        fprintf(stderr, "%s: %s:%u: holds a NUL byte: not a text file, not read\n", reader, path.c_str(), nulLine);
         in.close();
         return TextOpenResult::kNotText;
     }

@@ -9,9 +9,9 @@
 enum class TextOpenResult { kOpened, kNotFound, kNotText };
 
 // Opens path for reading past a UTF-8 byte-order mark. kNotFound prints
-// nothing (each reader has its own message); kNotText, after printing which
-// line of the file holds a NUL byte, means the file is no text and must not
-// be read.
+// nothing (each reader has its own message); kNotText, after printing why
+// (a directory, a failed read, or the line of the first NUL byte), means the
+// file is no readable text and must not be read.
 TextOpenResult openTextInput(const char* reader, const std::string& path, std::ifstream& in);
 
 // The located warnings of one reader on one file: "Reader: path:line: text".

@@ -1,6 +1,7 @@
 // Every seed of every fuzz target, fed through the target's entry as the
 // fuzzer feeds it, so the suite (and its sanitizer builds) keep each entry
-// working; seeds are well-formed inputs and must be accepted whole.
+// working; seeds are well-formed inputs and must be accepted whole. The
+// inputs that once crashed a target are fed the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,14 @@ TEST(FuzzEntries, EverySeedIsAccepted) {
         EXPECT_FALSE(seeds.empty()) << "no seed for " << target->name;
         for (const fs::path& seed : seeds) EXPECT_TRUE(runEntry(target->entry, seed)) << seed;
     }
+}
+
+// Each was a broken input that crashed its target (fuzz/regressions/<target>/);
+// now it must run through and be refused.
+TEST(FuzzEntries, EveryInputThatOnceCrashedIsRefused) {
+    for (const fuzzentry::Target* target = fuzzentry::kTargets; target->name; ++target)
+        for (const fs::path& input : filesIn(fs::path(TOLVAR_FUZZ_DIR) / "regressions" / target->name))
+            EXPECT_FALSE(runEntry(target->entry, input)) << input;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
+#include <utility>
 
 #include "InputFixture.h"
 #include "input/TextInput.h"
@@ -11,7 +15,7 @@ namespace {
 
 class TextInput : public InputFixture {};
 
-TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByte) {
+TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByteAndADirectory) {
     struct Case {
         const char* reader;
         std::function<bool(ProteinHolder&)> read;
@@ -25,19 +29,27 @@ TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByte) {
         {"ReadLEDA", [](ProteinHolder& holder) { return holder.ReadNetworkLEDA("f.bin", 0); }},
     };
     // Looks like text up to the NUL byte on its third line.
-    writeFile("f.bin", std::string("1 1\nG0 A u B\n1 A 2 B\0 1.0\n", 27));
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.reader);
-        ProteinHolder holder(settings);
-        holder.SetGroupNames("G0", "G1");
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(row.read(holder));
-        EXPECT_EQ(std::string(row.reader) + ": f.bin:3: holds a NUL byte: not a text file, not read\n",
-                  testing::internal::GetCapturedStderr());
-        EXPECT_EQ("", testing::internal::GetCapturedStdout());
-        EXPECT_TRUE(holder.nodesByName[0].empty());
-        EXPECT_TRUE(holder.protos[0].empty());
+    writeFile("text.bin", std::string("1 1\nG0 A u B\n1 A 2 B\0 1.0\n", 27));
+    ASSERT_EQ(0, mkdir("directory.bin", 0755));
+    const std::pair<const char*, const char*> inputs[] = {
+        {"text.bin", ": f.bin:3: holds a NUL byte: not a text file, not read\n"},
+        {"directory.bin", ": f.bin: is a directory, not read\n"},
+    };
+    for (const auto& input : inputs) {
+        ASSERT_EQ(0, symlink(input.first, "f.bin"));
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.reader) + " on " + input.first);
+            ProteinHolder holder(settings);
+            holder.SetGroupNames("G0", "G1");
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(row.read(holder));
+            EXPECT_EQ(row.reader + std::string(input.second), testing::internal::GetCapturedStderr());
+            EXPECT_EQ("", testing::internal::GetCapturedStdout());
+            EXPECT_TRUE(holder.nodesByName[0].empty());
+            EXPECT_TRUE(holder.protos[0].empty());
+        }
+        ASSERT_EQ(0, unlink("f.bin"));
     }
 }
 
