@@ -1,6 +1,7 @@
 #include "graphlets/OrbitCounter.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "graphlets/OrbitEquations.h"
 #include "threads/Lockable.h"
@@ -469,10 +470,11 @@ OrbitCounts OrbitCounter::count(ThreadPool* pool, const JobDone& jobDone) const 
     context.counts = &counts;
     context.jobDone = &jobDone;
     pool->assertIdle();
-    pool->lock();
-    for (const std::vector<uint32_t>& job : _jobs)
-        pool->addJobUnsafe(_CountOrbits_MT, const_cast<std::vector<uint32_t>*>(&job), &context, nullptr);
-    pool->unlock();
+    {
+        std::lock_guard<ThreadPool> hold(*pool);
+        for (const std::vector<uint32_t>& job : _jobs)
+            pool->addJobUnsafe(_CountOrbits_MT, const_cast<std::vector<uint32_t>*>(&job), &context, nullptr);
+    }
     pool->waitUntilEmpty();
     return counts;
 }

@@ -1,5 +1,7 @@
 #include "optimiser/AlgoBase.h"
 
+#include <mutex>
+
 #include "optimiser/AgentMgr.h"
 #include "optimiser/MurmurHash3.h"
 #include "precalc/DataHolder.h"
@@ -87,11 +89,12 @@ void AlgoBase::_runOnAgents(bool (*selected)(const Agent&), JobFunction job) {
     }
     // The whole batch is queued under one lock, so workers wake once for it.
     _pool->assertIdle();
-    _pool->lock();
-    for (Agent* agent : _mgr->_agents)
-        if (selected(*agent))
-            _pool->addJobUnsafe(job, agent, nullptr, nullptr);
-    _pool->unlock();
+    {
+        std::lock_guard<ThreadPool> hold(*_pool);
+        for (Agent* agent : _mgr->_agents)
+            if (selected(*agent))
+                _pool->addJobUnsafe(job, agent, nullptr, nullptr);
+    }
     _pool->waitUntilEmpty();
 }
 

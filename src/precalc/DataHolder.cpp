@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "input/Adler32.h"
@@ -573,11 +574,12 @@ void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
     progress.Step(false);
 
     if (threadPool) {
-        threadPool->lock();
-        for (size_t i = 0; i < referenceNodes.size(); ++i)
-            threadPool->addJobUnsafe(_CalcGrletMatrixRow, reinterpret_cast<void*>(i), &context,
-                                     nullptr);
-        threadPool->unlock();
+        {
+            std::lock_guard<ThreadPool> hold(*threadPool);
+            for (size_t i = 0; i < referenceNodes.size(); ++i)
+                threadPool->addJobUnsafe(_CalcGrletMatrixRow, reinterpret_cast<void*>(i), &context,
+                                         nullptr);
+        }
         threadPool->waitUntilEmpty();
     } else {
         MTRand unusedRng(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "main/StringUtils.h"
 #include "threads/WorkerThread.h"
@@ -36,7 +37,7 @@ bool ThreadPool::_spawnWorkers(uint32_t n) {
     while (!_startingDone()) _signal.wait();
     const bool started = _workersNeverStarted == 0;
     if (!started) {
-        printf("ThreadPool ERROR: Failed to start thread! %s\n", _startFailure.c_str());
+        printf("ThreadPool ERROR: Failed to start thread! %s\n", _startFailure);
         // They are the lowest indexes; without them, jobs go to the workers
         // that run, or to the caller when none does.
         for (uint32_t k = 0; k < _workersNeverStarted; ++k) delete _workers[k];
@@ -49,7 +50,8 @@ bool ThreadPool::_spawnWorkers(uint32_t n) {
 
 void ThreadPool::_noteStartFailure(uint32_t index, const char* reason) {
     _workersNeverStarted = index + 1;
-    _startFailure = "Worker #" + std::to_string(index) + ": " + (reason && *reason ? reason : "no reason given");
+    snprintf(_startFailure, sizeof _startFailure, "Worker #%u: %s", unsigned(index),
+             reason && *reason ? reason : "no reason given");
     _signal.broadcast();
 }
 
@@ -59,11 +61,11 @@ void ThreadPool::dropOpenJobs() {
     unlock();
 }
 
+// Adding and queuing allocate, so the lock is held by guards: refused memory
+// must not leave it held, or no worker could finish.
 bool ThreadPool::addJob(JobFunction f, void* a1, void* a2, void* a3) {
-    lock();
-    bool added = addJobUnsafe(f, a1, a2, a3);
-    unlock();
-    return added;
+    std::lock_guard<ThreadPool> hold(*this);
+    return addJobUnsafe(f, a1, a2, a3);
 }
 
 bool ThreadPool::addJobUnsafe(JobFunction f, void* a1, void* a2, void* a3) {
@@ -84,13 +86,12 @@ void ThreadPool::_submitUnsafe(JobBatch& batch) {
 }
 
 bool ThreadPool::submit(JobBatch& batch) {
-    lock();
+    std::lock_guard<ThreadPool> hold(*this);
     const bool accepted = !_quitting;
     if (accepted)
         _submitUnsafe(batch);
     else
         printf("ThreadPool: Batch of %zu jobs -- IGNORED because quitting\n", batch.size());
-    unlock();
     return accepted;
 }
 
@@ -136,9 +137,9 @@ void ThreadPool::_finishJobs(JobBatch& batch, size_t count, std::exception_ptr f
 }
 
 void ThreadPool::waitUntilEmpty() {
-    lock();
+    std::unique_lock<ThreadPool> hold(*this);
     if (_workers.empty()) {
-        unlock();
+        hold.unlock();
         _runHere(_open);
         _open.clear();
         return;
@@ -147,7 +148,7 @@ void ThreadPool::waitUntilEmpty() {
     while (!_queue.empty() || _running != 0 || _open._unfinished != 0) _signal.wait();
     _open.clear();
     std::exception_ptr failure = _takeFailure(_open);
-    unlock();
+    hold.unlock();
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -181,14 +182,15 @@ void ThreadPool::assertIdle() {
 }
 
 void ThreadPool::quit(bool join) {
-    lock();
-    if (!_quitting) {
-        // Jobs added before the quit still run.
-        if (!_workers.empty()) _submitUnsafe(_open);
-        _quitting = true;
-        _signal.broadcast();
+    {
+        std::lock_guard<ThreadPool> hold(*this);
+        if (!_quitting) {
+            _quitting = true;
+            _signal.broadcast();
+            // Jobs added before the quit still run.
+            if (!_workers.empty()) _submitUnsafe(_open);
+        }
     }
-    unlock();
     if (join) _joinWorkers();
 }
 

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <vector>
 
 #include "threads/JobBatch.h"
@@ -110,7 +109,8 @@ private:
     // failed to; joining waits for all of them, since a worker's handle is set
     // by another.
     uint32_t _workersStarted = 0;
-    // Workers below a refused thread creation, which nobody starts, and why.
+    // Workers below a refused thread creation, which nobody starts, and why
+    // (kept without allocating, since memory may be what ran out).
     uint32_t _workersNeverStarted = 0;
-    std::string _startFailure;
+    char _startFailure[160] = "";
 };
