@@ -30,6 +30,12 @@ void Annealer::resume(const NodeMapping& mapping, uint64_t budget, double temper
     _updateTemperature();
 }
 
+void Annealer::moveTo(const NodeMapping& mapping) {
+    _scorer.load(mapping);
+    _gatherLoneNodes();
+    _keepIfBest();
+}
+
 void Annealer::_load(const NodeMapping& mapping, uint64_t budget) {
     _first = _holder.firstNotPrematched;
     _refCount = _holder.maxNodeId[1 - _holder.settings.varGroup];

@@ -57,6 +57,9 @@ public:
     // Stretches or shortens the schedule; the temperature follows the share
     // of the new budget already spent.
     void setBudget(uint64_t budget) { _budget = budget == 0 ? 1 : budget; }
+    // Goes on from `mapping` (every variable node placed once) at the point
+    // the schedule has reached. REQUIRES: started.
+    void moveTo(const NodeMapping& mapping);
     // Makes `moves` moves. Past the budget it stays at the end temperature.
     void run(uint64_t moves, MTRand& rng);
 

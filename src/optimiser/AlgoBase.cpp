@@ -32,19 +32,20 @@ void _CalcAgentHash_MT(MTRand&, void* arg, void*, void*) {
     mapping.hashValid = true;
 }
 
-uint64_t clockSeed() {
+}  // namespace
+
+uint64_t AlgoBase::runSeedOf(const UserSettings& settings) {
+    if (settings.seedGiven)
+        return settings.seed;
     MTRand clock;
     return uint64_t(clock.drawWord()) << 32 | clock.drawWord();
 }
 
-}  // namespace
-
 AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool)
-    : _pool(pool),
-      _holder(holder),
-      _settings(holder.settings),
-      _runSeed(_settings.seedGiven ? _settings.seed : clockSeed()),
-      _algoID(id) {
+    : AlgoBase(id, holder, pool, runSeedOf(holder.settings)) {}
+
+AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool, uint64_t runSeed)
+    : _pool(pool), _holder(holder), _settings(holder.settings), _runSeed(runSeed), _algoID(id) {
     if (!_pool)
         _serialRng = new MTRand();
 }
@@ -87,20 +88,22 @@ void AlgoBase::_runOnAgents(bool (*selected)(const Agent&), JobFunction job) {
                 job(*_serialRng, agent, nullptr, nullptr);
         return;
     }
-    // The whole batch is queued under one lock, so workers wake once for it.
-    _pool->assertIdle();
-    {
-        std::lock_guard<ThreadPool> hold(*_pool);
-        for (Agent* agent : _mgr->_agents)
-            if (selected(*agent))
-                _pool->addJobUnsafe(job, agent, nullptr, nullptr);
-    }
-    _pool->waitUntilEmpty();
+    for (Agent* agent : _mgr->_agents)
+        if (selected(*agent))
+            _jobs.add(job, agent, nullptr, nullptr);
+    _finishJobs();
 }
 
 void AlgoBase::_runJob(JobFunction job, void* arg1, void* arg2, void* arg3) {
     if (_pool)
-        _pool->addJob(job, arg1, arg2, arg3);
+        _jobs.add(job, arg1, arg2, arg3);
     else
         job(*_serialRng, arg1, arg2, arg3);
+}
+
+void AlgoBase::_finishJobs() {
+    if (!_pool)
+        return;
+    _pool->run(_jobs);
+    _jobs.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "optimiser/AlgoID.h"
 #include "optimiser/IProblemSolver.h"
+#include "threads/JobBatch.h"
 #include "threads/JobFunction.h"
 
 class Agent;
@@ -18,6 +20,10 @@ class AlgoBase : public IProblemSolver {
 public:
     // With a null pool every job runs on the calling thread with _serialRng.
     AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool);
+    // With a run seed of its own instead of the settings' one.
+    AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool, uint64_t runSeed);
+    // --seed, or a seed drawn from the clock.
+    static uint64_t runSeedOf(const UserSettings& settings);
     AlgoBase(const AlgoBase&) = delete;
     AlgoBase& operator=(const AlgoBase&) = delete;
 
@@ -47,16 +53,21 @@ public:
 
 protected:
     virtual void _OnUnlink() = 0;
-    // Queues a job on the pool, or runs it at once with _serialRng without one.
+    // Adds a job to the algorithm's own batch, or runs it at once with
+    // _serialRng without a pool.
     void _runJob(JobFunction job, void* arg1, void* arg2, void* arg3);
+    // Runs the batch on the pool and returns when its jobs are done; batches
+    // of other algorithms sharing the pool are not waited for.
+    void _finishJobs();
     // Runs `job` on every agent of the pool that `selected` picks, as one batch.
     void _runOnAgents(bool (*selected)(const Agent&), JobFunction job);
 
     AgentMgr* _mgr = nullptr;         // not owned; null while unlinked
     ThreadPool* _pool;                // not owned; may be null
     MTRand* _serialRng = nullptr;     // owned; only when _pool is null
+    JobBatch _jobs;                   // main thread only; filled by _runJob
     const DataHolder& _holder;        // read-only after precalculation
     const UserSettings& _settings;    // the settings _holder refers to
-    const uint64_t _runSeed;          // --seed, or drawn from the clock
+    const uint64_t _runSeed;          // names every random stream of the algorithm
     AlgoID _algoID;
 };

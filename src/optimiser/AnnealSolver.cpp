@@ -15,7 +15,10 @@
 #include "threads/ThreadPool.h"
 
 AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool)
-    : AlgoBase(ALGO_ANNEAL, holder, pool), _rng(0), _annealer(holder) {
+    : AnnealSolver(holder, pool, runSeedOf(holder.settings), "Annealer") {}
+
+AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed, const std::string& name)
+    : AlgoBase(ALGO_ANNEAL, holder, pool, runSeed), _rng(0), _name(name), _annealer(holder) {
     _rng.reseed(jobStreamKey(_runSeed, kStreamPhase, 0, 0));
 }
 
@@ -43,11 +46,11 @@ void AnnealSolver::Init() {
     // An ended schedule would go on at its coldest, where nothing moves.
     if (_savedEndTemperature > 0.0 && _savedTemperature > _savedEndTemperature) {
         _annealer.resume(agents[0]->_mapping, _initialBudget(), _savedTemperature, _savedEndTemperature);
-        printf("Annealer: going on cooling from %g to %g over %llu moves\n", _annealer.startTemperature(),
+        printf("%s: going on cooling from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),
                _annealer.endTemperature(), (unsigned long long)_annealer.budget());
     } else {
         _annealer.start(agents[0]->_mapping, _initialBudget(), _rng);
-        printf("Annealer: temperature from %g to %g over %llu moves\n", _annealer.startTemperature(),
+        printf("%s: temperature from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),
                _annealer.endTemperature(), (unsigned long long)_annealer.budget());
     }
     _started = true;
@@ -90,26 +93,39 @@ uint64_t AnnealSolver::_initialBudget() const {
 }
 
 bool AnnealSolver::Update() {
+    if (!startRound())
+        return false;
+    finishRound();
+    return true;
+}
+
+bool AnnealSolver::startRound() {
     if (_unlimited && _annealer.budgetSpent()) {
-        puts("Annealer: move budget spent");
+        printf("%s: move budget spent\n", _name.c_str());
         return false;
     }
-    uint64_t moves = kRoundMoves;
+    _roundMoves = kRoundMoves;
     if (_unlimited)
-        moves = std::min(moves, _annealer.budget() - _annealer.movesDone());
-    _runJob(_Anneal_MT, &_annealer, &_rng, &moves);
-    if (_pool)
-        _pool->waitUntilEmpty();
+        _roundMoves = std::min(_roundMoves, _annealer.budget() - _annealer.movesDone());
+    _runJob(_Anneal_MT, &_annealer, &_rng, &_roundMoves);
+    _submitted = _pool && _pool->submit(_jobs);
+    return true;
+}
+
+void AnnealSolver::finishRound() {
+    if (_submitted)
+        _pool->wait(_jobs);
+    _jobs.clear();
+    _submitted = false;
     if (_settings.maxSecs && !_settings.maxIterations)
         _followMoveRate();
     _keepBest();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startTime).count();
-    printf("Annealer: %llu moves, %.0f moves/s, temperature %g, current score %f\n",
+    printf("%s: %llu moves, %.0f moves/s, temperature %g, current score %f\n", _name.c_str(),
            (unsigned long long)_annealer.movesDone(), _annealer.movesDone() / elapsed, _annealer.temperature(),
            _annealer.currentScore());
     // A round's few lines would otherwise wait in the buffer of a piped log.
     fflush(stdout);
-    return true;
 }
 
 // The annealer's own generator, not the worker's: a seeded run makes the same
@@ -125,6 +141,14 @@ void AnnealSolver::_followMoveRate() {
     const double rate = _annealer.movesDone() / elapsed;
     const double left = std::max(0.0, double(_settings.maxSecs) - elapsed);
     _annealer.setBudget(_annealer.movesDone() + uint64_t(rate * left));
+}
+
+void AnnealSolver::adopt(const NodeMapping& mapping) {
+    const Agent incoming(_holder, mapping);
+    if (!(incoming.getFinalScore() < _annealer.bestScore()))
+        return;
+    _annealer.moveTo(mapping);
+    _keepBest();
 }
 
 void AnnealSolver::_keepBest() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "localsearch/Annealer.h"
 #include "optimiser/AlgoBase.h"
@@ -20,6 +21,9 @@ public:
     static constexpr uint32_t kStreamPhase = 16;
 
     AnnealSolver(const DataHolder& holder, ThreadPool* pool);
+    // With a seed of its own and a name that starts its lines, as one of
+    // several searches of a run.
+    AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed, const std::string& name);
 
     // Starts from the best agent of a loaded state, or from a random
     // arrangement of the movable nodes. A state saved before the schedule
@@ -33,6 +37,14 @@ public:
     // One round of kRoundMoves moves on a worker. False once the budget of a
     // run without limits is spent (it says so).
     bool Update() override;
+    // Update in two halves, so that other work can share the pool while the
+    // round runs: startRound queues it (false as Update), finishRound waits
+    // for it and keeps its best. REQUIRES: finishRound after a true startRound.
+    bool startRound();
+    void finishRound();
+    // Goes on from `mapping`, at the schedule's temperature, when it scores
+    // better than the best mapping found.
+    void adopt(const NodeMapping& mapping);
 
     // Drives the start, the calibration and the moves, on the run's stream:
     // main thread only, lent to the round's job.
@@ -47,7 +59,10 @@ private:
     void _followMoveRate();
     void _keepBest();
 
+    std::string _name;  // starts the printed lines
     Annealer _annealer;
+    uint64_t _roundMoves = 0;  // read by the round's job
+    bool _submitted = false;   // the round's batch is on the pool
     bool _started = false;
     // From a loaded ANNEAL line; 0 when there was none.
     double _savedTemperature = 0.0;

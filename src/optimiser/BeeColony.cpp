@@ -37,8 +37,10 @@ ColonyJob& startJob(MTRand& rng, void* job) {
 
 }  // namespace
 
-BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool)
-    : AlgoBase(ALGO_TOLVAR, holder, pool) {
+BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool) : BeeColony(holder, pool, runSeedOf(holder.settings)) {}
+
+BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed)
+    : AlgoBase(ALGO_TOLVAR, holder, pool, runSeed) {
     _rng.reseed(jobStreamKey(_runSeed, PHASE_COLONY, 0, 0));
 }
 
@@ -112,8 +114,6 @@ bool BeeColony::doOptimization() {
 }
 
 void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase) {
-    if (_pool)
-        _pool->assertIdle();
     std::vector<Agent*>& agents = _mgr->_agents;
     const size_t target = size_t(_numEmployed) + _numScouts;
     _batch.resize(agents.size() < target ? target - agents.size() : 0);
@@ -124,8 +124,7 @@ void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase) {
         _batch[index] = {agent, nullptr, this, jobStreamKey(_runSeed, phase, _round, index), 0.0f};
         _runJob(job, &_batch[index], nullptr, nullptr);
     }
-    if (_pool)
-        _pool->waitUntilEmpty();
+    _finishJobs();
 }
 
 void BeeColony::sendScouts() { _fillWithScouts(_Random_Init_MT, PHASE_SCOUTS); }
@@ -133,8 +132,6 @@ void BeeColony::sendScouts() { _fillWithScouts(_Random_Init_MT, PHASE_SCOUTS); }
 void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, PHASE_FIRST_POPULATION); }
 
 bool BeeColony::harvestSolutions() {
-    if (_pool)
-        _pool->assertIdle();
     const std::vector<Agent*>& agents = _mgr->_agents;
     const uint32_t lastIndex = _numEmployed + _numScouts - 1;
     const uint64_t drawsBeforeCheck = uint64_t(kFailedDrawsPerRangeBeforeCheck) * (uint64_t(lastIndex) + 1);
@@ -173,8 +170,7 @@ bool BeeColony::harvestSolutions() {
         _harvested.push_back(child);
         _runJob(job, &entry, nullptr, nullptr);
     }
-    if (_pool)
-        _pool->waitUntilEmpty();
+    _finishJobs();
     _mergeAgentArrays();
     if (!canPick)
         _reportNoParent(picks);

@@ -39,6 +39,8 @@ struct ColonyJob {
 class BeeColony : public AlgoBase {
 public:
     BeeColony(const DataHolder& holder, ThreadPool* pool);
+    // With a seed of its own, as one of several searches of a run.
+    BeeColony(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed);
     ~BeeColony() override;
 
     // 90 % of maxAgents employed, the rest scouts; then initSwarm.
