@@ -5,13 +5,14 @@ For each pair syeast0 / syeastNN it hides the second network's names behind
 random ids (signatures renamed alike), runs tolvar with --no-prematch for
 each time limit several times, and prints edge correctness (EC), the
 symmetric substructure score (S3), node correctness (NC, the share of
-proteins paired with their true partner) and the annealer's moves per second,
-with the median of the runs.
+proteins paired with their true partner) and the annealers' moves per second
+(summed over the islands), with the median of the runs.
 
     bench/alignment_quality.py BUILD/tolvar DATA/yeast [--pairs 05 25]
         [--secs 10 60 300] [--runs 3] [--threads 2] [-- extra tolvar options]
 
-Extra options default to "--algo anneal". Work files go to a scratch folder.
+Extra options default to "--islands 4" (four annealers in a ring). Work
+files go to a scratch folder.
 """
 import argparse
 import os
@@ -80,7 +81,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--threads", type=int, default=2)
     args, extra = parser.parse_known_args()
-    extra = [word for word in extra if word != "--"] or ["--algo", "anneal"]
+    extra = [word for word in extra if word != "--"] or ["--islands", "4"]
     tolvar = os.path.abspath(args.tolvar)
     data = os.path.abspath(args.data)
     work = tempfile.mkdtemp(prefix="tolvar-quality-")
@@ -100,8 +101,9 @@ def main():
                            "--grsig", prefix + ".sigs", "YH", "--undirected", "--no-prematch", "--maxsecs", str(secs),
                            "--threads", str(args.threads), "--seed", str(run + 1), "--save", state] + extra
                 output = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, universal_newlines=True).stdout
-                rates = re.findall(r"^Annealer: \d+ moves, (\d+) moves/s", output, re.M)
-                rate = float(rates[-1]) if rates else float("nan")
+                # The last rate of every annealer, summed over the islands.
+                rates = dict(re.findall(r"^(Annealer|Island \d+ annealer): \d+ moves, (\d+) moves/s", output, re.M))
+                rate = sum(float(r) for r in rates.values()) if rates else float("nan")
                 ec, s3, nc = measures(report_pairs(state + ".txt"), edges0, edges2, truth)
                 results.append((ec, s3, nc, rate))
                 print("%4s %4d %3d %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, run) + results[-1]), flush=True)

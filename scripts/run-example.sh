@@ -17,8 +17,10 @@ cd example-run
 rm -f example.state example.state.txt example.state.alignment.tsv example.log example.log.svg scored.txt
 networks=(--groups netA netB --sif ../examples/netA.sif netA --sif ../examples/netB.sif netB --truth ../examples/truth.tsv)
 echo "Aligning examples/netA.sif with examples/netB.sif (stops after 40 s or 300 rounds without improvement)..."
+# Four annealers in a ring: on these networks they find in seconds what the
+# bee colony alone does not reach in minutes.
 set +e
-"$tolvar" "${networks[@]}" --maxsecs 40 --maxsame 300 --save example.state --logfile example.log 2>&1 | tee console.log |
+"$tolvar" "${networks[@]}" --islands 4 --quiet --maxsecs 40 --maxsame 300 --save example.state --logfile example.log 2>&1 | tee console.log |
   awk '/^Done round #/ { round = substr($3, 2) + 0; show = (round % 100 == 0); if (show) printf "%s  ", $0; next }
        /^GED: / { if (show) { print; fflush() } show = 0; next }
        /\r/ || /^(ThreadPool|Worker thread)/ { next }

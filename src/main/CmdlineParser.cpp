@@ -225,6 +225,34 @@ int cmdSeed(ProgramState& state, const char* const* params) {
     return 0;
 }
 
+// "N" or "N:K", digits only: N islands, K of them colonies.
+int cmdIslands(ProgramState& state, const char* const* params) {
+    const std::string text = params[0];
+    const size_t colon = text.find(':');
+    const std::string count = text.substr(0, colon);
+    const std::string colonies = colon == std::string::npos ? "" : text.substr(colon + 1);
+    auto digitsOnly = [](const std::string& word) {
+        return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digitsOnly(count) || (colon != std::string::npos && !digitsOnly(colonies))) {
+        printf("Error: Option \"islands\": \"%s\" is not of the form N or N:K\n", params[0]);
+        return kFailed;
+    }
+    const std::string name = optionName("islands");
+    UserSettings& settings = state.settings;
+    if (checkedNumber<uint32_t>(count.c_str(), name.c_str(), 1, UserSettings::kMaxIslands, settings.islands) !=
+        NumberCheck::kFits)
+        return kFailed;
+    if (colon == std::string::npos) {
+        settings.islandColonies = UserSettings::defaultIslandColonies(settings.islands);
+        return 0;
+    }
+    return checkedNumber<uint32_t>(colonies.c_str(), name.c_str(), 0, settings.islands, settings.islandColonies) ==
+                   NumberCheck::kFits
+               ? 0
+               : kFailed;
+}
+
 }  // namespace
 
 const CmdEntry cmdtab[] = {
@@ -266,6 +294,8 @@ const CmdEntry cmdtab[] = {
     {"help", cmdAnsweredFirst, 0, 0, "", "Print this help and exit."},
     {"version", cmdAnsweredFirst, 0, 0, "", "Print the version and exit."},
     {"seed", cmdSeed, 1, 0, "<N>", "Repeat a run exactly: the same N gives the same result\nwith any number of threads."},
+    {"islands", cmdIslands, 1, 0, "<N>[:<K>]",
+     "Run N searches sharing the workers, K of them bee colonies and\nthe others simulated annealing, in a ring that passes on\ntheir best alignments (default K: see the README)."},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -14,6 +14,7 @@
 #include "main/RawGED.h"
 #include "main/SignalSafeOutput.h"
 #include "main/Version.h"
+#include "islands/IslandRing.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
@@ -107,8 +108,11 @@ static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
 
     BeeColony colony(state.data, &pool);
     AnnealSolver annealer(state.data, &pool);
+    IslandRing islands(state.data, &pool);
     const bool annealing = state.settings.algorithm == ALGO_ANNEAL;
-    AlgoBase& solver = annealing ? static_cast<AlgoBase&>(annealer) : colony;
+    AlgoBase& solver = state.settings.islands ? static_cast<AlgoBase&>(islands)
+                       : annealing            ? static_cast<AlgoBase&>(annealer)
+                                              : colony;
     AgentMgr agents(state.data);
     solver.Link(agents);
     int exitCode = 0;
@@ -119,7 +123,9 @@ static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
         if (!state.ScoreAlignment()) exitCode = 1;
     } else {
         reportAgentMemory(agents);
-        puts(annealing ? "starting simulated annealing:" : "starting bee colony optimization:");
+        puts(state.settings.islands ? "starting islands:"
+             : annealing            ? "starting simulated annealing:"
+                                    : "starting bee colony optimization:");
         if (!ProgramState::_mustQuit) optimise(state, solver, agents);
         StepTimes::moment("rounds ended");
         StepTimes::peakMemory("end of run");

@@ -120,6 +120,8 @@ void AnnealSolver::finishRound() {
     if (_settings.maxSecs && !_settings.maxIterations)
         _followMoveRate();
     _keepBest();
+    if (_settings.quiet)
+        return;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startTime).count();
     printf("%s: %llu moves, %.0f moves/s, temperature %g, current score %f\n", _name.c_str(),
            (unsigned long long)_annealer.movesDone(), _annealer.movesDone() / elapsed, _annealer.temperature(),

@@ -110,6 +110,14 @@ public:
     // so the run repeats exactly; without it the colony seeds from the clock.
     bool seedGiven = false;
     uint64_t seed = 0;
+    // --islands N[:K]: N searches in a ring, the first K of them colonies and
+    // the others annealers; 0 runs `algorithm` alone.
+    unsigned islands = 0;
+    unsigned islandColonies = 0;
+    static constexpr unsigned kMaxIslands = 64;
+    // The colonies of --islands N without K: none, the mix that aligned best
+    // on the noisy-yeast pairs (an annealer gains more from the same time).
+    static unsigned defaultIslandColonies(unsigned) { return 0; }
 
     bool applied = false;
 

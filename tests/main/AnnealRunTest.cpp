@@ -51,24 +51,13 @@ TEST(AnnealRun, ResumesTheBestAgentOfAColonyState) {
     EXPECT_EQ(linesStartingWith(readFile("colony.state"), "AGENT ").size(), 1u);
 }
 
-namespace {
-
-std::vector<std::string> generatedPairArgs(const std::vector<std::string>& more) {
-    std::vector<std::string> args = {"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B",
-                                     "--no-prematch", "--no-workfiles", "--threads", "2"};
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
-}  // namespace
-
 // Without limits 300 proteins take 15 rounds, so the first round's save comes
 // in the middle of the schedule.
 TEST(AnnealRun, AnInterruptedRunGoesOnCoolingWhereItStopped) {
     ScopedTempDir dir;
     writeGeneratedPair({300, 0, false});
     RunResult stopped = testsupport::runTolvarAndSignal(
-        generatedPairArgs({"--algo", "anneal", "--save", "run.state"}), "Done round #", {SIGTERM});
+        networkArgs({"--algo", "anneal", "--save", "run.state"}), "Done round #", {SIGTERM});
     ASSERT_EQ(stopped.exitCode, 0) << stopped.output;
     const std::vector<std::string> lines = linesStartingWith(readFile("run.state"), "ANNEAL ");
     ASSERT_EQ(lines.size(), 1u);

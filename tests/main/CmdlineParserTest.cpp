@@ -72,7 +72,7 @@ TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {
     const Added added[] = {
         {"grsig-auto", 1, 1}, {"algo", 1, 0},  {"el", 2, 1},   {"gw", 2, 1},      {"score", 1, 0},
         {"start", 1, 0},      {"truth", 1, 0}, {"quiet", 0, 0}, {"help", 0, 0}, {"version", 0, 0},
-        {"seed", 1, 0},
+        {"seed", 1, 0},       {"islands", 1, 0},
     };
     for (const Added& row : added) {
         SCOPED_TRACE(row.option);
@@ -151,6 +151,42 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         ParseResult result = applyCommandLine(state, c.args);
         EXPECT_EQ(result.applied, c.applied);
         EXPECT_EQ(result.output, c.output);
+    }
+}
+
+TEST(CmdlineParserTest, IslandsTakeACountAndTheirColonies) {
+    struct Case {
+        const char* text;
+        unsigned islands;  // 0: refused
+        unsigned colonies;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"4", 4, UserSettings::defaultIslandColonies(4), ""},
+        {"4:3", 4, 3, ""},
+        {"1:0", 1, 0, ""},
+        {"64:64", 64, 64, ""},
+        {"0", 0, 0, "\"0\" is out of range (1 to 64)"},
+        {"65", 0, 0, "\"65\" is out of range (1 to 64)"},
+        {"4:5", 0, 0, "\"5\" is out of range (0 to 4)"},
+        {"4:", 0, 0, "\"4:\" is not of the form N or N:K"},
+        {":1", 0, 0, "\":1\" is not of the form N or N:K"},
+        {"4:1:1", 0, 0, "\"4:1:1\" is not of the form N or N:K"},
+        {"+4", 0, 0, "\"+4\" is not of the form N or N:K"},
+        {"four", 0, 0, "\"four\" is not of the form N or N:K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProgramState state(nullptr);
+        ParseResult result = applyCommandLine(state, {"--islands", c.text});
+        EXPECT_EQ(result.applied, c.islands != 0);
+        if (c.islands == 0) {
+            EXPECT_EQ(result.output, std::string("Option: islands\nError: Option \"islands\": ") + c.error + "\n" +
+                                         kBailing);
+            continue;
+        }
+        EXPECT_EQ(state.settings.islands, c.islands);
+        EXPECT_EQ(state.settings.islandColonies, c.colonies);
     }
 }
 

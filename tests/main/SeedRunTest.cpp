@@ -63,6 +63,26 @@ TEST(SeedRun, SeededAnnealRunRepeatsExactly) {
     EXPECT_NE(one.state, seededRun("8", "1", anneal).state);
 }
 
+// A colony and an annealer in a ring, ten rounds: the islands exchange
+// agents once, at the end, and the annealer's round runs beside the colony's.
+TEST(SeedRun, SeededRingRepeatsWithOneAndTwoWorkers) {
+    ScopedTempDir dir;
+    writeGeneratedPair({60, 0, false});
+    const std::vector<std::string> ring = {"--pop", "20", "--islands", "2:1", "--maxiter", "10"};
+    const SavedRun one = seededRun("5", "1", ring);
+    const auto annealIsland = std::find(one.state.begin(), one.state.end(), "ISLAND 1 anneal");
+    ASSERT_NE(std::find(one.state.begin(), annealIsland, "ISLAND 0 colony"), annealIsland);
+    // The exchange brought the annealer's best into the colony.
+    const auto annealBest = std::find_if(annealIsland, one.state.end(),
+                                         [](const std::string& line) { return line.compare(0, 6, "AGENT ") == 0; });
+    ASSERT_NE(annealBest, one.state.end());
+    EXPECT_NE(std::find(one.state.begin(), annealIsland, *annealBest), annealIsland);
+    const SavedRun two = seededRun("5", "2", ring);
+    EXPECT_EQ(one.state, two.state);
+    EXPECT_EQ(one.report, two.report);
+    EXPECT_NE(one.state, seededRun("6", "2", ring).state);
+}
+
 TEST(SeedRun, ReportNamesTheSeedAfterTheSummary) {
     ScopedTempDir dir;
     writeGeneratedPair({20, 0, false});

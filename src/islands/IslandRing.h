@@ -1,0 +1,74 @@
+#pragma once
+// Several searches of one run over the same tables, sharing the worker pool:
+// islands in a ring, each a bee colony or an annealer. A round runs one round
+// of every island, the annealers' rounds on the pool while the colonies run
+// theirs. Every kMigrationRounds rounds each island sends copies of its
+// kMigrants best agents to the next island, where they replace the worst ones
+// they beat (an annealer goes on from a copy that beats its best): the
+// colonies' best seed the annealers, whose results return to a colony.
+//
+// The pool linked to the ring holds a copy of every island's best agent, best
+// first: what the run prints and reports. Each island draws from streams of a
+// seed of its own, derived from the run's, so a seeded run that ends on the
+// round count repeats with any number of workers.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "optimiser/AgentMgr.h"
+#include "optimiser/AlgoBase.h"
+#include "optimiser/AnnealSolver.h"
+#include "optimiser/BeeColony.h"
+
+class IslandRing : public AlgoBase {
+public:
+    static constexpr uint32_t kMigrationRounds = 10;
+    static constexpr uint32_t kMigrants = 2;
+    // Names the islands' seeds apart from every job stream of the run.
+    static constexpr uint32_t kIslandPhase = 32;
+
+    IslandRing(const DataHolder& holder, ThreadPool* pool);
+    ~IslandRing() override;
+
+    // Builds the islands that a state file did not give, up to
+    // settings.islands (the first settings.islandColonies of them colonies),
+    // hands agents loaded without an island to the first island, and lets
+    // every island build its population.
+    void Init() override;
+    // One round of every island still running, then migration when due.
+    // False once no island can go on.
+    bool Update() override;
+
+    // Per island, "ISLAND <index> colony|anneal" followed by its own lines.
+    void serialize(ProgramState& state) override;
+    // "ISLAND" opens the next island (indices in order from 0); the lines
+    // after it go to that island. Lines before any ISLAND go to the ring's
+    // pool, as agents of a state saved without islands.
+    bool unserialize(const std::string& key, const std::string& value) override;
+    bool IsEmpty() const override;
+
+    size_t islandCount() const { return _islands.size(); }
+
+protected:
+    void _OnUnlink() override;
+
+private:
+    struct Island {
+        explicit Island(const DataHolder& holder) : agents(holder) {}
+        AgentMgr agents;
+        std::unique_ptr<BeeColony> colony;       // one of the two
+        std::unique_ptr<AnnealSolver> annealer;
+        bool running = true;
+        AlgoBase& solver() { return colony ? static_cast<AlgoBase&>(*colony) : *annealer; }
+    };
+
+    Island& _addIsland(bool colony);
+    void _migrate();
+    // Replaces the ring's pool by copies of every island's best agent.
+    void _gatherLeaders();
+
+    std::vector<std::unique_ptr<Island>> _islands;
+    Island* _loading = nullptr;  // the island a state file is filling
+    uint32_t _round = 0;
+};
