@@ -1,6 +1,7 @@
 #include "islands/IslandRing.h"
 
 #include <cstdio>
+#include <exception>
 #include <sstream>
 
 #include "main/ProgramState.h"
@@ -54,11 +55,26 @@ bool IslandRing::Update() {
             else
                 island->running = false;
         }
-    for (std::unique_ptr<Island>& island : _islands)
-        if (island->running && island->colony && !island->colony->Update())
-            island->running = false;
-    for (AnnealSolver* annealer : annealing)
-        annealer->finishRound();
+    // The annealers' rounds are collected even when a colony's job let out
+    // an exception (refused memory): their jobs use the islands.
+    std::exception_ptr failure;
+    try {
+        for (std::unique_ptr<Island>& island : _islands)
+            if (island->running && island->colony && !island->colony->Update())
+                island->running = false;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (AnnealSolver* annealer : annealing) {
+        try {
+            annealer->finishRound();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     if (_round % kMigrationRounds == 0)
         _migrate();
     _gatherLeaders();
