@@ -1,7 +1,5 @@
 #include "optimiser/AlgoBase.h"
 
-#include <mutex>
-
 #include "optimiser/AgentMgr.h"
 #include "optimiser/MurmurHash3.h"
 #include "precalc/DataHolder.h"
