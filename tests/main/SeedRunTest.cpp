@@ -32,6 +32,17 @@ SavedRun seededRun(const std::string& seed, const std::string& threads,
     return {withoutRuntime(readFile("run.state")), readFile("run.state.txt")};
 }
 
+// The one-worker run, checked equal to the two-worker run of the same seed
+// and unlike a run of another seed.
+SavedRun repeatableRun(const std::string& seed, const std::string& otherSeed, const std::vector<std::string>& args) {
+    const SavedRun one = seededRun(seed, "1", args);
+    const SavedRun two = seededRun(seed, "2", args);
+    EXPECT_EQ(one.state, two.state);
+    EXPECT_EQ(one.report, two.report);
+    EXPECT_NE(one.state, seededRun(otherSeed, "2", args).state);
+    return one;
+}
+
 }  // namespace
 
 // Many parents are picked several times a round, so workers that ran their
@@ -55,12 +66,7 @@ TEST(SeedRun, SameSeedSameStateAndReportWithAnyNumberOfWorkers) {
 TEST(SeedRun, SeededAnnealRunRepeatsExactly) {
     ScopedTempDir dir;
     writeGeneratedPair({300, 0, false});
-    const std::vector<std::string> anneal = {"--algo", "anneal", "--maxiter", "1"};
-    const SavedRun one = seededRun("7", "1", anneal);
-    const SavedRun other = seededRun("7", "2", anneal);
-    EXPECT_EQ(one.state, other.state);
-    EXPECT_EQ(one.report, other.report);
-    EXPECT_NE(one.state, seededRun("8", "1", anneal).state);
+    repeatableRun("7", "8", {"--algo", "anneal", "--maxiter", "1"});
 }
 
 // A colony and an annealer in a ring, ten rounds: the islands exchange
@@ -68,8 +74,7 @@ TEST(SeedRun, SeededAnnealRunRepeatsExactly) {
 TEST(SeedRun, SeededRingRepeatsWithOneAndTwoWorkers) {
     ScopedTempDir dir;
     writeGeneratedPair({60, 0, false});
-    const std::vector<std::string> ring = {"--pop", "20", "--islands", "2:1", "--maxiter", "10"};
-    const SavedRun one = seededRun("5", "1", ring);
+    const SavedRun one = repeatableRun("5", "6", {"--pop", "20", "--islands", "2:1", "--maxiter", "10"});
     const auto annealIsland = std::find(one.state.begin(), one.state.end(), "ISLAND 1 anneal");
     ASSERT_NE(std::find(one.state.begin(), annealIsland, "ISLAND 0 colony"), annealIsland);
     // The exchange brought the annealer's best into the colony.
@@ -77,10 +82,6 @@ TEST(SeedRun, SeededRingRepeatsWithOneAndTwoWorkers) {
                                          [](const std::string& line) { return line.compare(0, 6, "AGENT ") == 0; });
     ASSERT_NE(annealBest, one.state.end());
     EXPECT_NE(std::find(one.state.begin(), annealIsland, *annealBest), annealIsland);
-    const SavedRun two = seededRun("5", "2", ring);
-    EXPECT_EQ(one.state, two.state);
-    EXPECT_EQ(one.report, two.report);
-    EXPECT_NE(one.state, seededRun("6", "2", ring).state);
 }
 
 TEST(SeedRun, ReportNamesTheSeedAfterTheSummary) {
