@@ -93,25 +93,29 @@ bool fuzzNtw(const uint8_t* data, size_t size) {
     return proteins.ReadNetwork("input.ntw");
 }
 
-bool fuzzSif(const uint8_t* data, size_t size) {
-    writeFile("input.sif", data, size);
+namespace {
+
+// The bytes read as both networks by one of the one-network readers.
+bool readAsBothNetworks(const uint8_t* data, size_t size, const char* file,
+                        bool (ProteinHolder::*read)(const std::string&, unsigned)) {
+    writeFile(file, data, size);
     UserSettings settings;
     ProteinHolder proteins(settings);
-    return proteins.ReadNetworkSIF("input.sif", 0) && proteins.ReadNetworkSIF("input.sif", 1);
+    return (proteins.*read)(file, 0) && (proteins.*read)(file, 1);
+}
+
+}  // namespace
+
+bool fuzzSif(const uint8_t* data, size_t size) {
+    return readAsBothNetworks(data, size, "input.sif", &ProteinHolder::ReadNetworkSIF);
 }
 
 bool fuzzEdgeList(const uint8_t* data, size_t size) {
-    writeFile("input.el", data, size);
-    UserSettings settings;
-    ProteinHolder proteins(settings);
-    return proteins.ReadNetworkEdgeList("input.el", 0) && proteins.ReadNetworkEdgeList("input.el", 1);
+    return readAsBothNetworks(data, size, "input.el", &ProteinHolder::ReadNetworkEdgeList);
 }
 
 bool fuzzLeda(const uint8_t* data, size_t size) {
-    writeFile("input.gw", data, size);
-    UserSettings settings;
-    ProteinHolder proteins(settings);
-    return proteins.ReadNetworkLEDA("input.gw", 0) && proteins.ReadNetworkLEDA("input.gw", 1);
+    return readAsBothNetworks(data, size, "input.gw", &ProteinHolder::ReadNetworkLEDA);
 }
 
 bool fuzzGraphlets(const uint8_t* data, size_t size) {
