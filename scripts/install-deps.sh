@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages tolvar builds against, when they are missing.
 set -euo pipefail
-# clang and its runtime build the libFuzzer targets (scripts/fuzz.sh).
-packages=(cmake g++ make pkg-config libsdl2-dev liblzf-dev libgtest-dev python3 clang libclang-rt-14-dev)
+# clang and its runtime build the libFuzzer targets (scripts/fuzz.sh); OpenMPI
+# runs islands across processes (mpirun).
+packages=(cmake g++ make pkg-config libsdl2-dev liblzf-dev libgtest-dev python3 clang libclang-rt-14-dev
+  libopenmpi-dev openmpi-bin)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

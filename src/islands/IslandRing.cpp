@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <sstream>
 
+#include "islands/ProcessLink.h"
 #include "main/ProgramState.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -14,6 +16,14 @@ IslandRing::IslandRing(const DataHolder& holder, ThreadPool* pool) : AlgoBase(AL
 
 IslandRing::~IslandRing() = default;
 
+namespace {
+// Tags of the ring's messages between processes.
+const int kMigrantTag = 1;
+const int kStateTag = 2;
+}  // namespace
+
+uint32_t IslandRing::_processOf(size_t island) const { return _link ? uint32_t(island % _link->processes()) : 0; }
+
 IslandRing::Island& IslandRing::_addIsland(bool colony) {
     const uint32_t index = uint32_t(_islands.size());
     const uint64_t seed = jobStreamKey(_runSeed, kIslandPhase, index, 0);
@@ -23,6 +33,7 @@ IslandRing::Island& IslandRing::_addIsland(bool colony) {
     else
         island->annealer.reset(new AnnealSolver(_holder, _pool, seed, "Island " + std::to_string(index) + " annealer"));
     island->solver().Link(island->agents);
+    island->here = !_link || _processOf(index) == _link->process();
     _islands.push_back(std::move(island));
     return *_islands.back();
 }
@@ -39,8 +50,21 @@ void IslandRing::Init() {
     first.insert(first.end(), loose.begin(), loose.end());
     loose.clear();
     for (size_t k = 0; k < _islands.size(); ++k) {
-        printf("Island %u: %s\n", unsigned(k), _islands[k]->colony ? "bee colony" : "simulated annealing");
-        _islands[k]->solver().Init();
+        Island& island = *_islands[k];
+        const char* algorithm = island.colony ? "bee colony" : "simulated annealing";
+        if (_link)
+            printf("Island %u: %s on process %u\n", unsigned(k), algorithm, _processOf(k));
+        else
+            printf("Island %u: %s\n", unsigned(k), algorithm);
+        if (island.here) {
+            island.solver().Init();
+            continue;
+        }
+        // Its own process loaded the same agents.
+        for (Agent* agent : island.agents._agents)
+            island.agents.deleteAgent(agent);
+        island.agents._agents.clear();
+        island.running = false;
     }
     _gatherLeaders();
 }
@@ -78,9 +102,13 @@ bool IslandRing::Update() {
     if (_round % kMigrationRounds == 0)
         _migrate();
     _gatherLeaders();
+    bool goesOn = false;
     for (const std::unique_ptr<Island>& island : _islands)
-        if (island->running)
-            return true;
+        goesOn = goesOn || island->running;
+    if (_link)
+        goesOn = _link->anyOf(goesOn);
+    if (goesOn)
+        return true;
     puts("Islands: no island can go on");
     return false;
 }
@@ -98,8 +126,17 @@ void IslandRing::_migrate() {
             leaving[k].back()->copyFrom(*agents[a]);
         }
     }
+    // Every message goes out before any is awaited, so no two processes wait
+    // for each other.
+    for (size_t k = 0; k < count; ++k)
+        if (_islands[k]->here && !_islands[(k + 1) % count]->here)
+            _link->send(_processOf(k + 1), kMigrantTag, _wordsOf(leaving[k]));
     for (size_t k = 0; k < count; ++k) {
         Island& receiver = *_islands[(k + 1) % count];
+        if (!receiver.here)
+            continue;
+        if (!_islands[k]->here)
+            leaving[k] = _agentsOf(_link->receive(_processOf(k), kMigrantTag));
         if (receiver.annealer) {
             if (!leaving[k].empty())
                 receiver.annealer->adopt(leaving[k][0]->_mapping);
@@ -114,6 +151,30 @@ void IslandRing::_migrate() {
         }
         receiver.agents.Sort();
     }
+    if (_link)
+        _link->waitSends();
+}
+
+std::vector<uint32_t> IslandRing::_wordsOf(const std::vector<std::unique_ptr<Agent>>& agents) const {
+    std::vector<uint32_t> words;
+    for (const std::unique_ptr<Agent>& agent : agents)
+        words.insert(words.end(), agent->_mapping.ids.begin(), agent->_mapping.ids.end());
+    return words;
+}
+
+std::vector<std::unique_ptr<Agent>> IslandRing::_agentsOf(const std::vector<uint32_t>& words) const {
+    const NodeMapping& defaults = _holder.varMapping;
+    const size_t positions = defaults.size();
+    std::vector<std::unique_ptr<Agent>> agents;
+    for (size_t start = 0; positions > 0 && start + positions <= words.size(); start += positions) {
+        NodeMapping mapping;
+        for (size_t p = start; p < start + positions; ++p) {
+            mapping.ids.push_back(words[p]);
+            mapping.node.push_back(words[p] ? defaults.node[words[p] - 1] : nullptr);
+        }
+        agents.emplace_back(new Agent(_holder, mapping));
+    }
+    return agents;
 }
 
 void IslandRing::_gatherLeaders() {
@@ -121,6 +182,10 @@ void IslandRing::_gatherLeaders() {
     for (Agent* agent : leaders)
         _mgr->deleteAgent(agent);
     leaders.clear();
+    if (_link) {
+        _gatherLinkedLeaders();
+        return;
+    }
     for (const std::unique_ptr<Island>& island : _islands) {
         if (island->agents._agents.empty())
             continue;
@@ -131,14 +196,73 @@ void IslandRing::_gatherLeaders() {
     _mgr->Sort();
 }
 
+void IslandRing::_gatherLinkedLeaders() {
+    // Per island here with agents: its index, then its leader's ids.
+    std::vector<uint32_t> mine;
+    for (size_t k = 0; k < _islands.size(); ++k) {
+        const std::vector<Agent*>& agents = _islands[k]->agents._agents;
+        if (!_islands[k]->here || agents.empty())
+            continue;
+        mine.push_back(uint32_t(k));
+        mine.insert(mine.end(), agents[0]->_mapping.ids.begin(), agents[0]->_mapping.ids.end());
+    }
+    const std::vector<uint32_t> all = _link->gather(mine);
+    const size_t record = 1 + _holder.varMapping.size();
+    std::map<uint32_t, std::vector<uint32_t>> byIsland;
+    for (size_t start = 0; start + record <= all.size(); start += record)
+        byIsland[all[start]].assign(all.begin() + start + 1, all.begin() + start + record);
+    for (const auto& entry : byIsland) {
+        Agent* copy = _mgr->newAgent();
+        copy->copyFrom(*_agentsOf(entry.second)[0]);
+        _mgr->_agents.push_back(copy);
+    }
+    _mgr->Sort();
+}
+
 void IslandRing::serialize(ProgramState& state) {
     if (_islands.empty()) {
         AlgoBase::serialize(state);
         return;
     }
+    if (_link) {
+        _serializeLinked(state);
+        return;
+    }
     for (size_t k = 0; k < _islands.size(); ++k) {
         state.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
         _islands[k]->solver().serialize(state);
+    }
+}
+
+void IslandRing::_serializeLinked(ProgramState& state) {
+    if (!_link->leads()) {
+        for (std::unique_ptr<Island>& island : _islands) {
+            if (!island->here)
+                continue;
+            island->solver().serialize(state);
+            std::string lines;
+            for (const std::string& line : state.TakeTailCmds())
+                lines += line + "\n";
+            _link->send(0, kStateTag, wordsOfText(lines));
+        }
+        _link->waitSends();
+        return;
+    }
+    for (size_t k = 0; k < _islands.size(); ++k) {
+        state.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
+        if (_islands[k]->here) {
+            _islands[k]->solver().serialize(state);
+            continue;
+        }
+        std::string lines;
+        if (!textOfWords(_link->receive(_processOf(k), kStateTag), lines)) {
+            printf("IslandRing: ERROR: the lines of island %u came garbled from process %u\n", unsigned(k),
+                   _processOf(k));
+            continue;
+        }
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);)
+            state.AddTailCmd(line);
     }
 }
 

@@ -11,6 +11,12 @@
 // first: what the run prints and reports. Each island draws from streams of a
 // seed of its own, derived from the run's, so a seeded run that ends on the
 // round count repeats with any number of workers.
+//
+// Linked to other processes, the ring is spread over them: island k runs on
+// process k mod processes, agents migrating between processes as messages
+// of their mapping's ids. Every process's pool holds every island's leader,
+// rebuilt from its ids so that all processes see the same agents and take
+// the same decisions; process 0 gathers every island's lines into the state.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +26,8 @@
 #include "optimiser/AlgoBase.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
+
+class ProcessLink;
 
 class IslandRing : public AlgoBase {
 public:
@@ -31,6 +39,11 @@ public:
     IslandRing(const DataHolder& holder, ThreadPool* pool);
     ~IslandRing() override;
 
+    // Spreads the ring over the link's processes; without a link every
+    // island runs here. REQUIRES: before the state is loaded; `link` outlives
+    // the ring.
+    void SetLink(ProcessLink* link) { _link = link; }
+
     // Builds the islands that a state file did not give, up to
     // settings.islands (the first settings.islandColonies of them colonies),
     // hands agents loaded without an island to the first island, and lets
@@ -41,6 +54,8 @@ public:
     bool Update() override;
 
     // Per island, "ISLAND <index> colony|anneal" followed by its own lines.
+    // Linked, collective: the lines of islands elsewhere come from their
+    // processes to process 0, the others hand theirs over and keep nothing.
     void serialize(ProgramState& state) override;
     // "ISLAND" opens the next island (indices in order from 0); the lines
     // after it go to that island. Lines before any ISLAND go to the ring's
@@ -60,6 +75,7 @@ private:
         std::unique_ptr<BeeColony> colony;       // one of the two
         std::unique_ptr<AnnealSolver> annealer;
         bool running = true;
+        bool here = true;  // runs in this process
         AlgoBase& solver() { return colony ? static_cast<AlgoBase&>(*colony) : *annealer; }
     };
 
@@ -67,8 +83,15 @@ private:
     void _migrate();
     // Replaces the ring's pool by copies of every island's best agent.
     void _gatherLeaders();
+    void _gatherLinkedLeaders();
+    void _serializeLinked(ProgramState& state);
+    uint32_t _processOf(size_t island) const;
+    // Agents as words of their mapping's ids, and back.
+    std::vector<uint32_t> _wordsOf(const std::vector<std::unique_ptr<Agent>>& agents) const;
+    std::vector<std::unique_ptr<Agent>> _agentsOf(const std::vector<uint32_t>& words) const;
 
     std::vector<std::unique_ptr<Island>> _islands;
     Island* _loading = nullptr;  // the island a state file is filling
     uint32_t _round = 0;
+    ProcessLink* _link = nullptr;  // not owned; null in a run of one process
 };

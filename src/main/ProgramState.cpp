@@ -11,6 +11,7 @@
 #include "alignment/AlignmentFile.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
+#include "islands/ProcessLink.h"
 #include "main/AtomicFile.h"
 #include "main/ProgressBar.h"
 #include "main/ResultPrinter.h"
@@ -78,7 +79,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
     if (!_ReadAlignmentFiles()) return false;
     if (!settings.scoreFile.empty()) return true;
 
-    if (settings.logIterations == 0 || settings.logFile.empty()) {
+    if (settings.logIterations == 0 || settings.logFile.empty() || !_WritesFiles()) {
         puts("Logging disabled.");
     } else if (_logger.open(settings.logFile.c_str(), true)) {
         printf("Opened log file '%s', logging every %u iterations.\n", settings.logFile.c_str(),
@@ -139,6 +140,7 @@ bool ProgramState::ScoreAlignment() {
     printf("Avg. pair score:        %g\n", agent.getPairSumScore());
     printf("Measures (G1 = %s):\n", proteins.groupNames[measures->smallerGroup()].c_str());
     fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
+    if (!_WritesFiles()) return true;
     std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
     return _WriteReport(stateName + ".txt", agent);
 }
@@ -190,6 +192,17 @@ void ProgramState::_KeepEdgeDirectionsRead() {
 }
 
 bool ProgramState::IsDone() {
+    bool done = _LimitReached();
+    if (!_link) return done;
+    // Every process stops after the same round: an interrupt of one stops all.
+    return _link->anyOf(done || _mustQuit);
+}
+
+bool ProgramState::StopAsked() { return _link ? _link->anyOf(_mustQuit) : bool(_mustQuit); }
+
+bool ProgramState::_WritesFiles() const { return !_link || _link->leads(); }
+
+bool ProgramState::_LimitReached() const {
     if (settings.maxSecs && GetRunningTime() > settings.maxSecs) return true;
     if (settings.maxIterations && uint32_t(_iterations - _iterationsAtStart) >= settings.maxIterations)
         return true;
@@ -213,7 +226,10 @@ void ProgramState::NextIteration() {
 
     if (settings.autosaveSecs) {
         uint32_t now = GetRunningTime();
-        if (uint32_t(now - _lastAutosave) >= settings.autosaveSecs) {
+        bool due = uint32_t(now - _lastAutosave) >= settings.autosaveSecs;
+        // The save gathers every process's islands: all save together.
+        if (_link) due = _link->anyOf(due);
+        if (due) {
             SaveData();
             _lastAutosave = now;
         }
@@ -243,6 +259,7 @@ bool ProgramState::_CheckOutputPlaces() const {
 }
 
 bool ProgramState::SaveData() {
+    if (!_WritesFiles()) return SaveState("") || settings.noSave;
     std::string stateName = _StateFileName();
     bool reportWritten = false;
     if (_solver && !_solver->IsEmpty())

@@ -17,6 +17,7 @@
 
 class Agent;
 class IProblemSolver;
+class ProcessLink;
 class ThreadPool;
 
 class ProgramState {
@@ -33,7 +34,18 @@ public:
     // build its population. False, after printing why, when the run cannot
     // start; nothing has been written then.
     bool Init(IProblemSolver& solver);
+    // Makes the run one of several processes' shared run: they stop and
+    // autosave after the same rounds, and only the leading process writes
+    // the log, the report, the alignment and the state file. REQUIRES:
+    // before Init; `link` outlives this object.
+    void ShareRun(ProcessLink* link) { _link = link; }
+    bool SharesRun() const { return _link != nullptr; }
+    // Whether a limit is reached; in a shared run (collective) whether a
+    // limit is reached or an interrupt arrived in any process.
     bool IsDone();
+    // Whether an interrupt asked for a stop; in a shared run (collective)
+    // whether one arrived in any process.
+    bool StopAsked();
     void NextIteration();
     // Returns false when the report or the state file that was due could not
     // be written (main turns that into a non-zero exit).
@@ -78,6 +90,9 @@ public:
     // file of that name is then left untouched.
     bool SaveState(const std::string& file);
     void AddCmd(const std::string& cmd, const std::string& arg, bool head);
+    void AddTailCmd(const std::string& line);
+    // The tail lines queued so far, leaving none.
+    std::list<std::string> TakeTailCmds();
     void _AddToManualList(const std::string& line);
     bool _IsRecorded(const std::string& line) const;
     bool _ExecOneLine(const std::string& line);
@@ -163,6 +178,11 @@ private:
     // Replaces the two-column alignment file of the best agent; false, after
     // a message, when it cannot be written.
     bool _WriteAlignment(const std::string& path);
+    // A shared run's other processes hand their lines to the leading one
+    // instead of writing: always true.
+    bool _HandOverState();
+    bool _WritesFiles() const;
+    bool _LimitReached() const;
     // The journal in file order; false on a stream error.
     bool _WriteStateLines(std::ostream& out) const;
 
@@ -186,4 +206,5 @@ private:
     NodeMapping _scoreMapping;  // the --score alignment
     Logger _logger;
     ThreadPool* _pool;
+    ProcessLink* _link = nullptr;  // not owned; null unless the run is shared
 };

@@ -52,6 +52,7 @@ bool ProgramState::Load(const std::string& file) {
 
 bool ProgramState::SaveState(const std::string& file) {
     if (settings.noSave) return false;
+    if (!_WritesFiles()) return _HandOverState();
     if (file.empty()) {
         puts("ProgramState::Save() ERROR: No file name set!");
         return false;
@@ -82,6 +83,15 @@ bool ProgramState::SaveState(const std::string& file) {
     return saved;
 }
 
+bool ProgramState::_HandOverState() {
+    _isSaving = 1;
+    _tailCmds.clear();
+    if (_solver) _solver->serialize(*this);
+    _tailCmds.clear();
+    _isSaving = 0;
+    return true;
+}
+
 bool ProgramState::_WriteStateLines(std::ostream& out) const {
     out << "ITERATIONS " << _iterations << '\n';
     out << "RUNTIMESECS " << uint32_t(_runtimeSecs + GetRunningTime()) << '\n';
@@ -96,6 +106,14 @@ bool ProgramState::_WriteStateLines(std::ostream& out) const {
 
 void ProgramState::AddCmd(const std::string& cmd, const std::string& arg, bool head) {
     (head ? _headCmds : _tailCmds).push_back(cmd + " " + arg);
+}
+
+void ProgramState::AddTailCmd(const std::string& line) { _tailCmds.push_back(line); }
+
+std::list<std::string> ProgramState::TakeTailCmds() {
+    std::list<std::string> lines;
+    lines.swap(_tailCmds);
+    return lines;
 }
 
 bool ProgramState::_IsRecorded(const std::string& line) const {

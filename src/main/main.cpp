@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -15,12 +16,16 @@
 #include "main/SignalSafeOutput.h"
 #include "main/Version.h"
 #include "islands/IslandRing.h"
+#include "islands/ProcessLink.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
+#ifdef TOLVAR_WITH_MPI
+#include "mpi/MpiLink.h"
+#endif
 
 // Arithmetic faults end the run at once without saving.
 void onSignal(int sig) {
@@ -85,12 +90,14 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
             for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
         }
         done = state.IsDone();
-        if (ProgramState::_mustQuit) return;
+        // A shared run's IsDone answered for an interrupt in any process.
+        if (ProgramState::_mustQuit && !state.SharesRun()) return;
     }
 }
 
 // `summary` receives what ends the console output, after the pool has stopped.
-static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
+// `link` is null unless mpirun started this process with others.
+static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::string& summary) {
     ProgramState state(&pool);
     state.settings.basicHealth = 50.0f;
     state.settings.maxAgents = 500;
@@ -109,6 +116,15 @@ static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
     BeeColony colony(state.data, &pool);
     AnnealSolver annealer(state.data, &pool);
     IslandRing islands(state.data, &pool);
+    if (link) {
+        // Without islands every process would run the whole search alone.
+        if (!state.settings.islands) {
+            puts("Error: A run on several processes needs --islands");
+            return 2;
+        }
+        islands.SetLink(link);
+        state.ShareRun(link);
+    }
     const bool annealing = state.settings.algorithm == ALGO_ANNEAL;
     AlgoBase& solver = state.settings.islands ? static_cast<AlgoBase&>(islands)
                        : annealing            ? static_cast<AlgoBase&>(annealer)
@@ -126,7 +142,7 @@ static int run(ThreadPool& pool, int argc, char** argv, std::string& summary) {
         puts(state.settings.islands ? "starting islands:"
              : annealing            ? "starting simulated annealing:"
                                     : "starting bee colony optimization:");
-        if (!ProgramState::_mustQuit) optimise(state, solver, agents);
+        if (!state.StopAsked()) optimise(state, solver, agents);
         StepTimes::moment("rounds ended");
         StepTimes::peakMemory("end of run");
         if (!state.Shutdown()) exitCode = 1;
@@ -161,6 +177,15 @@ int main(int argc, char** argv) {
         }
     }
     signal(SIGFPE, onSignal);
+    ProcessLink* link = nullptr;
+#ifdef TOLVAR_WITH_MPI
+    bool mpiFailed = false;
+    std::unique_ptr<MpiLink> mpi = MpiLink::join(argc, argv, mpiFailed);
+    if (mpiFailed) return 1;
+    link = mpi.get();
+    // One console for the run: the leading process's.
+    if (link && !link->leads() && !freopen("/dev/null", "w", stdout)) return 1;
+#endif
     std::string summary;
     int exitCode = 1;
     {
@@ -170,7 +195,7 @@ int main(int argc, char** argv) {
         // Jobs the main thread added before it threw point into the objects
         // the unwinding destroyed: they must not run when the pool quits.
         try {
-            exitCode = run(pool, argc, argv, summary);
+            exitCode = run(pool, argc, argv, link, summary);
         } catch (const std::bad_alloc&) {
             pool.dropOpenJobs();
             puts("Error: Out of memory, nothing saved");

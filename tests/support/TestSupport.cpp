@@ -60,12 +60,14 @@ static std::string quote(const std::string& word) {
     return quoted + "'";
 }
 
-RunResult runTolvar(const std::vector<std::string>& args) {
+RunResult runTolvar(const std::vector<std::string>& args) { return runProgram(TOLVAR_BINARY, args); }
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
     char errTemplate[] = "/tmp/tolvar-stderr-XXXXXX";
     int errFd = mkstemp(errTemplate);
     if (errFd < 0) throw std::runtime_error("mkstemp failed");
     close(errFd);
-    std::string command = quote(TOLVAR_BINARY);
+    std::string command = quote(program);
     for (const std::string& arg : args) command += " " + quote(arg);
     command += " </dev/null 2>" + quote(errTemplate);
     RunResult result{-1, "", ""};
@@ -84,11 +86,16 @@ RunResult runTolvar(const std::vector<std::string>& args) {
 
 RunResult runTolvarAndSignal(const std::vector<std::string>& args, const std::string& marker,
                              const std::vector<int>& signals) {
+    return runProgramAndSignal(TOLVAR_BINARY, args, marker, signals);
+}
+
+RunResult runProgramAndSignal(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& marker, const std::vector<int>& signals) {
     char errTemplate[] = "/tmp/tolvar-stderr-XXXXXX";
     int errFd = mkstemp(errTemplate);
     int out[2];
     if (errFd < 0 || pipe(out) != 0) throw std::runtime_error("mkstemp or pipe failed");
-    std::vector<std::string> words = {TOLVAR_BINARY};
+    std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(&word[0]);

@@ -43,4 +43,9 @@ RunResult runTolvar(const std::vector<std::string>& args);
 RunResult runTolvarAndSignal(const std::vector<std::string>& args, const std::string& marker,
                              const std::vector<int>& signals);
 
+// The same for another program (a path, not looked up), such as mpirun.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+RunResult runProgramAndSignal(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& marker, const std::vector<int>& signals);
+
 }  // namespace testsupport
