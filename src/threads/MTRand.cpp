@@ -64,6 +64,7 @@ void MTRand::_Regenerate() {
             _state[k] = uint32_t(word);
             _state[k + 1] = uint32_t(word >> 32);
         }
+        _Temper(_filled, end);
         _next = _filled;
         _left = end - _filled;
         _filled = end;
@@ -75,6 +76,18 @@ void MTRand::_Regenerate() {
     for (; i < kStateSize - 1; ++i)
         _state[i] = twist(_state[i], _state[i + 1], _state[i + kShift - kStateSize]);
     _state[i] = twist(_state[i], _state[0], _state[kShift - 1]);
+    _Temper(0, kStateSize);
     _next = 0;
     _left = kStateSize;
+}
+
+void MTRand::_Temper(int first, int end) {
+    for (int k = first; k < end; ++k) {
+        uint32_t y = _state[k];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        y ^= y >> 18;
+        _tempered[k] = y;
+    }
 }

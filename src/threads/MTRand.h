@@ -22,12 +22,7 @@ public:
     uint32_t drawWord() {
         if (_left == 0) _Regenerate();
         --_left;
-        uint32_t y = _state[_next++];
-        y ^= y >> 11;
-        y ^= (y << 7) & 0x9d2c5680u;
-        y ^= (y << 15) & 0xefc60000u;
-        y ^= y >> 18;
-        return y;
+        return _tempered[_next++];
     }
 
     // Uniform in 0..n inclusive, by rejection of words masked to n's bit width.
@@ -55,9 +50,13 @@ private:
     void _Seed(uint32_t seed);
     // Fills the next chunk of a reseeded state, or regenerates a full one.
     void _Regenerate();
+    // Tempers state words [first, end) into the output buffer in one loop
+    // that the compiler vectorises: a draw then only reads a word.
+    void _Temper(int first, int end);
 
     uint32_t _state[kStateSize];
-    int _next;    // index of the next state word to temper
+    uint32_t _tempered[kStateSize];
+    int _next;    // index of the next tempered word to hand out
     int _left;    // state words left before the next regeneration
     int _filled;  // state words holding seeded values; all of them but after reseed
     uint64_t _splitmix = 0;  // reseed's key sequence, while _filled < kStateSize
