@@ -88,20 +88,23 @@ void AlgoBase::_runOnAgents(bool (*selected)(const Agent&), JobFunction job) {
     }
     for (Agent* agent : _mgr->_agents)
         if (selected(*agent))
-            _jobs.add(job, agent, nullptr, nullptr);
+            _jobs.add(*_pool, job, agent, nullptr, nullptr);
     _finishJobs();
 }
 
 void AlgoBase::_runJob(JobFunction job, void* arg1, void* arg2, void* arg3) {
     if (_pool)
-        _jobs.add(job, arg1, arg2, arg3);
+        _jobs.add(*_pool, job, arg1, arg2, arg3);
     else
         job(*_serialRng, arg1, arg2, arg3);
 }
 
+void AlgoBase::_submitJobs() {
+    if (_pool)
+        _jobs.submit(*_pool);
+}
+
 void AlgoBase::_finishJobs() {
-    if (!_pool)
-        return;
-    _pool->run(_jobs);
-    _jobs.clear();
+    if (_pool)
+        _jobs.finish(*_pool);
 }

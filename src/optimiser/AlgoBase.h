@@ -4,7 +4,7 @@
 
 #include "optimiser/AlgoID.h"
 #include "optimiser/IProblemSolver.h"
-#include "threads/JobBatch.h"
+#include "threads/StreamedBatch.h"
 #include "threads/JobFunction.h"
 
 class Agent;
@@ -53,11 +53,13 @@ public:
 
 protected:
     virtual void _OnUnlink() = 0;
-    // Adds a job to the algorithm's own batch, or runs it at once with
-    // _serialRng without a pool.
+    // Adds a job to the algorithm's own jobs, which go to the pool in chunks
+    // as they come, or runs it at once with _serialRng without a pool.
     void _runJob(JobFunction job, void* arg1, void* arg2, void* arg3);
-    // Runs the batch on the pool and returns when its jobs are done; batches
-    // of other algorithms sharing the pool are not waited for.
+    // Hands the jobs added so far to the pool without waiting for them.
+    void _submitJobs();
+    // Returns when the jobs added so far are done; jobs of other algorithms
+    // sharing the pool are not waited for.
     void _finishJobs();
     // Runs `job` on every agent of the pool that `selected` picks, as one batch.
     void _runOnAgents(bool (*selected)(const Agent&), JobFunction job);
@@ -65,7 +67,7 @@ protected:
     AgentMgr* _mgr = nullptr;         // not owned; null while unlinked
     ThreadPool* _pool;                // not owned; may be null
     MTRand* _serialRng = nullptr;     // owned; only when _pool is null
-    JobBatch _jobs;                   // main thread only; filled by _runJob
+    StreamedBatch _jobs;              // main thread only; filled by _runJob
     const DataHolder& _holder;        // read-only after precalculation
     const UserSettings& _settings;    // the settings _holder refers to
     const uint64_t _runSeed;          // names every random stream of the algorithm

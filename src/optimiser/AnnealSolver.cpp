@@ -108,15 +108,12 @@ bool AnnealSolver::startRound() {
     if (_unlimited)
         _roundMoves = std::min(_roundMoves, _annealer.budget() - _annealer.movesDone());
     _runJob(_Anneal_MT, &_annealer, &_rng, &_roundMoves);
-    _submitted = _pool && _pool->submit(_jobs);
+    _submitJobs();
     return true;
 }
 
 void AnnealSolver::finishRound() {
-    if (_submitted)
-        _pool->wait(_jobs);
-    _jobs.clear();
-    _submitted = false;
+    _finishJobs();
     if (_settings.maxSecs && !_settings.maxIterations)
         _followMoveRate();
     _keepBest();

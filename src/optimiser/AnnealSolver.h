@@ -62,7 +62,6 @@ private:
     std::string _name;  // starts the printed lines
     Annealer _annealer;
     uint64_t _roundMoves = 0;  // read by the round's job
-    bool _submitted = false;   // the round's batch is on the pool
     bool _started = false;
     // From a loaded ANNEAL line; 0 when there was none.
     double _savedTemperature = 0.0;
