@@ -58,6 +58,23 @@ uint32_t bestFreeSlotBelow(const DataHolder& holder, const NodeMapping& referenc
     return scanBestSlot(holder, reference, varId, holder.firstNotPrematched, limit, skip, none);
 }
 
+// The first position from `from` on, in steps of whole blocks, of a block
+// holding a value that `bar` does not score above (or a NaN); `end` when none
+// does. Blocks of plain comparisons let the compiler test several at once:
+// a full worst list passes over most of a large mapping.
+static uint32_t skipBetterBlocks(const double* values, uint32_t from, uint32_t end, double bar) {
+    const uint32_t kBlock = 8;
+    uint32_t i = from;
+    for (; i + kBlock <= end; i += kBlock) {
+        bool allBetter = true;
+        for (uint32_t j = 0; j < kBlock; ++j)
+            allBetter &= bar > values[i + j];
+        if (!allBetter)
+            return i;
+    }
+    return i;
+}
+
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     std::vector<WorstEntry> worst;
     const uint32_t positions = uint32_t(agent._mapping.size());
@@ -68,6 +85,10 @@ std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     worst.reserve(k + 1);
     worst.push_back({firstFree, agent.getPairScore(firstFree)});
     for (uint32_t i = firstFree + 1; i < positions; ++i) {
+        if (worst.size() == k)
+            i = skipBetterBlocks(values, i, positions, worst.back().score);
+        if (i == positions)
+            break;
         const double value = values[i];
         // Entries other than NaN are sorted worst first: when the last one
         // scores above the value, no entry is at or below it.
