@@ -9,10 +9,13 @@ proteins paired with their true partner) and the annealers' moves per second
 (summed over the islands), with the median of the runs.
 
     bench/alignment_quality.py BUILD/tolvar DATA/yeast [--pairs 05 25]
-        [--secs 10 60 300] [--runs 3] [--threads 2] [-- extra tolvar options]
+        [--secs 10 60 300] [--runs 3] [--threads 2] [--mpi] [-- extra tolvar options]
 
 Extra options default to "--islands 4" (four annealers in a ring). Work
-files go to a scratch folder.
+files go to a scratch folder. With --mpi every case also runs as
+"mpirun -n 2" with half the workers in each process (the same total), and
+the "procs" column tells the two apart; the target is a two-process median
+NC no more than 0.01 below the one-process one.
 """
 import argparse
 import os
@@ -80,35 +83,43 @@ def main():
     parser.add_argument("--secs", nargs="+", type=int, default=[10, 60, 300])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--threads", type=int, default=2)
+    parser.add_argument("--mpi", action="store_true", help="also run each case on two processes")
     args, extra = parser.parse_known_args()
     extra = [word for word in extra if word != "--"] or ["--islands", "4"]
     tolvar = os.path.abspath(args.tolvar)
     data = os.path.abspath(args.data)
     work = tempfile.mkdtemp(prefix="tolvar-quality-")
     edges0 = read_edges(os.path.join(data, "syeast0.sif"))
-    print("pair secs run     EC     S3     NC  moves/s")
+    # (processes, workers per process): the one-process case, then the MPI one.
+    layouts = [(1, args.threads)] + ([(2, max(1, args.threads // 2))] if args.mpi else [])
+    print("pair secs procs run     EC     S3     NC  moves/s")
     for pair in args.pairs:
         prefix = os.path.join(work, "hidden" + pair)
         truth = hide_names(os.path.join(data, "syeast%s.sif" % pair), os.path.join(data, "syeast%s.sigs" % pair),
                            prefix, 1)
         edges2 = read_edges(prefix + ".sif")
-        for secs in args.secs:
+        for secs, (processes, threads) in [(secs, layout) for secs in args.secs for layout in layouts]:
             results = []
             for run in range(args.runs):
-                state = os.path.join(work, "run-%s-%d-%d.state" % (pair, secs, run))
-                command = [tolvar, "--groups", "Y0", "YH", "--sif", os.path.join(data, "syeast0.sif"), "Y0",
+                state = os.path.join(work, "run-%s-%d-%d-%d.state" % (pair, secs, processes, run))
+                launcher = []
+                if processes > 1:
+                    launcher = ["mpirun", "--allow-run-as-root", "--oversubscribe", "-n", str(processes)]
+                command = launcher + [tolvar, "--groups", "Y0", "YH", "--sif", os.path.join(data, "syeast0.sif"), "Y0",
                            "--sif", prefix + ".sif", "YH", "--grsig", os.path.join(data, "syeast0.sigs"), "Y0",
                            "--grsig", prefix + ".sigs", "YH", "--undirected", "--no-prematch", "--maxsecs", str(secs),
-                           "--threads", str(args.threads), "--seed", str(run + 1), "--save", state] + extra
+                           "--threads", str(threads), "--seed", str(run + 1), "--save", state] + extra
                 output = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, universal_newlines=True).stdout
-                # The last rate of every annealer, summed over the islands.
+                # The last rate of every annealer, summed over the islands (under
+                # mpirun those of process 0: only it prints).
                 rates = dict(re.findall(r"^(Annealer|Island \d+ annealer): \d+ moves, (\d+) moves/s", output, re.M))
                 rate = sum(float(r) for r in rates.values()) if rates else float("nan")
                 ec, s3, nc = measures(report_pairs(state + ".txt"), edges0, edges2, truth)
                 results.append((ec, s3, nc, rate))
-                print("%4s %4d %3d %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, run) + results[-1]), flush=True)
+                print("%4s %4d %5d %3d %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, processes, run) + results[-1]),
+                      flush=True)
             medians = [statistics.median(r[k] for r in results) for k in range(4)]
-            print("%4s %4d med %6.3f %6.3f %6.3f %8.0f" % ((pair, secs) + tuple(medians)), flush=True)
+            print("%4s %4d %5d med %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, processes) + tuple(medians)), flush=True)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ ProgramState* ProgramState::_instance = nullptr;
 volatile sig_atomic_t ProgramState::_isSaving = 0;
 volatile sig_atomic_t ProgramState::_mustQuit = 0;
 volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
+volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _logger(*this), _pool(pool) {
@@ -341,6 +343,13 @@ void ProgramState::HookSignals() {
 void ProgramState::_OnSignal(int sig) {
     if (sig != SIGINT && sig != SIGTERM) return;
     if (!_mustQuit || _isSaving) {
+        if (!_mustQuit && _consoleEndsOnStop) {
+            int sink = open("/dev/null", O_WRONLY);
+            if (sink >= 0) {
+                dup2(sink, STDOUT_FILENO);
+                close(sink);
+            }
+        }
         _mustQuit = 1;
         return;
     }

@@ -38,7 +38,10 @@ public:
     // autosave after the same rounds, and only the leading process writes
     // the log, the report, the alignment and the state file. REQUIRES:
     // before Init; `link` outlives this object.
-    void ShareRun(ProcessLink* link) { _link = link; }
+    void ShareRun(ProcessLink* link) {
+        _link = link;
+        _consoleEndsOnStop = 1;
+    }
     bool SharesRun() const { return _link != nullptr; }
     // Whether a limit is reached; in a shared run (collective) whether a
     // limit is reached or an interrupt arrived in any process.
@@ -116,6 +119,10 @@ public:
     static volatile sig_atomic_t _isSaving;
     static volatile sig_atomic_t _mustQuit;
     static volatile sig_atomic_t _savedAfterStop;
+    // Set in a shared run: mpirun stops passing the processes' output on
+    // once it forwards a stop signal, and a console that nobody reads must
+    // not hold up the save, so the first interrupt sends it to /dev/null.
+    static volatile sig_atomic_t _consoleEndsOnStop;
 
     // Constructed first: the registry and the tables keep a reference to it.
     UserSettings settings;

@@ -183,8 +183,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<MpiLink> mpi = MpiLink::join(argc, argv, mpiFailed);
     if (mpiFailed) return 1;
     link = mpi.get();
-    // One console for the run: the leading process's.
+    // One console for the run: the leading process's, line by line, as
+    // mpirun passes it on through a pipe.
     if (link && !link->leads() && !freopen("/dev/null", "w", stdout)) return 1;
+    if (link && link->leads()) setvbuf(stdout, nullptr, _IOLBF, 0);
 #endif
     std::string summary;
     int exitCode = 1;

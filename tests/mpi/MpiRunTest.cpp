@@ -102,18 +102,37 @@ TEST(MpiRun, TwoProcessesResumeAOneProcessState) {
     expectCompleteRing(readFile("two.state"));
 }
 
-// mpirun passes SIGTERM on to both processes: they agree to stop after the
-// same round and the leading one saves every island.
+// On SIGTERM mpirun stops passing the processes' output on, and sends them
+// SIGTERM and then SIGKILL, each after odls_base_sigkill_timeout seconds (1 by
+// default). Given the time, the processes agree to stop after the same round
+// and process 0 saves every island (a round of this ring takes well under a
+// second, the row allows ten); killed first, they leave the last autosave,
+// which is whole.
 TEST(MpiRun, SigtermToMpirunLeavesACompleteState) {
-    ScopedTempDir dir;
-    writeGeneratedPair({60, 0, false});
-    RunResult stopped = testsupport::runProgramAndSignal(
-        MPIEXEC, onTwoProcesses(ringArgs({"--seed", "5", "--maxsecs", "300", "--save", "run.state"})), "Done round #",
-        {SIGTERM});
-    ASSERT_TRUE(testsupport::fileExists("run.state")) << stopped.output << stopped.errors;
-    EXPECT_TRUE(contains(stopped.output, "Caught exit signal... going to save state.\n")) << stopped.output;
-    expectCompleteRing(readFile("run.state"));
-    expectResumesInOneProcess("run.state");
+    struct Case {
+        const char* name;
+        std::vector<std::string> mpirunOptions;
+        std::vector<std::string> tolvarOptions;
+        const char* signalAfter;
+    };
+    const Case cases[] = {
+        {"saved on the stop", {"--mca", "odls_base_sigkill_timeout", "10"}, {}, "Done round #"},
+        {"autosaved", {}, {"--autosave", "1"}, "State saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir dir;
+        writeGeneratedPair({60, 0, false});
+        std::vector<std::string> tolvarArgs = ringArgs({"--seed", "5", "--maxsecs", "300", "--save", "run.state"});
+        tolvarArgs.insert(tolvarArgs.end(), c.tolvarOptions.begin(), c.tolvarOptions.end());
+        std::vector<std::string> args = c.mpirunOptions;
+        const std::vector<std::string> launch = onTwoProcesses(tolvarArgs);
+        args.insert(args.end(), launch.begin(), launch.end());
+        RunResult stopped = testsupport::runProgramAndSignal(MPIEXEC, args, c.signalAfter, {SIGTERM});
+        ASSERT_TRUE(testsupport::fileExists("run.state")) << stopped.output << stopped.errors;
+        expectCompleteRing(readFile("run.state"));
+        expectResumesInOneProcess("run.state");
+    }
 }
 
 TEST(MpiRun, SeveralProcessesNeedIslands) {
