@@ -18,43 +18,43 @@ void countOrRefuseMemory(MTRand&, void* counter, void* refuse, void*) {
 
 }  // namespace
 
+// A started pool of two workers whose messages stay out of the test's output.
+class StreamedBatchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        pool.start(2);
+    }
+    void TearDown() override {
+        pool.quit(true);
+        testing::internal::GetCapturedStdout();
+    }
+    void addCounted(bool refuse) { jobs.add(pool, countOrRefuseMemory, &counter, refuse ? &refusal : nullptr, nullptr); }
+
+    ThreadPool pool;
+    StreamedBatch jobs;
+    std::atomic<int> counter{0};
+    int refusal = 1;
+};
+
 // A full chunk runs while the caller goes on adding: nothing waits for
 // finish() to start it.
-TEST(StreamedBatchTest, AFullChunkRunsBeforeFinish) {
-    testing::internal::CaptureStdout();
-    {
-        ThreadPool pool;
-        pool.start(2);
-        StreamedBatch jobs;
-        std::atomic<int> counter(0);
-        for (size_t job = 0; job < StreamedBatch::kChunkJobs; ++job)
-            jobs.add(pool, countOrRefuseMemory, &counter, nullptr, nullptr);
-        while (counter.load() < int(StreamedBatch::kChunkJobs)) std::this_thread::yield();
-        jobs.add(pool, countOrRefuseMemory, &counter, nullptr, nullptr);
-        jobs.finish(pool);
-        EXPECT_EQ(counter.load(), int(StreamedBatch::kChunkJobs) + 1);
-    }
-    testing::internal::GetCapturedStdout();
+TEST_F(StreamedBatchTest, AFullChunkRunsBeforeFinish) {
+    for (size_t job = 0; job < StreamedBatch::kChunkJobs; ++job) addCounted(false);
+    while (counter.load() < int(StreamedBatch::kChunkJobs)) std::this_thread::yield();
+    addCounted(false);
+    jobs.finish(pool);
+    EXPECT_EQ(counter.load(), int(StreamedBatch::kChunkJobs) + 1);
 }
 
 // A job's exception comes back from finish() only once every chunk is done,
 // and the jobs can be used again afterwards.
-TEST(StreamedBatchTest, AnExceptionWaitsForEveryChunk) {
-    testing::internal::CaptureStdout();
-    {
-        ThreadPool pool;
-        pool.start(2);
-        StreamedBatch jobs;
-        std::atomic<int> counter(0);
-        int refuse = 1;
-        for (int job = 0; job < 200; ++job)
-            jobs.add(pool, countOrRefuseMemory, &counter, job == 3 ? &refuse : nullptr, nullptr);
-        EXPECT_THROW(jobs.finish(pool), std::bad_alloc);
-        EXPECT_EQ(counter.load(), 199);
-        for (int job = 0; job < 40; ++job) jobs.add(pool, countOrRefuseMemory, &counter, nullptr, nullptr);
-        jobs.finish(pool);
-        EXPECT_EQ(counter.load(), 239);
-        EXPECT_TRUE(pool.isIdle());
-    }
-    testing::internal::GetCapturedStdout();
+TEST_F(StreamedBatchTest, AnExceptionWaitsForEveryChunk) {
+    for (int job = 0; job < 200; ++job) addCounted(job == 3);
+    EXPECT_THROW(jobs.finish(pool), std::bad_alloc);
+    EXPECT_EQ(counter.load(), 199);
+    for (int job = 0; job < 40; ++job) addCounted(false);
+    jobs.finish(pool);
+    EXPECT_EQ(counter.load(), 239);
+    EXPECT_TRUE(pool.isIdle());
 }
