@@ -98,29 +98,35 @@ def main():
         truth = hide_names(os.path.join(data, "syeast%s.sif" % pair), os.path.join(data, "syeast%s.sigs" % pair),
                            prefix, 1)
         edges2 = read_edges(prefix + ".sif")
-        for secs, (processes, threads) in [(secs, layout) for secs in args.secs for layout in layouts]:
-            results = []
+        for secs in args.secs:
+            # Each seed runs in every layout before the next seed, so that a
+            # change in the machine's load touches the layouts alike.
+            results = {layout: [] for layout in layouts}
             for run in range(args.runs):
-                state = os.path.join(work, "run-%s-%d-%d-%d.state" % (pair, secs, processes, run))
-                launcher = []
-                if processes > 1:
-                    launcher = ["mpirun", "--allow-run-as-root", "--oversubscribe", "-n", str(processes)]
-                command = launcher + [tolvar, "--groups", "Y0", "YH", "--sif", os.path.join(data, "syeast0.sif"), "Y0",
-                           "--sif", prefix + ".sif", "YH", "--grsig", os.path.join(data, "syeast0.sigs"), "Y0",
-                           "--grsig", prefix + ".sigs", "YH", "--undirected", "--no-prematch", "--maxsecs", str(secs),
-                           "--threads", str(threads), "--seed", str(run + 1), "--save", state] + extra
-                output = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, universal_newlines=True).stdout
-                # The last rate of every annealer, summed over the islands (under
-                # mpirun those of process 0: only it prints).
-                rates = dict(re.findall(r"^(Annealer|Island \d+ annealer): \d+ moves, (\d+) moves/s", output, re.M))
-                rate = sum(float(r) for r in rates.values()) if rates else float("nan")
-                ec, s3, nc = measures(report_pairs(state + ".txt"), edges0, edges2, truth)
-                results.append((ec, s3, nc, rate))
-                print("%4s %4d %5d %3d %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, processes, run) + results[-1]),
+                for processes, threads in layouts:
+                    state = os.path.join(work, "run-%s-%d-%d-%d.state" % (pair, secs, processes, run))
+                    launcher = []
+                    if processes > 1:
+                        launcher = ["mpirun", "--allow-run-as-root", "--oversubscribe", "-n", str(processes)]
+                    command = launcher + [
+                        tolvar, "--groups", "Y0", "YH", "--sif", os.path.join(data, "syeast0.sif"), "Y0", "--sif",
+                        prefix + ".sif", "YH", "--grsig", os.path.join(data, "syeast0.sigs"), "Y0", "--grsig",
+                        prefix + ".sigs", "YH", "--undirected", "--no-prematch", "--maxsecs", str(secs), "--threads",
+                        str(threads), "--seed", str(run + 1), "--save", state] + extra
+                    output = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, universal_newlines=True).stdout
+                    # The last rate of every annealer, summed over the islands
+                    # (under mpirun those of process 0: only it prints).
+                    rates = dict(re.findall(r"^(Annealer|Island \d+ annealer): \d+ moves, (\d+) moves/s", output,
+                                            re.M))
+                    rate = sum(float(r) for r in rates.values()) if rates else float("nan")
+                    ec, s3, nc = measures(report_pairs(state + ".txt"), edges0, edges2, truth)
+                    results[(processes, threads)].append((ec, s3, nc, rate))
+                    row = (pair, secs, processes, run, ec, s3, nc, rate)
+                    print("%4s %4d %5d %3d %6.3f %6.3f %6.3f %8.0f" % row, flush=True)
+            for (processes, threads), rows in results.items():
+                medians = [statistics.median(r[k] for r in rows) for k in range(4)]
+                print("%4s %4d %5d med %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, processes) + tuple(medians)),
                       flush=True)
-            medians = [statistics.median(r[k] for r in results) for k in range(4)]
-            print("%4s %4d %5d med %6.3f %6.3f %6.3f %8.0f" % ((pair, secs, processes) + tuple(medians)), flush=True)
-
 
 if __name__ == "__main__":
     sys.exit(main())
