@@ -1,6 +1,7 @@
 #include "graphlets/OrbitCounter.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "graphlets/OrbitEquations.h"
@@ -44,9 +45,11 @@ public:
         for (unsigned p = 0; p < patterns.size(); ++p) _buildProgram(p);
     }
 
+    // The row is summed in the workspace and copied out once, so the hot
+    // loop never writes into the output another worker's rows border.
     void count(uint32_t root, uint64_t* row) {
-        _row = row;
-        std::fill(row, row + kOrbitCount, 0);
+        _row = _sums;
+        std::fill(_sums, _sums + kOrbitCount, 0);
         _placed[0] = root;
         _enter(0);
         _evaluateIfUsed(1, 0);
@@ -62,7 +65,8 @@ public:
             _leave(1);
         }
         _leave(0);
-        _equations.solve(row);
+        _equations.solve(_sums);
+        std::copy(_sums, _sums + kOrbitCount, row);
     }
 
 private:
@@ -377,26 +381,57 @@ private:
     unsigned _cachedSubsets = 0;
     uint64_t _cache[8] = {};
     uint32_t _placed[kMaxGraphletNodes] = {};
+    alignas(64) uint64_t _sums[kOrbitCount] = {};
     uint64_t* _row = nullptr;
 };
 
+// Workspaces outlive jobs: one per worker at most is built, so a job neither
+// repeats the setup nor starts on cold tables.
+class WorkspaceShelf {
+public:
+    WorkspaceShelf(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink)
+        : _graph(graph), _trianglesAtLink(trianglesAtLink) {}
+
+    std::unique_ptr<NodeWorkspace> take() {
+        {
+            std::lock_guard<Lockable> hold(_lock);
+            if (!_idle.empty()) {
+                std::unique_ptr<NodeWorkspace> workspace = std::move(_idle.back());
+                _idle.pop_back();
+                return workspace;
+            }
+        }
+        return std::make_unique<NodeWorkspace>(_graph, _trianglesAtLink);
+    }
+
+    void giveBack(std::unique_ptr<NodeWorkspace> workspace) {
+        std::lock_guard<Lockable> hold(_lock);
+        _idle.push_back(std::move(workspace));
+    }
+
+private:
+    const UndirectedGraph& _graph;
+    const std::vector<uint32_t>& _trianglesAtLink;
+    Lockable _lock;  // guards _idle
+    std::vector<std::unique_ptr<NodeWorkspace>> _idle;
+};
+
 struct CountContext {
-    const UndirectedGraph* graph;
-    const std::vector<uint32_t>* trianglesAtLink;
+    WorkspaceShelf* shelf;
     OrbitCounts* counts;
     const OrbitCounter::JobDone* jobDone;
     Lockable jobDoneLock;
 };
 
-void countJob(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink,
-              const std::vector<uint32_t>& nodes, OrbitCounts& counts) {
-    NodeWorkspace workspace(graph, trianglesAtLink);
+void countJob(NodeWorkspace& workspace, const std::vector<uint32_t>& nodes, OrbitCounts& counts) {
     for (uint32_t node : nodes) workspace.count(node, counts.row(node));
 }
 
 void _CountOrbits_MT(MTRand&, void* job, void* contextArg, void*) {
     CountContext& context = *static_cast<CountContext*>(contextArg);
-    countJob(*context.graph, *context.trianglesAtLink, *static_cast<const std::vector<uint32_t>*>(job), *context.counts);
+    std::unique_ptr<NodeWorkspace> workspace = context.shelf->take();
+    countJob(*workspace, *static_cast<const std::vector<uint32_t>*>(job), *context.counts);
+    context.shelf->giveBack(std::move(workspace));
     if (*context.jobDone) {
         context.jobDoneLock.lock();
         (*context.jobDone)();
@@ -457,16 +492,17 @@ OrbitCounter::OrbitCounter(const UndirectedGraph& graph) : _graph(graph), _trian
 OrbitCounts OrbitCounter::count(ThreadPool* pool, const JobDone& jobDone) const {
     OrbitCounts counts(_graph.nodeCount());
     OrbitEquations::instance();  // built here, not raced for by the jobs
+    WorkspaceShelf shelf(_graph, _trianglesAtLink);
     if (!pool || pool->workerCount() == 0) {
+        std::unique_ptr<NodeWorkspace> workspace = shelf.take();
         for (const std::vector<uint32_t>& job : _jobs) {
-            countJob(_graph, _trianglesAtLink, job, counts);
+            countJob(*workspace, job, counts);
             if (jobDone) jobDone();
         }
         return counts;
     }
     CountContext context;
-    context.graph = &_graph;
-    context.trianglesAtLink = &_trianglesAtLink;
+    context.shelf = &shelf;
     context.counts = &counts;
     context.jobDone = &jobDone;
     pool->assertIdle();
