@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "graphlets/LinkMoments.h"
 #include "graphlets/OrbitEquations.h"
 #include "threads/Lockable.h"
 #include "threads/ThreadPool.h"
@@ -19,9 +20,11 @@ namespace {
 // naming the pattern it completes (bit 3 marks the three placed meanwhile).
 class NodeWorkspace {
 public:
-    NodeWorkspace(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink)
+    NodeWorkspace(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink,
+                  const LinkMoments& linkMoments)
         : _graph(graph),
           _trianglesAtLink(trianglesAtLink),
+          _linkMoments(linkMoments),
           _equations(OrbitEquations::instance()),
           _linkBits(graph.nodeCount(), 0),
           _equationsOfPattern(_equations.patterns().size()) {
@@ -43,6 +46,8 @@ public:
         }
         _programs.resize(patterns.size());
         for (unsigned p = 0; p < patterns.size(); ++p) _buildProgram(p);
+        _buildOpen(_open[kOpenPath], 5u, 1);
+        _buildOpen(_open[kOpenStar], 3u, 0);
     }
 
     // The row is summed in the workspace and copied out once, so the hot
@@ -57,11 +62,22 @@ public:
             _placed[1] = *a;
             _enter(1);
             _evaluateIfUsed(2, 1);
+            _openAll();
             // Third nodes: the second's neighbours, then the root's that are not.
-            for (const uint32_t* b = _graph.neighboursBegin(*a); b != _graph.neighboursEnd(*a); ++b)
-                if (*b != root) _placeThird(*b, (_linkBits[*b] & 1u) ? 7u : 5u);
-            for (const uint32_t* b = _graph.neighboursBegin(root); b != _graph.neighboursEnd(root); ++b)
-                if (*b != *a && !(_linkBits[*b] & 2u)) _placeThird(*b, 3u);
+            // A lone third of an open pattern is in its sum already; every
+            // other neighbour of the anchor is taken out of that sum again.
+            for (const uint32_t* b = _graph.neighboursBegin(*a); b != _graph.neighboursEnd(*a); ++b) {
+                const bool lone = *b != root && !(_linkBits[*b] & 1u) && _shared[0][*b] == 1;
+                if (!lone) _closeThird(_open[kOpenPath], b);
+                if (*b != root) _placeThird(*b, (_linkBits[*b] & 1u) ? 7u : 5u, !lone);
+            }
+            for (const uint32_t* b = _graph.neighboursBegin(root); b != _graph.neighboursEnd(root); ++b) {
+                const bool placed = *b != *a && !(_linkBits[*b] & 2u);
+                const bool lone = placed && _shared[1][*b] == 1;
+                if (!lone) _closeThird(_open[kOpenStar], b);
+                if (placed) _placeThird(*b, 3u, !lone);
+            }
+            _settleAll();
             _leave(1);
         }
         _leave(0);
@@ -92,10 +108,10 @@ private:
         _touched[level].clear();
     }
 
-    void _placeThird(uint32_t third, unsigned prefix) {
+    void _placeThird(uint32_t third, unsigned prefix, bool evaluate) {
         _placed[2] = third;
         _cachedSubsets = 0;
-        _evaluateIfUsed(3, prefix);
+        if (evaluate) _evaluateIfUsed(3, prefix);
         const std::vector<unsigned>& completions = _completions[prefix];
         if (completions.empty()) return;
         // Each completing pattern grows from its placed neighbour of least
@@ -145,6 +161,117 @@ private:
         }
         for (unsigned i = 0; i < 3; ++i) _linkBits[_placed[i]] &= uint8_t(~8u);
         _leave(2);
+    }
+
+    // The three-node patterns whose third node hangs off one placed node,
+    // the anchor, and is not linked to the other. A lone third, one whose
+    // only common neighbour with the other is the anchor, leaves every
+    // subset of the other and the third with no outside node, so its terms
+    // reduce to the pair's own counts times powers of the third's degree and
+    // of the triangles on its link to the anchor: summed over the anchor's
+    // whole list once per pair, from per-node sums of those powers.
+    struct OpenTerm {
+        int64_t sign;
+        uint8_t power;  // its entry in the pattern's powers
+        uint8_t fixedFactors;
+        uint8_t fixed[kMaxGraphletNodes - 1];  // subsets of the first two nodes
+    };
+    // The terms that add the same powers to the same orbit share a weight.
+    struct OpenPower {
+        uint8_t orbit;
+        uint8_t moment;   // index into the link moments
+        uint64_t weight;  // for the pair placed: the sum of its terms' signs times fixed factors
+    };
+    struct OpenMoment {
+        uint8_t index;  // into the link moments
+        uint8_t degreePower;
+        uint8_t trianglePower;
+    };
+    struct OpenPattern {
+        int pattern = -1;  // unused by the equations
+        unsigned anchor = 0;
+        std::vector<OpenTerm> terms;
+        std::vector<OpenPower> powers;
+        std::vector<OpenMoment> moments;  // those the powers use
+        std::vector<uint8_t> fixedSubsets;  // those the terms use
+        uint64_t closed[kLinkMomentCount];  // the moments of the thirds closed for the pair placed
+    };
+    static constexpr unsigned kOpenPath = 0;  // root - second - third
+    static constexpr unsigned kOpenStar = 1;  // second - root - third
+
+    void _buildOpen(OpenPattern& open, unsigned mask, unsigned anchor) {
+        open.pattern = _patternByMask[3][mask];
+        open.anchor = anchor;
+        if (open.pattern < 0) return;
+        const unsigned p = unsigned(open.pattern);
+        const unsigned other = 1u - anchor;
+        for (const FlatTerm& term : _programs[p]) {
+            OpenTerm openTerm{term.sign, 0, 0, {}};
+            uint8_t degreePower = 0, trianglePower = 0;
+            bool vanishes = false;
+            for (unsigned f = 0; f < term.factors; ++f) {
+                const uint8_t index = term.subsetIndex[f];
+                const unsigned subset = _subsets[p][index];
+                if (!(subset & 4u)) {
+                    openTerm.fixed[openTerm.fixedFactors++] = index;
+                    if (std::find(open.fixedSubsets.begin(), open.fixedSubsets.end(), index) == open.fixedSubsets.end())
+                        open.fixedSubsets.push_back(index);
+                } else if ((subset >> other) & 1u) {
+                    vanishes = true;
+                } else if (subset == 4u) {
+                    ++degreePower;
+                } else {
+                    ++trianglePower;
+                }
+            }
+            if (vanishes) continue;
+            const uint8_t moment = uint8_t(linkMomentIndex(degreePower, trianglePower));
+            auto same = std::find_if(open.powers.begin(), open.powers.end(), [&](const OpenPower& known) {
+                return known.orbit == term.orbit && known.moment == moment;
+            });
+            openTerm.power = uint8_t(same - open.powers.begin());
+            if (same == open.powers.end()) open.powers.push_back({term.orbit, moment, 0});
+            open.terms.push_back(openTerm);
+            const bool known = std::any_of(open.moments.begin(), open.moments.end(),
+                                           [&](const OpenMoment& known) { return known.index == moment; });
+            if (!known) open.moments.push_back({moment, degreePower, trianglePower});
+        }
+    }
+
+    // Weighs the open patterns' terms for the pair placed.
+    void _openAll() {
+        for (OpenPattern& open : _open) {
+            if (open.pattern < 0) continue;
+            const std::vector<SubsetPlan>& plans = _plans[unsigned(open.pattern)];
+            uint64_t outside[16];
+            for (unsigned s : open.fixedSubsets) outside[s] = _common(plans[s]) - plans[s].insideLinked;
+            for (OpenPower& power : open.powers) power.weight = 0;
+            for (const OpenTerm& term : open.terms) {
+                uint64_t weight = uint64_t(term.sign);
+                for (unsigned f = 0; f < term.fixedFactors; ++f) weight *= outside[term.fixed[f]];
+                open.powers[term.power].weight += weight;
+            }
+            std::fill(open.closed, open.closed + kLinkMomentCount, 0);
+        }
+    }
+
+    // Takes a neighbour of the anchor out of the open pattern's sum.
+    void _closeThird(OpenPattern& open, const uint32_t* entry) {
+        if (open.pattern < 0) return;
+        uint64_t degreePowers[kMaxGraphletNodes], trianglePowers[kMaxGraphletNodes];
+        linkPowers(_graph.degree(*entry) - 1, _trianglesAtLink[_graph.entryIndex(entry)], degreePowers, trianglePowers);
+        for (const OpenMoment& moment : open.moments)
+            open.closed[moment.index] += degreePowers[moment.degreePower] * trianglePowers[moment.trianglePower];
+    }
+
+    // Adds the open patterns' sums over the anchors' lists, less the closed thirds.
+    void _settleAll() {
+        for (const OpenPattern& open : _open) {
+            if (open.pattern < 0) continue;
+            const uint64_t* moments = _linkMoments.of(_placed[open.anchor]);
+            for (const OpenPower& power : open.powers)
+                _row[power.orbit] += power.weight * (moments[power.moment] - open.closed[power.moment]);
+        }
     }
 
     void _evaluateIfUsed(unsigned nodes, unsigned mask) {
@@ -344,6 +471,7 @@ private:
 
     const UndirectedGraph& _graph;
     const std::vector<uint32_t>& _trianglesAtLink;
+    const LinkMoments& _linkMoments;
     const OrbitEquations& _equations;
     // A relabelling of a pattern's nodes that keeps its links: node i goes to
     // place[i], and the pattern's subset s to subset subsetIndex[s] of _subsets.
@@ -362,6 +490,7 @@ private:
         uint8_t subsetIndex[kMaxGraphletNodes - 1];
     };
     std::vector<std::vector<FlatTerm>> _programs;    // per pattern
+    OpenPattern _open[2];
     unsigned _identity[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     std::vector<uint8_t> _linkBits;
     std::vector<uint32_t> _shared[2];
@@ -389,8 +518,9 @@ private:
 // repeats the setup nor starts on cold tables.
 class WorkspaceShelf {
 public:
-    WorkspaceShelf(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink)
-        : _graph(graph), _trianglesAtLink(trianglesAtLink) {}
+    WorkspaceShelf(const UndirectedGraph& graph, const std::vector<uint32_t>& trianglesAtLink,
+                   const LinkMoments& linkMoments)
+        : _graph(graph), _trianglesAtLink(trianglesAtLink), _linkMoments(linkMoments) {}
 
     std::unique_ptr<NodeWorkspace> take() {
         {
@@ -401,7 +531,7 @@ public:
                 return workspace;
             }
         }
-        return std::make_unique<NodeWorkspace>(_graph, _trianglesAtLink);
+        return std::make_unique<NodeWorkspace>(_graph, _trianglesAtLink, _linkMoments);
     }
 
     void giveBack(std::unique_ptr<NodeWorkspace> workspace) {
@@ -412,6 +542,7 @@ public:
 private:
     const UndirectedGraph& _graph;
     const std::vector<uint32_t>& _trianglesAtLink;
+    const LinkMoments& _linkMoments;
     Lockable _lock;  // guards _idle
     std::vector<std::unique_ptr<NodeWorkspace>> _idle;
 };
@@ -457,7 +588,8 @@ std::vector<uint32_t> countTrianglesAtLinks(const UndirectedGraph& graph) {
 
 }  // namespace
 
-OrbitCounter::OrbitCounter(const UndirectedGraph& graph) : _graph(graph), _trianglesAtLink(countTrianglesAtLinks(graph)) {
+OrbitCounter::OrbitCounter(const UndirectedGraph& graph)
+    : _graph(graph), _trianglesAtLink(countTrianglesAtLinks(graph)), _linkMoments(graph, _trianglesAtLink) {
     // Work per node follows the walks of three links from it, and the third
     // nodes drawn from its own list for each second; the costliest nodes go
     // first and alone, so no job is left running long after the others.
@@ -492,7 +624,7 @@ OrbitCounter::OrbitCounter(const UndirectedGraph& graph) : _graph(graph), _trian
 OrbitCounts OrbitCounter::count(ThreadPool* pool, const JobDone& jobDone) const {
     OrbitCounts counts(_graph.nodeCount());
     OrbitEquations::instance();  // built here, not raced for by the jobs
-    WorkspaceShelf shelf(_graph, _trianglesAtLink);
+    WorkspaceShelf shelf(_graph, _trianglesAtLink, _linkMoments);
     if (!pool || pool->workerCount() == 0) {
         std::unique_ptr<NodeWorkspace> workspace = shelf.take();
         for (const std::vector<uint32_t>& job : _jobs) {
@@ -517,6 +649,7 @@ OrbitCounts OrbitCounter::count(ThreadPool* pool, const JobDone& jobDone) const 
 
 void OrbitCounter::countNode(const UndirectedGraph& graph, uint32_t node, uint64_t* row) {
     const std::vector<uint32_t> trianglesAtLink = countTrianglesAtLinks(graph);
-    NodeWorkspace workspace(graph, trianglesAtLink);
+    const LinkMoments linkMoments(graph, trianglesAtLink);
+    NodeWorkspace workspace(graph, trianglesAtLink, linkMoments);
     workspace.count(node, row);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "graphlets/LinkMoments.h"
 #include "graphlets/OrbitCounts.h"
 #include "graphlets/UndirectedGraph.h"
 
@@ -35,5 +36,6 @@ public:
 private:
     const UndirectedGraph& _graph;
     std::vector<uint32_t> _trianglesAtLink;    // per neighbour entry of the graph
+    LinkMoments _linkMoments;                  // per node, for the patterns summed over a whole list
     std::vector<std::vector<uint32_t>> _jobs;  // the nodes of each job
 };
