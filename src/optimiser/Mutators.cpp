@@ -11,6 +11,9 @@
 namespace Mutators {
 
 const uint32_t kConservativeMoves = 20;
+// The permuted positions' swaps follow the tally as one group up to this
+// many: the group's walks scan the whole group for every neighbour.
+const uint32_t kMaxGroup = 32;
 
 std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
     if (count == 0)
@@ -115,6 +118,13 @@ void permuteWorst(Agent& agent, MTRand& rng, uint32_t k) {
     // generator would make the order depend on which worker drew first.
     for (uint32_t t = 1; t < count; ++t)
         std::swap(worst[t], worst[rng.drawUpTo(t)]);
+    uint32_t positions[kMaxGroup];
+    const bool grouped = count <= kMaxGroup;
+    if (grouped) {
+        for (uint32_t t = 0; t < count; ++t)
+            positions[t] = worst[t].position;
+        agent.beginGroupedSwaps(positions, count);
+    }
     for (uint32_t j = 0; j < count; ++j)
         agent._swapMappingPos(worst[j].position, worst[rng.drawUpTo(count - 1)].position);
     for (uint32_t t = 0; t < count; ++t) {
@@ -131,6 +141,8 @@ void permuteWorst(Agent& agent, MTRand& rng, uint32_t k) {
         }
         agent._swapMappingPos(position, worst[best].position);
     }
+    if (grouped)
+        agent.endGroupedSwaps();
 }
 
 void greedyMutation(Agent& agent, MTRand&, uint32_t k) {

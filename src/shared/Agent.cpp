@@ -98,10 +98,7 @@ void Agent::copyFrom(const Agent& other) {
         _pairSumScore = other._pairSumScore;
         _pairSumDirty = other._pairSumDirty;
     } else {
-        // The score does not read the pair scores then, and the few readers
-        // (the console's best agents) recompute them: copying costs more.
-        _pairScores.resize(other._pairScores.size());
-        _pairDirty.assign(other._pairDirty.size(), 1);
+        // The pair cache is neither read nor kept then (getPairScore computes).
         _pairSumDirty = true;
     }
     _gedScore = other._gedScore;
@@ -117,7 +114,7 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
     // An up-to-date whole-mapping tally follows the swap: it changes by the
     // share of the two positions after the swap less their share before
     // (exact integers).
-    const bool followTally = !_gedInfoDirty && i != j;
+    const bool followTally = !_gedInfoDirty && i != j && !_swapsGrouped;
     GEDInfo before;
     if (followTally)
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, before, _indexv.data());
@@ -130,7 +127,8 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         _indexv[_mapping.ids[i] - 1] = i;
     if (_mapping.ids[j] != 0)
         _indexv[_mapping.ids[j] - 1] = j;
-    if (_settings->pairGEDActive) {
+    // Without the pair term the cache is never read (getPairScore computes).
+    if (_settings->pairGEDActive && _settings->pairsumActive) {
         _markPairsAroundDirty(i);
         _markPairsAroundDirty(j);
     }
@@ -143,6 +141,25 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
     }
     _finalDirty = _gedDirty = _pairSumDirty = true;
     _mapping.hashValid = false;
+}
+
+void Agent::beginGroupedSwaps(const uint32_t* positions, unsigned count) {
+    _swapsGrouped = true;
+    _groupPositions.assign(positions, positions + count);
+    _groupShareBefore.clear();
+    if (!_gedInfoDirty)
+        calcSetShareIndexed(*_holder, _mapping, _refMapping, positions, count, _groupShareBefore, _indexv.data());
+}
+
+void Agent::endGroupedSwaps() {
+    _swapsGrouped = false;
+    if (_gedInfoDirty)
+        return;
+    GEDInfo after;
+    calcSetShareIndexed(*_holder, _mapping, _refMapping, _groupPositions.data(), unsigned(_groupPositions.size()),
+                        after, _indexv.data());
+    for (unsigned k = 0; k < 18; ++k)
+        _gedInfo.counts[k] += after.counts[k] - _groupShareBefore.counts[k];
 }
 
 // The pair GED of a position reads the partners of its nodes' neighbours, so a
@@ -237,8 +254,17 @@ bool Agent::sanityCheck() const {
 }
 
 double Agent::getPairScore(unsigned p) const {
+    // Swaps keep the cache only while the pair term counts.
+    if (!_settings->pairsumActive)
+        return _computePairScore(p);
     if (!_pairDirty[p])
         return _pairScores[p];
+    _pairScores[p] = _computePairScore(p);
+    _pairDirty[p] = 0;
+    return _pairScores[p];
+}
+
+double Agent::_computePairScore(unsigned p) const {
     const uint32_t var = _mapping.ids[p];
     const uint32_t ref = _refMapping.ids[p];
     double score = _holder->combinedScores.at(var, ref);
@@ -252,10 +278,7 @@ double Agent::getPairScore(unsigned p) const {
             score += weightedGEDCost(tally, _holder->gedCost) / degrees * _settings->pairWeightGED;
         }
     }
-    score /= _settings->pairWeightSum;
-    _pairScores[p] = score;
-    _pairDirty[p] = 0;
-    return score;
+    return score / _settings->pairWeightSum;
 }
 
 void Agent::getPairGED(unsigned p, GEDInfo& info) const {

@@ -44,6 +44,11 @@ public:
     // instead, at a cost proportional to the degrees at i and j. REQUIRES: i, j <
     // _mapping.size().
     void _swapMappingPos(unsigned i, unsigned j);
+    // Between these calls every swap stays among the `count` distinct
+    // `positions`: an up-to-date GED tally then follows the whole group once,
+    // at the end, instead of every swap. No score may be read in between.
+    void beginGroupedSwaps(const uint32_t* positions, unsigned count);
+    void endGroupedSwaps();
     // Marks every cache stale and rebuilds the index vector; call after
     // assigning a whole mapping.
     void makeDirty();
@@ -102,4 +107,10 @@ private:
     void _fillGraphletValues();
     void _markPairsAroundDirty(unsigned p);
     void _markScoresDirty();
+    double _computePairScore(unsigned p) const;
+
+    // The group of beginGroupedSwaps and its share of the tally before them.
+    std::vector<uint32_t> _groupPositions;
+    GEDInfo _groupShareBefore;
+    bool _swapsGrouped = false;
 };

@@ -124,24 +124,15 @@ unsigned relationCode(const DataHolder& h, uint32_t varQ, uint32_t varP, uint32_
            h.connOut[r].row(refP)[refQ] << 3;
 }
 
-}  // namespace
-
-void GEDPopulateIndex(const NodeMapping& A, unsigned* I) {
-    for (unsigned p = 0; p < A.size(); ++p)
-        if (A.ids[p] != 0)
-            I[A.ids[p] - 1] = p;
-}
-
-void calcPairGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p, GEDInfo& info,
-                        const unsigned* I) {
-    pairTallyFor(h)(h, A, B, p, info, I);
-}
-
-void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned i, unsigned j,
-                          GEDInfo& info, const unsigned* I) {
+// The share of `count` positions; `inSet` tells whether a position is one of
+// them (inlined: it runs for every neighbour).
+template <typename Membership>
+void addShare(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, const uint32_t* positions,
+              unsigned count, GEDInfo& info, const unsigned* I, Membership inSet) {
     const PairTally tally = pairTallyFor(h);
     const unsigned v = h.settings.varGroup, r = 1 - v;
-    for (unsigned p : {i, j}) {
+    for (unsigned member = 0; member < count; ++member) {
+        const unsigned p = positions[member];
         tally(h, A, B, p, info, I);
         // A position with an empty side tallies by degrees alone, whatever
         // its neighbours face; the others count each relation with p once.
@@ -151,7 +142,7 @@ void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeM
             const uint32_t* const end = h.neighborIds[v].data() + h.neighborStart[v][varId + 1];
             for (; neighbor != end; ++neighbor) {
                 const unsigned q = I[*neighbor - 1];
-                if (q == i || q == j || B.ids[q] == 0)
+                if (B.ids[q] == 0 || inSet(q))
                     continue;
                 // Without one-way links a neighbour is linked both ways: only
                 // the reference side needs the table.
@@ -166,7 +157,7 @@ void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeM
             const uint32_t* const end = h.neighborIds[r].data() + h.neighborStart[r][refId + 1];
             for (; neighbor != end; ++neighbor) {
                 const unsigned q = *neighbor - 1;
-                if (q == i || q == j || A.ids[q] == 0)
+                if (A.ids[q] == 0 || inSet(q))
                     continue;
                 // Linked on the variable side too: met in the walk above.
                 if (!h.directedEdges) {
@@ -182,8 +173,77 @@ void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeM
     }
 }
 
+// The sum of every position's undirected tally. A kept link is met from
+// both ends with the same outcome, so one end suffices (the later id's; the
+// readers drop links of a node to itself), and every other count follows from
+// degrees: each position's lost and added links are its degrees less its kept ones.
+void wholeTallyUndirected(const DataHolder& h, const NodeMapping& B, GEDInfo& info, const unsigned* I) {
+    const unsigned v = h.settings.varGroup, r = 1 - v;
+    const uint32_t* const start = h.neighborStart[v].data();
+    const uint32_t* const neighbors = h.neighborIds[v].data();
+    uint32_t keptEnds = 0;
+    uint32_t paired = 0;
+    for (uint32_t var = 1; var <= h.maxNodeId[v]; ++var) {
+        const uint32_t ref = B.ids[I[var - 1]];
+        if (ref == 0)
+            continue;
+        ++paired;
+        const uint64_t* refLinked = h.connOutBits[r].row(ref);
+        // Lists are in id order: the later ids are at the end.
+        for (uint32_t k = start[var + 1]; k-- > start[var] && neighbors[k] > var;) {
+            const uint32_t partner = B.ids[I[neighbors[k] - 1]];
+            keptEnds += 2 * (uint32_t(refLinked[partner / 64] >> (partner % 64)) & 1);
+        }
+    }
+    info.counts[15] += keptEnds;
+    info.counts[3] += uint32_t(h.neighborIds[v].size()) - keptEnds;
+    info.counts[12] += uint32_t(h.neighborIds[r].size()) - keptEnds;
+    info.counts[16] += h.maxNodeId[r] - paired;
+    info.counts[17] += h.maxNodeId[v] - paired;
+}
+
+}  // namespace
+
+void GEDPopulateIndex(const NodeMapping& A, unsigned* I) {
+    for (unsigned p = 0; p < A.size(); ++p)
+        if (A.ids[p] != 0)
+            I[A.ids[p] - 1] = p;
+}
+
+void calcPairGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p, GEDInfo& info,
+                        const unsigned* I) {
+    pairTallyFor(h)(h, A, B, p, info, I);
+}
+
+void calcSetShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, const uint32_t* positions,
+                         unsigned count, GEDInfo& info, const unsigned* I) {
+    // Most neighbours are outside the set: a one-word filter of the
+    // positions' low bits rules them out before any scan.
+    uint64_t filter = 0;
+    for (unsigned k = 0; k < count; ++k)
+        filter |= uint64_t(1) << (positions[k] % 64);
+    addShare(h, A, B, positions, count, info, I, [positions, count, filter](unsigned q) {
+        if (!((filter >> (q % 64)) & 1))
+            return false;
+        for (unsigned k = 0; k < count; ++k)
+            if (positions[k] == q)
+                return true;
+        return false;
+    });
+}
+
+void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned i, unsigned j,
+                          GEDInfo& info, const unsigned* I) {
+    const uint32_t pair[2] = {i, j};
+    addShare(h, A, B, pair, 2, info, I, [i, j](unsigned q) { return q == i || q == j; });
+}
+
 void calcWholeGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, GEDInfo& info,
                          const unsigned* I) {
+    if (!h.directedEdges) {
+        wholeTallyUndirected(h, B, info, I);
+        return;
+    }
     const PairTally tally = pairTallyFor(h);
     for (unsigned p = 0; p < A.size(); ++p)
         tally(h, A, B, p, info, I);

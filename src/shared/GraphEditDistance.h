@@ -32,6 +32,11 @@ void calcPairGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMap
 // nodes at i and j. REQUIRES: i != j.
 void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned i, unsigned j,
                           GEDInfo& info, const unsigned* I);
+// The same share for `count` distinct positions: exchanges among them change
+// the whole tally by this share's change, however many there are. Work is
+// proportional to the degrees of their nodes times a scan of the set.
+void calcSetShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, const uint32_t* positions,
+                         unsigned count, GEDInfo& info, const unsigned* I);
 
 // Adds the tallies of every position. Each link is counted from both ends (a
 // link of a node paired with nothing once at the node's own position, as code 3

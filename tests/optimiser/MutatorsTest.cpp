@@ -108,7 +108,8 @@ TEST(MutatorsTest, WorstPositionsPutLaterEqualScoresFirstAndDropTheBest) {
         {0.2, {3, 1, 4}},
         {0.95, {0, 3, 1}},
     };
-    PreparedNetworks nets(ringSif("a", 5, 0), ringSif("b", 5, 0));
+    // The pair term counts, so that a planted pair score stays cached.
+    PreparedNetworks nets(ringSif("a", 5, 0), ringSif("b", 5, 0), [](UserSettings& s) { s.weightPairsum = 1.0; });
     ASSERT_TRUE(nets.ok);
     ASSERT_EQ(0u, nets.data.firstNotPrematched);
     // The default mapping pairs ids p + 1 at positions p < 5 and leaves 5..9 empty.

@@ -64,6 +64,8 @@ TEST(AgentScoreTest, WithoutPairGEDWeightThePairScoreIsTheTableValue) {
 
 TEST(AgentScoreTest, CachedValuesHoldUntilTheMappingChanges) {
     AlignmentFixture fixture;
+    // The pair scores are cached only while the pair term counts.
+    fixture.settings.weightPairsum = 1.0;
     ASSERT_TRUE(fixture.load(kLinkAB, kLinkXY));
     Agent agent(fixture.data, fixture.data.varMapping);
     const double fresh = agent.getPairScore(1);

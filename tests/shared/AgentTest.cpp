@@ -37,7 +37,8 @@ TEST(AgentTest, NewAgentStartsFromTheDefaultMapping) {
     EXPECT_EQ(&agent._refMapping, &fixture.data.refMapping);
 }
 
-// After a swap exactly the pair scores that read a changed position are stale:
+// After a swap exactly the pair scores that read a changed position are stale
+// (the pair term counts, so they are cached):
 // the two positions, plus, when the pair score holds a GED term, the positions
 // of the neighbours of the moved nodes and of the two reference nodes.
 TEST(AgentTest, SwapMarksWhatItChanges) {
@@ -51,6 +52,7 @@ TEST(AgentTest, SwapMarksWhatItChanges) {
         SCOPED_TRACE(c.pairWeightGED);
         AlignmentFixture fixture;
         fixture.settings.pairWeightGED = c.pairWeightGED;
+        fixture.settings.weightPairsum = 1.0;
         ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
         Agent agent(fixture.data, fixture.data.varMapping);
         agent.getFinalScore();

@@ -122,46 +122,75 @@ void readSomeScores(const Agent& agent, std::mt19937& rng) {
     }
 }
 
+// Exchanges among a few distinct free positions, grouped: the tally follows
+// the group once at its end.
+void groupedSwaps(Agent& agent, std::mt19937& rng) {
+    const DataHolder& data = *agent._holder;
+    std::vector<uint32_t> group;
+    for (uint32_t p = data.firstNotPrematched; p < agent._mapping.size(); ++p)
+        group.push_back(p);
+    std::shuffle(group.begin(), group.end(), rng);
+    group.resize(std::min<size_t>(group.size(), 2 + rng() % 5));
+    agent.beginGroupedSwaps(group.data(), unsigned(group.size()));
+    for (unsigned swap = 0; swap < 2 * group.size(); ++swap)
+        agent._swapMappingPos(group[rng() % group.size()], group[rng() % group.size()]);
+    agent.endGroupedSwaps();
+}
+
+void checkIncrementalCaches(const Trial& trial, bool everyTerm) {
+    AlignmentFixture fixture;
+    EdgeSet edges[2];
+    ASSERT_TRUE(loadTrial(trial, fixture, edges, everyTerm));
+    const DataHolder& data = fixture.data;
+    const unsigned n = data.varMapping.size();
+    const unsigned free = n - data.firstNotPrematched;
+    std::mt19937 rng(trial.seed * 104729);
+    Agent agent(data, data.varMapping);
+    Agent other(data, data.varMapping);
+    for (unsigned step = 0; step < 60; ++step) {
+        switch (rng() % 5) {
+            case 0: {
+                const bool tallyKnown = !agent._gedInfoDirty;
+                groupedSwaps(agent, rng);
+                ASSERT_EQ(tallyKnown, !agent._gedInfoDirty);
+                break;
+            }
+            case 1:
+            case 2: {
+                // An up-to-date tally is kept up to date by the swap, not recomputed.
+                const bool tallyKnown = !agent._gedInfoDirty;
+                agent._swapMappingPos(data.firstNotPrematched + rng() % free,
+                                      data.firstNotPrematched + rng() % free);
+                ASSERT_EQ(tallyKnown, !agent._gedInfoDirty);
+                break;
+            }
+            case 3:
+                other._mapping = shuffled(data, rng);
+                other.makeDirty();
+                readSomeScores(other, rng);
+                agent.copyFrom(other);
+                break;
+            default:
+                agent._mapping = shuffled(data, rng);
+                agent.makeDirty();
+                break;
+        }
+        readSomeScores(agent, rng);
+        if (rng() % 3 == 0) {
+            ASSERT_TRUE(sameAsFreshAgent(agent)) << "step " << step;
+        }
+    }
+    ASSERT_TRUE(sameAsFreshAgent(agent));
+}
+
+// Once with every term (the pair scores cached) and once with the defaults
+// (the pair scores computed at every read).
 TEST(ScoringPropertyTest, IncrementalCachesEqualAFreshAgent) {
     for (const Trial& trial : trials()) {
-        SCOPED_TRACE(testing::Message() << "seed " << trial.seed);
-        AlignmentFixture fixture;
-        EdgeSet edges[2];
-        ASSERT_TRUE(loadTrial(trial, fixture, edges, true));
-        const DataHolder& data = fixture.data;
-        const unsigned n = data.varMapping.size();
-        const unsigned free = n - data.firstNotPrematched;
-        std::mt19937 rng(trial.seed * 104729);
-        Agent agent(data, data.varMapping);
-        Agent other(data, data.varMapping);
-        for (unsigned step = 0; step < 60; ++step) {
-            switch (rng() % 4) {
-                case 0:
-                case 1: {
-                    // An up-to-date tally is kept up to date by the swap, not recomputed.
-                    const bool tallyKnown = !agent._gedInfoDirty;
-                    agent._swapMappingPos(data.firstNotPrematched + rng() % free,
-                                          data.firstNotPrematched + rng() % free);
-                    ASSERT_EQ(tallyKnown, !agent._gedInfoDirty);
-                    break;
-                }
-                case 2:
-                    other._mapping = shuffled(data, rng);
-                    other.makeDirty();
-                    readSomeScores(other, rng);
-                    agent.copyFrom(other);
-                    break;
-                default:
-                    agent._mapping = shuffled(data, rng);
-                    agent.makeDirty();
-                    break;
-            }
-            readSomeScores(agent, rng);
-            if (rng() % 3 == 0) {
-                ASSERT_TRUE(sameAsFreshAgent(agent)) << "step " << step;
-            }
+        for (bool everyTerm : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << (everyTerm ? " every term" : " defaults"));
+            checkIncrementalCaches(trial, everyTerm);
         }
-        ASSERT_TRUE(sameAsFreshAgent(agent));
     }
 }
 
