@@ -1,6 +1,7 @@
 #include "optimiser/Mutators.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "precalc/DataHolder.h"
@@ -78,6 +79,45 @@ static uint32_t skipBetterBlocks(const double* values, uint32_t from, uint32_t e
     return i;
 }
 
+// Going down from `end` (exclusive) in whole blocks to no lower than
+// `floor`, the end of the first block holding a value above `bar` (or a NaN).
+static uint32_t skipNotAboveBlocksDown(const double* values, uint32_t floor, uint32_t end, double bar) {
+    const uint32_t kBlock = 8;
+    uint32_t i = end;
+    for (; i >= floor + kBlock; i -= kBlock) {
+        bool noneAbove = true;
+        for (uint32_t j = 1; j <= kBlock; ++j)
+            noneAbove &= values[i - j] <= bar;
+        if (!noneAbove)
+            return i;
+    }
+    return i;
+}
+
+// The list as the forward scan builds it is the k highest values, a later
+// position first among equal ones. Scanned from the end, an equal value comes
+// after the entries it ties with, so only a higher one enters a full list and
+// the thousands of ties of a well-aligned mapping cost a comparison each.
+// Returns false on a NaN, whose place only the forward scan defines.
+static bool worstFromTheEnd(const double* values, double firstValue, uint32_t firstFree, uint32_t positions,
+                            uint32_t k, std::vector<WorstEntry>& worst) {
+    for (uint32_t i = positions; i-- > firstFree;) {
+        // The first free position is scored by its pair score, not its value.
+        if (worst.size() == k && i > firstFree)
+            i = skipNotAboveBlocksDown(values, firstFree + 1, i + 1, worst.back().score) - 1;
+        const double value = i == firstFree ? firstValue : values[i];
+        if (std::isnan(value))
+            return false;
+        if (worst.size() == k && !(value > worst.back().score))
+            continue;
+        if (worst.size() == k)
+            worst.pop_back();
+        auto place = std::find_if(worst.begin(), worst.end(), [value](const WorstEntry& e) { return e.score < value; });
+        worst.insert(place, {i, value});
+    }
+    return true;
+}
+
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     std::vector<WorstEntry> worst;
     const uint32_t positions = uint32_t(agent._mapping.size());
@@ -85,8 +125,12 @@ std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     if (k == 0 || positions <= firstFree)
         return worst;
     const double* values = agent._graphletValues.data();
+    const double firstValue = agent.getPairScore(firstFree);
     worst.reserve(k + 1);
-    worst.push_back({firstFree, agent.getPairScore(firstFree)});
+    if (worstFromTheEnd(values, firstValue, firstFree, positions, k, worst))
+        return worst;
+    worst.clear();
+    worst.push_back({firstFree, firstValue});
     for (uint32_t i = firstFree + 1; i < positions; ++i) {
         if (worst.size() == k)
             i = skipBetterBlocks(values, i, positions, worst.back().score);

@@ -71,27 +71,31 @@ std::vector<Mutators::WorstEntry> plainWorstPositions(const Agent& agent, uint32
     return worst;
 }
 
-// Few distinct values, so that ties are everywhere, and some NaN.
+// Tables of few distinct values, so that ties are everywhere; with and
+// without NaN (the fast scan gives way to the plain one on a NaN).
 TEST(MutatorsTest, WorstPositionsMatchTheirDefinition) {
     PreparedNetworks nets(ringSif("a", 40, 3), ringSif("b", 30, 4));
     ASSERT_TRUE(nets.ok);
     std::mt19937 values(5);
     LookupMatrix<double>& table = nets.data.graphletScores;
-    for (uint64_t y = 0; y < table.height; ++y)
-        for (uint64_t x = 0; x < table.width; ++x)
-            table.at(x, y) = values() % 13 == 0 ? NAN : (values() % 6) / 4.0;
-    AgentMgr mgr(nets.data);
-    MTRand rng(3);
-    for (int trial = 0; trial < 40; ++trial) {
-        Agent* agent = shuffledAgent(mgr, rng);
-        for (uint32_t k : {1u, 3u, 10u}) {
-            SCOPED_TRACE(testing::Message() << "trial " << trial << " k " << k);
-            const std::vector<Mutators::WorstEntry> expected = plainWorstPositions(*agent, k);
-            const std::vector<Mutators::WorstEntry> fast = Mutators::worstPositions(*agent, k);
-            ASSERT_EQ(expected.size(), fast.size());
-            for (size_t e = 0; e < expected.size(); ++e) {
-                EXPECT_EQ(expected[e].position, fast[e].position);
-                EXPECT_TRUE(expected[e].score == fast[e].score || (std::isnan(expected[e].score) && std::isnan(fast[e].score)));
+    for (bool withNaN : {true, false}) {
+        for (uint64_t y = 0; y < table.height; ++y)
+            for (uint64_t x = 0; x < table.width; ++x)
+                table.at(x, y) = withNaN && values() % 13 == 0 ? NAN : (values() % 6) / 4.0;
+        AgentMgr mgr(nets.data);
+        MTRand rng(3);
+        for (int trial = 0; trial < 40; ++trial) {
+            Agent* agent = shuffledAgent(mgr, rng);
+            for (uint32_t k : {1u, 3u, 10u}) {
+                SCOPED_TRACE(testing::Message() << "NaN " << withNaN << " trial " << trial << " k " << k);
+                const std::vector<Mutators::WorstEntry> expected = plainWorstPositions(*agent, k);
+                const std::vector<Mutators::WorstEntry> fast = Mutators::worstPositions(*agent, k);
+                ASSERT_EQ(expected.size(), fast.size());
+                for (size_t e = 0; e < expected.size(); ++e) {
+                    EXPECT_EQ(expected[e].position, fast[e].position);
+                    EXPECT_TRUE(expected[e].score == fast[e].score ||
+                                (std::isnan(expected[e].score) && std::isnan(fast[e].score)));
+                }
             }
         }
     }
