@@ -46,11 +46,9 @@ NodeMapping mappingOf(const DataHolder& holder, const std::vector<ListedPair>& p
     const bool varIsGroup0 = holder.settings.varGroup == 0;
     NodeMapping mapping;
     mapping.ids.assign(positions, 0);
-    mapping.node.assign(positions, nullptr);
     std::vector<uint8_t> placed(positions + 1, 0);  // by variable id
     auto place = [&](size_t position, uint32_t varId) {
         mapping.ids[position] = varId;
-        mapping.node[position] = defaults.node[varId - 1];
         placed[varId] = 1;
     };
 

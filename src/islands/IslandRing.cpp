@@ -163,15 +163,11 @@ std::vector<uint32_t> IslandRing::_wordsOf(const std::vector<std::unique_ptr<Age
 }
 
 std::vector<std::unique_ptr<Agent>> IslandRing::_agentsOf(const std::vector<uint32_t>& words) const {
-    const NodeMapping& defaults = _holder.varMapping;
-    const size_t positions = defaults.size();
+    const size_t positions = _holder.varMapping.size();
     std::vector<std::unique_ptr<Agent>> agents;
     for (size_t start = 0; positions > 0 && start + positions <= words.size(); start += positions) {
         NodeMapping mapping;
-        for (size_t p = start; p < start + positions; ++p) {
-            mapping.ids.push_back(words[p]);
-            mapping.node.push_back(words[p] ? defaults.node[words[p] - 1] : nullptr);
-        }
+        mapping.ids.assign(words.begin() + start, words.begin() + start + positions);
         agents.emplace_back(new Agent(_holder, mapping));
     }
     return agents;

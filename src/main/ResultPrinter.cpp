@@ -8,6 +8,7 @@
 #include "main/ProgramState.h"
 #include "main/RawGED.h"
 #include "optimiser/IProblemSolver.h"
+#include "precalc/DataHolder.h"
 #include "shared/Agent.h"
 
 static const char* nameOrDash(const ProteinNode* node) { return node ? node->proto->name.c_str() : "-"; }
@@ -23,7 +24,7 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
 
     uint32_t aligned = 0, unaligned1 = 0, unaligned2 = 0;
     for (size_t p = 0; p < positions; ++p) {
-        bool hasVar = varSide.node[p] != nullptr, hasRef = refSide.node[p] != nullptr;
+        bool hasVar = varSide.ids[p] != 0, hasRef = refSide.ids[p] != 0;
         if (hasVar && hasRef) ++aligned;
         else if (hasRef) ++unaligned1;
         else if (hasVar) ++unaligned2;
@@ -68,14 +69,17 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     std::vector<SortableHelper<unsigned>> rows;
     rows.reserve(positions);
     for (size_t p = 0; p < positions; ++p)
-        if (varSide.node[p] || refSide.node[p]) rows.push_back({best.getPairScore(unsigned(p)), unsigned(p)});
+        if (varSide.ids[p] != 0 || refSide.ids[p] != 0) rows.push_back({best.getPairScore(unsigned(p)), unsigned(p)});
     std::sort(rows.begin(), rows.end());
 
+    const DataHolder& holder = *best._holder;
+    const unsigned v = holder.settings.varGroup;
     for (const SortableHelper<unsigned>& row : rows) {
-        const ProteinNode* varNode = varSide.node[row.payload];
+        const ProteinNode* varNode = holder.nodeOf(v, varSide.ids[row.payload]);
+        const ProteinNode* refNode = holder.nodeOf(1 - v, refSide.ids[row.payload]);
         GEDInfo pair;
         best.getPairGED(row.payload, pair);
-        out << nameOrDash(varNode) << '\t' << nameOrDash(refSide.node[row.payload]) << '\t' << row.value << '\t'
+        out << nameOrDash(varNode) << '\t' << nameOrDash(refNode) << '\t' << row.value << '\t'
             << countEdges(pair, EdgeFate::FullyAligned) << '\t' << countEdges(pair, EdgeFate::PartiallyAligned)
             << '\t' << countEdges(pair, EdgeFate::Added) << '\t' << countEdges(pair, EdgeFate::Removed) << '\t'
             << countEdges(pair, EdgeFate::Flipped) << '\t'

@@ -52,9 +52,8 @@ static void reportAgentMemory(const AgentMgr& agents) {
     uint64_t bytes = 0;
     for (const Agent* agent : agents._agents)
         bytes += sizeof(Agent) + agent->_mapping.ids.capacity() * sizeof(uint32_t) +
-                 agent->_mapping.node.capacity() * sizeof(void*) + agent->_pairScores.capacity() * sizeof(double) +
-                 agent->_pairDirty.capacity() + agent->_indexv.capacity() * sizeof(uint32_t) +
-                 agent->_graphletValues.capacity() * sizeof(double);
+                 agent->_pairScores.capacity() * sizeof(double) + agent->_pairDirty.capacity() +
+                 agent->_indexv.capacity() * sizeof(uint32_t) + agent->_graphletValues.capacity() * sizeof(double);
     StepTimes::table("agents of the pool", bytes);
 }
 

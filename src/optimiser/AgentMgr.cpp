@@ -116,13 +116,14 @@ bool AgentMgr::unserialize(const std::string& key, const std::string& value) {
     std::istringstream in(value);
     unsigned id;
     while (in >> id) {
-        const ProteinNode* node = nullptr;
+        // The default mapping holds every variable id at position id - 1 and 0
+        // beyond: an id that names no variable node leaves its position empty.
+        uint32_t kept = 0;
         if (id > positions)
             valid = false;
         else if (id > 0)
-            node = defaults.node[id - 1];
-        mapping.ids.push_back(node ? id : 0);
-        mapping.node.push_back(node);
+            kept = defaults.ids[id - 1];
+        mapping.ids.push_back(kept);
     }
     if (mapping.size() != positions) {
         printf("AgentMgr::unserialize: ERROR: %u nodes in mapping, but should be %u!\n", unsigned(mapping.size()),

@@ -39,7 +39,7 @@ uint32_t scanBestSlot(const DataHolder& holder, const NodeMapping& reference, ui
     uint32_t best = none;
     double bestValue = 1.0;
     for (uint32_t j = from; j < to; ++j) {
-        if (j == skip || !reference.node[j])
+        if (j == skip || reference.ids[j] == 0)
             continue;
         const double value = pairValue(holder, reference.ids[j], varId);
         if (bestValue >= value) {

@@ -37,28 +37,21 @@ void pairWithReferenceSlots(NodeMapping& mapping, uint32_t firstFree, uint32_t r
     const uint32_t positions = uint32_t(mapping.size());
     std::vector<uint32_t> beyond;  // positions past the reference slots holding a node
     for (uint32_t k = std::max(firstFree, referenceSlots); k < positions; ++k)
-        if (mapping.node[k])
+        if (mapping.ids[k] != 0)
             beyond.push_back(k);
     const size_t held = beyond.size();
     std::vector<uint32_t> ids(held);
-    std::vector<const ProteinNode*> nodes(held);
-    for (size_t t = 0; t < held; ++t) {
+    for (size_t t = 0; t < held; ++t)
         ids[t] = mapping.ids[beyond[t]];
-        nodes[t] = mapping.node[beyond[t]];
-    }
     size_t filled = 0;
     for (uint32_t j = firstFree; j < referenceSlots && filled < held; ++j) {
-        if (mapping.node[j])
+        if (mapping.ids[j] != 0)
             continue;
         mapping.ids[j] = ids[held - 1 - filled];
-        mapping.node[j] = nodes[held - 1 - filled];
         ++filled;
     }
-    for (size_t t = 0; t < held; ++t) {
-        const bool emptied = t < filled;
-        mapping.ids[beyond[t]] = emptied ? 0 : ids[t - filled];
-        mapping.node[beyond[t]] = emptied ? nullptr : nodes[t - filled];
-    }
+    for (size_t t = 0; t < held; ++t)
+        mapping.ids[beyond[t]] = t < filled ? 0 : ids[t - filled];
 }
 
 }  // namespace

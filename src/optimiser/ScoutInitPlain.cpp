@@ -18,12 +18,12 @@ void plainGreedyPlacement(Agent& agent, MTRand& rng) {
         for (uint32_t i = firstFree; i < positions; ++i)
             mapping.swapPositions(i, firstFree + rng.drawUpTo(positions - firstFree - 1));
     for (uint32_t j = firstFree; j < positions; ++j) {
-        const bool hasNode = mapping.node[j] != nullptr;
-        const bool hasReference = reference.node[j] != nullptr;
+        const bool hasNode = mapping.ids[j] != 0;
+        const bool hasReference = reference.ids[j] != 0;
         if (hasNode == hasReference)
             continue;
         for (uint32_t k = j; k < positions; ++k)
-            if (!mapping.node[k] == hasNode && !reference.node[k] == hasReference)
+            if ((mapping.ids[k] == 0) == hasNode && (reference.ids[k] == 0) == hasReference)
                 mapping.swapPositions(j, k);
     }
     for (uint32_t i = firstFree; i < positions; ++i)

@@ -493,17 +493,17 @@ void DataHolder::_GenerateDefaultMappings() {
     const size_t length = size_t(_nodeCount(v)) + _nodeCount(r);
     auto fill = [length](NodeMapping& mapping, const std::vector<ProteinNode*>& nodes) {
         mapping.ids.clear();
-        mapping.node.clear();
-        for (const ProteinNode* node : nodes) {
+        for (const ProteinNode* node : nodes)
             mapping.ids.push_back(node->id);
-            mapping.node.push_back(node);
-        }
         mapping.ids.resize(length, 0);
-        mapping.node.resize(length, nullptr);
         mapping.hashValid = false;
     };
     fill(refMapping, proteins->nodesById[r]);
     fill(varMapping, proteins->nodesById[v]);
+    for (unsigned g : {0u, 1u}) {
+        nodeById[g].assign(1, nullptr);
+        nodeById[g].insert(nodeById[g].end(), proteins->nodesById[g].begin(), proteins->nodesById[g].end());
+    }
 }
 
 void DataHolder::_SetupNodeDistanceMatrix() {

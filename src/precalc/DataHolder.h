@@ -8,6 +8,7 @@
 #include "shared/NodeMapping.h"
 
 class ProteinHolder;
+class ProteinNode;
 class ThreadPool;
 class UserSettings;
 template <typename T>
@@ -49,6 +50,13 @@ public:
     // The undirected GED streams through them instead of visiting each node.
     std::vector<uint32_t> neighborStart[2];
     std::vector<uint32_t> neighborIds[2];
+    // Links of the node with this id of group g; 0 for id 0 (no node).
+    uint32_t degree(unsigned g, uint32_t id) const { return neighborStart[g][id + 1] - neighborStart[g][id]; }
+
+    // nodeById[g][id] is the node of group g with that id; entry 0 is null, so
+    // an empty mapping position looks up no node.
+    std::vector<const ProteinNode*> nodeById[2];
+    const ProteinNode* nodeOf(unsigned g, uint32_t id) const { return nodeById[g][id]; }
 
     uint32_t maxNodeId[2] = {0, 0};
     uint32_t maxDegree[2] = {0, 0};

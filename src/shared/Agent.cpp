@@ -195,28 +195,28 @@ bool Agent::sanityCheck() const {
     const size_t sz = _mapping.size();
     SANITY_REQUIRE(sz == _refMapping.size());
 
-    std::vector<bool> seen(_holder->maxNodeId[_settings->varGroup], false);
+    const unsigned v = _settings->varGroup;
+    std::vector<bool> seen(_holder->maxNodeId[v], false);
     bool wasPrematched = true;
     for (size_t i = 0; i < sz; ++i) {
-        const ProteinNode* node = _mapping.node[i];
         const uint32_t nodeId = _mapping.ids[i];
-        if (!node) {
-            SANITY_REQUIRE(nodeId == 0);
+        if (nodeId == 0)
             continue;
-        }
-        SANITY_REQUIRE(nodeId > 0);
-        SANITY_REQUIRE(node->id == nodeId);
-        // A node of the wrong group could carry an id beyond the variable group.
         SANITY_REQUIRE(nodeId <= seen.size());
         if (seen[nodeId - 1]) {
             snprintf(message, sizeof message, "Node %u exists twice (k = %u)!\n", nodeId, nodeId - 1);
             return reportSanityFailure(message, __LINE__);
         }
         seen[nodeId - 1] = true;
+        const ProteinNode* node = _holder->nodeOf(v, nodeId);
         SANITY_REQUIRE(!(node->prematched && !wasPrematched));
         if (!node->prematched)
             wasPrematched = false;
-        SANITY_REQUIRE(!_refMapping.node[i] || (_refMapping.node[i]->prematched == node->prematched));
+        // Worded as when mappings held their nodes, so that the failure reads the same.
+        const ProteinNode* refNode = _holder->nodeOf(1 - v, _refMapping.ids[i]);
+        if (refNode && refNode->prematched != node->prematched)
+            return reportSanityFailure(
+                "!_refMapping.node[i] || (_refMapping.node[i]->prematched == node->prematched)", __LINE__);
     }
     for (size_t j = 0; j < seen.size(); ++j) {
         if (!seen[j]) {
@@ -232,7 +232,7 @@ bool Agent::sanityCheck() const {
                      unsigned(sz));
             return reportSanityFailure(message, __LINE__);
         }
-        if (!_mapping.node[pos]) {
+        if (_mapping.ids[pos] == 0) {
             snprintf(message, sizeof message, "Index vector points to NULL-node (%u at %u)\n", pos, unsigned(j));
             return reportSanityFailure(message, __LINE__);
         }
@@ -269,8 +269,8 @@ double Agent::_computePairScore(unsigned p) const {
     const uint32_t ref = _refMapping.ids[p];
     double score = _holder->combinedScores.at(var, ref);
     if (_settings->pairGEDActive) {
-        const uint32_t degrees = (var ? uint32_t(_mapping.node[p]->adjacent.size()) : 0) +
-                                 (ref ? uint32_t(_refMapping.node[p]->adjacent.size()) : 0);
+        const unsigned v = _settings->varGroup;
+        const uint32_t degrees = _holder->degree(v, var) + _holder->degree(1 - v, ref);
         // Two unlinked (or empty) sides have nothing to compare.
         if (degrees != 0) {
             GEDInfo tally;

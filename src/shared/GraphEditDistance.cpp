@@ -15,15 +15,16 @@ typedef void (*PairTally)(const DataHolder&, const NodeMapping&, const NodeMappi
 // count as added or removed here, whatever their direction; the partner
 // positions tally the same links once more from their end. Returns false when
 // both sides hold a node and the edges still need comparing.
-bool tallyEmptyPartner(const ProteinNode* var, const ProteinNode* ref, GEDInfo& info) {
-    if (var && ref)
+bool tallyEmptyPartner(const DataHolder& h, uint32_t varId, uint32_t refId, GEDInfo& info) {
+    if (varId != 0 && refId != 0)
         return false;
-    if (ref) {
+    const unsigned v = h.settings.varGroup;
+    if (refId != 0) {
         info.counts[16] += 1;
-        info.counts[12] += ref->adjacent.size();
-    } else if (var) {
+        info.counts[12] += h.degree(1 - v, refId);
+    } else if (varId != 0) {
         info.counts[17] += 1;
-        info.counts[3] += var->adjacent.size();
+        info.counts[3] += h.degree(v, varId);
     }
     return true;
 }
@@ -37,7 +38,7 @@ bool tallyEmptyPartner(const ProteinNode* var, const ProteinNode* ref, GEDInfo& 
 // lie scattered in memory, and visiting them dominated the tally.
 void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
                                    GEDInfo& info, const unsigned* I) {
-    if (tallyEmptyPartner(A.node[p], B.node[p], info))
+    if (tallyEmptyPartner(h, A.ids[p], B.ids[p], info))
         return;
     const uint32_t varId = A.ids[p];
     const uint32_t refId = B.ids[p];
@@ -78,10 +79,10 @@ void tallyReferenceNeighbors(const NeighborList& list, unsigned ownBits, const u
 
 void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, unsigned p,
                                  GEDInfo& info, const unsigned* I) {
-    const ProteinNode* var = A.node[p];
-    const ProteinNode* ref = B.node[p];
-    if (tallyEmptyPartner(var, ref, info))
+    if (tallyEmptyPartner(h, A.ids[p], B.ids[p], info))
         return;
+    const ProteinNode* var = h.nodeOf(h.settings.varGroup, A.ids[p]);
+    const ProteinNode* ref = h.nodeOf(1 - h.settings.varGroup, B.ids[p]);
 
     const uint8_t* varOut = h.connOut[var->group].row(var->id);
     const uint8_t* varIn = h.connIn[var->group].row(var->id);

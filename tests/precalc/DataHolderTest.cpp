@@ -80,11 +80,14 @@ TEST_F(DataHolderTest, DefaultMappingsLeaveRoomForEveryNode) {
         const DataHolder& data = local.data;
         EXPECT_EQ(data.varMapping.ids, (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
         EXPECT_EQ(data.refMapping.ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 0, 0, 0}));
-        for (size_t p = 0; p < 8; ++p) {
-            EXPECT_EQ(data.varMapping.node[p],
-                      p < 3 ? local.proteins.nodesById[varGroup][p] : nullptr);
-            EXPECT_EQ(data.refMapping.node[p],
-                      p < 5 ? local.proteins.nodesById[1 - varGroup][p] : nullptr);
+        // Id 0, an empty position, has no node and no links.
+        for (unsigned g : {0u, 1u}) {
+            EXPECT_EQ(data.nodeOf(g, 0), nullptr);
+            EXPECT_EQ(data.degree(g, 0), 0u);
+            for (const ProteinNode* node : local.proteins.nodesById[g]) {
+                EXPECT_EQ(data.nodeOf(g, node->id), node);
+                EXPECT_EQ(data.degree(g, node->id), node->adjacent.size());
+            }
         }
         EXPECT_FALSE(data.varMapping.hashValid);
         EXPECT_EQ(data.maxNodeId[varGroup], 3u);

@@ -61,8 +61,6 @@ TEST(AgentTest, SwapMarksWhatItChanges) {
 
         agent._swapMappingPos(0, 5);
         EXPECT_EQ(agent._mapping.ids, (std::vector<uint32_t>{0, 2, 3, 0, 0, 1, 0, 0}));
-        EXPECT_EQ(agent._mapping.node[5]->id, 1u);
-        EXPECT_EQ(agent._mapping.node[0], nullptr);
         EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{5, 1, 2}));
         EXPECT_EQ(agent._pairDirty, c.stale);
         // The whole-mapping tally was up to date and follows the swap.
@@ -99,7 +97,6 @@ TEST(AgentTest, CopyIsAFreshIndividualWithTheSourceCaches) {
         EXPECT_EQ(copy.life, 0u);
         EXPECT_EQ(copy.health, fixture.settings.basicHealth);
         EXPECT_EQ(copy._mapping.ids, source._mapping.ids);
-        EXPECT_EQ(copy._mapping.node, source._mapping.node);
         EXPECT_TRUE(copy._mapping.hashValid);
         EXPECT_EQ(copy._mapping.hash[0], 11u);
         EXPECT_EQ(copy._indexv, source._indexv);
@@ -139,19 +136,12 @@ TEST(AgentTest, MakeDirtyMarksEverythingAndRebuildsTheIndex) {
 const char* const kPrematchedVariable = "A u B\nB u C\nC u D\n";
 const char* const kPrematchedReference = "A u B\nB u C\nC u E\n";
 
-void placeNode(Agent& agent, unsigned position, const ProteinNode* node) {
-    agent._mapping.node[position] = node;
-    agent._mapping.ids[position] = node ? node->id : 0;
-}
-
 TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
     AlignmentFixture fixture;
     fixture.settings.matchSameNames = 1;
     ASSERT_TRUE(fixture.load(kPrematchedVariable, kPrematchedReference));
     ASSERT_EQ(fixture.data.firstNotPrematched, 3u);
     const NodeMapping& start = fixture.data.varMapping;
-    ProteinNode stray(fixture.varGroup(), nullptr);
-    stray.id = 5;
 
     struct Case {
         const char* what;
@@ -166,26 +156,23 @@ TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
              a.makeDirty();
          },
          nullptr},
-        {"mapping shorter than the reference", [](Agent& a) { a._mapping.ids.pop_back(); a._mapping.node.pop_back(); },
+        {"mapping shorter than the reference", [](Agent& a) { a._mapping.ids.pop_back(); },
          "sz == _refMapping.size()"},
-        {"node without id", [](Agent& a) { a._mapping.ids[0] = 0; }, "nodeId > 0"},
-        {"id of another node", [](Agent& a) { a._mapping.ids[0] = 3; }, "node->id == nodeId"},
-        {"id beyond the variable group", [&](Agent& a) { placeNode(a, 4, &stray); }, "nodeId <= seen.size()"},
-        {"id twice", [&](Agent& a) { placeNode(a, 4, start.node[1]); }, "Node 2 exists twice (k = 1)!\n"},
+        {"id beyond the variable group", [](Agent& a) { a._mapping.ids[4] = 5; }, "nodeId <= seen.size()"},
+        {"id twice", [](Agent& a) { a._mapping.ids[4] = 2; }, "Node 2 exists twice (k = 1)!\n"},
         {"prematched node after others",
-         [&](Agent& a) {
-             placeNode(a, 1, nullptr);
-             placeNode(a, 4, start.node[1]);
+         [](Agent& a) {
+             a._mapping.ids[1] = 0;
+             a._mapping.ids[4] = 2;
          },
          "!(node->prematched && !wasPrematched)"},
         {"prematch differs from the reference",
-         [&](Agent& a) {
-             placeNode(a, 2, start.node[3]);
-             placeNode(a, 3, start.node[2]);
+         [](Agent& a) {
+             a._mapping.ids[2] = 4;
+             a._mapping.ids[3] = 3;
          },
          "!_refMapping.node[i] || (_refMapping.node[i]->prematched == node->prematched)"},
-        {"id without node", [](Agent& a) { a._mapping.ids[5] = 4; }, "nodeId == 0"},
-        {"id missing", [](Agent& a) { placeNode(a, 2, nullptr); }, "Node 3 does not exist!\n"},
+        {"id missing", [](Agent& a) { a._mapping.ids[2] = 0; }, "Node 3 does not exist!\n"},
         {"index out of range", [](Agent& a) { a._indexv[0] = 99; },
          "Index vector out of range: Is 99 but should be < 8\n"},
         {"index at an empty position", [](Agent& a) { a._indexv[0] = 5; },

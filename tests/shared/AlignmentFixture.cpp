@@ -40,7 +40,6 @@ NodeMapping AlignmentFixture::mappingOf(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const ProteinNode* node = name.empty() ? nullptr : proteins.Get(varGroup(), name, false);
         mapping.ids.push_back(node ? node->id : 0);
-        mapping.node.push_back(node);
     }
     return mapping;
 }

@@ -65,7 +65,6 @@ TEST(GraphEditDistanceTest, TalliesOfWorkedExamples) {
 TEST(GraphEditDistanceTest, PopulateIndexLeavesAbsentIdsAlone) {
     NodeMapping mapping;
     mapping.ids = {0, 3, 0, 1};
-    mapping.node.assign(4, nullptr);
     std::vector<unsigned> index(3, 77);
     GEDPopulateIndex(mapping, index.data());
     EXPECT_EQ(index, (std::vector<unsigned>{3, 77, 1}));

@@ -42,10 +42,8 @@ NodeMapping shuffled(const DataHolder& data, std::mt19937& rng) {
     for (unsigned p = 0; p < order.size(); ++p)
         order[p] = p;
     std::shuffle(order.begin() + data.firstNotPrematched, order.end(), rng);
-    for (unsigned p = 0; p < order.size(); ++p) {
+    for (unsigned p = 0; p < order.size(); ++p)
         mapping.ids[p] = data.varMapping.ids[order[p]];
-        mapping.node[p] = data.varMapping.node[order[p]];
-    }
     return mapping;
 }
 

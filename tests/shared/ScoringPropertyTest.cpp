@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "RandomAlignment.h"
 #include "input/NodePrototype.h"
 #include "input/ProteinNode.h"
+#include "precalc/DataHolder.h"
 #include "shared/Agent.h"
 
 namespace {
@@ -34,12 +36,18 @@ bool linked(const EdgeSet& edges, const ProteinNode* from, const ProteinNode* to
     return from && to && edges.count({nameOf(from), nameOf(to)});
 }
 
+// The nodes of both sides at position q of the agent's mapping.
+std::pair<const ProteinNode*, const ProteinNode*> nodesAt(const Agent& agent, unsigned q) {
+    const DataHolder& h = *agent._holder;
+    const unsigned v = h.settings.varGroup;
+    return {h.nodeOf(v, agent._mapping.ids[q]), h.nodeOf(1 - v, agent._refMapping.ids[q])};
+}
+
 // The tally of position p straight from the definition: the edges between the
 // two nodes of p and those of every other position.
-void plainTally(const EdgeSet& varEdges, const EdgeSet& refEdges, const NodeMapping& A, const NodeMapping& B,
-                unsigned p, GEDInfo& info) {
-    const ProteinNode* a = A.node[p];
-    const ProteinNode* b = B.node[p];
+void plainTally(const EdgeSet& varEdges, const EdgeSet& refEdges, const Agent& agent, unsigned p, GEDInfo& info) {
+    const ProteinNode *a, *b;
+    std::tie(a, b) = nodesAt(agent, p);
     if (!a && !b)
         return;
     if (!a) {
@@ -52,11 +60,11 @@ void plainTally(const EdgeSet& varEdges, const EdgeSet& refEdges, const NodeMapp
         info.counts[3] += plainDegree(varEdges, a);
         return;
     }
-    for (unsigned q = 0; q < A.size(); ++q) {
+    for (unsigned q = 0; q < agent._mapping.size(); ++q) {
         if (q == p)
             continue;
-        const ProteinNode* x = A.node[q];
-        const ProteinNode* y = B.node[q];
+        const ProteinNode *x, *y;
+        std::tie(x, y) = nodesAt(agent, q);
         const unsigned code = linked(varEdges, a, x) | linked(varEdges, x, a) << 1 | linked(refEdges, b, y) << 2 |
                               linked(refEdges, y, b) << 3;
         if (code != 0)
@@ -78,8 +86,8 @@ TEST(ScoringPropertyTest, IndexedTalliesEqualPlainTallies) {
             GEDInfo plainWhole;
             for (unsigned p = 0; p < agent._mapping.size(); ++p) {
                 GEDInfo plain;
-                plainTally(varEdges, refEdges, agent._mapping, agent._refMapping, p, plain);
-                plainTally(varEdges, refEdges, agent._mapping, agent._refMapping, p, plainWhole);
+                plainTally(varEdges, refEdges, agent, p, plain);
+                plainTally(varEdges, refEdges, agent, p, plainWhole);
                 GEDInfo indexed;
                 agent.getPairGED(p, indexed);
                 ASSERT_EQ(nonZeroCounts(indexed), nonZeroCounts(plain)) << "position " << p;
