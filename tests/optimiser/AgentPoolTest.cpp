@@ -141,6 +141,7 @@ TEST_F(AgentPoolTest, AgentRecordsFromStateFile) {
         {"1 2 3 0 0 0 0 ", false, false, "AgentMgr::unserialize: ERROR: 7 nodes in mapping, but should be 8!\n"},
         {"1 2 3 4 0 0 0 0 0 ", false, false, "AgentMgr::unserialize: ERROR: 9 nodes in mapping, but should be 8!\n"},
         {"1 2 3 9 0 0 0 0 ", true, false, rejected},  // id beyond the positions
+        {"1 2 3 5 0 0 0 0 ", true, false, rejected},  // a position's id, but no variable node's
         {"1 1 3 4 0 0 0 0 ", true, false, rejected},  // id twice
         {"1 2 3 0 0 0 0 0 ", true, false, rejected},  // id missing
         {"1 2 3 4 0 0 0 x ", false, false, "AgentMgr::unserialize: ERROR: 7 nodes in mapping, but should be 8!\n"},
