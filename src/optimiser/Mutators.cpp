@@ -79,42 +79,66 @@ static uint32_t skipBetterBlocks(const double* values, uint32_t from, uint32_t e
     return i;
 }
 
-// Going down from `end` (exclusive) in whole blocks to no lower than
-// `floor`, the end of the first block holding a value above `bar` (or a NaN).
-static uint32_t skipNotAboveBlocksDown(const double* values, uint32_t floor, uint32_t end, double bar) {
-    const uint32_t kBlock = 8;
-    uint32_t i = end;
-    for (; i >= floor + kBlock; i -= kBlock) {
-        bool noneAbove = true;
-        for (uint32_t j = 1; j <= kBlock; ++j)
-            noneAbove &= values[i - j] <= bar;
-        if (!noneAbove)
-            return i;
-    }
-    return i;
-}
-
 // The list as the forward scan builds it is the k highest values, a later
 // position first among equal ones. Scanned from the end, an equal value comes
 // after the entries it ties with, so only a higher one enters a full list and
 // the thousands of ties of a well-aligned mapping cost a comparison each.
-// Returns false on a NaN, whose place only the forward scan defines.
+// Before that, the k-th highest of the maxima of blocks of 8 bounds the list
+// from below (k blocks hold a value at least as high): the scan visits only
+// the few blocks that reach it. Returns false on a NaN, whose place only the
+// forward scan defines.
 static bool worstFromTheEnd(const double* values, double firstValue, uint32_t firstFree, uint32_t positions,
                             uint32_t k, std::vector<WorstEntry>& worst) {
-    for (uint32_t i = positions; i-- > firstFree;) {
-        // The first free position is scored by its pair score, not its value.
-        if (worst.size() == k && i > firstFree)
-            i = skipNotAboveBlocksDown(values, firstFree + 1, i + 1, worst.back().score) - 1;
-        const double value = i == firstFree ? firstValue : values[i];
-        if (std::isnan(value))
-            return false;
-        if (worst.size() == k && !(value > worst.back().score))
+    const uint32_t kBlock = 8;
+    if (std::isnan(firstValue))
+        return false;
+    // Blocks start at the first position after the first free one, which is
+    // scored apart; the last block may be short.
+    const uint32_t start = firstFree + 1;
+    const uint32_t blocks = (positions - start + kBlock - 1) / kBlock;
+    std::vector<double> maxima(blocks);
+    // NaN counts as highest: its block never passes for lower.
+    auto blockMaximum = [](const double* value, uint32_t count) {
+        double highest = -INFINITY;
+        for (uint32_t j = 0; j < count; ++j)
+            highest = value[j] > highest || value[j] != value[j] ? value[j] : highest;
+        return highest;
+    };
+    const uint32_t fullBlocks = (positions - start) / kBlock;
+    for (uint32_t block = 0; block < fullBlocks; ++block)
+        maxima[block] = blockMaximum(values + start + block * kBlock, kBlock);
+    if (fullBlocks < blocks)
+        maxima[fullBlocks] = blockMaximum(values + start + fullBlocks * kBlock, positions - start - fullBlocks * kBlock);
+    if (std::any_of(maxima.begin(), maxima.end(), [](double m) { return std::isnan(m); }))
+        return false;
+    // The k highest maxima, highest first; few maxima beat the k-th.
+    std::vector<double> highest(k, -INFINITY);
+    for (double maximum : maxima) {
+        if (!(maximum > highest[k - 1]))
             continue;
+        uint32_t place = k - 1;
+        for (; place > 0 && highest[place - 1] < maximum; --place)
+            highest[place] = highest[place - 1];
+        highest[place] = maximum;
+    }
+    const double floor = blocks >= k ? highest[k - 1] : -INFINITY;
+    auto consider = [&](uint32_t position, double value) {
+        if (value < floor || (worst.size() == k && !(value > worst.back().score)))
+            return;
         if (worst.size() == k)
             worst.pop_back();
         auto place = std::find_if(worst.begin(), worst.end(), [value](const WorstEntry& e) { return e.score < value; });
-        worst.insert(place, {i, value});
+        worst.insert(place, {position, value});
+    };
+    for (uint32_t block = blocks; block-- > 0;) {
+        const double highest = maxima[block];
+        if (highest < floor || (worst.size() == k && !(highest > worst.back().score)))
+            continue;
+        const uint32_t low = start + block * kBlock;
+        for (uint32_t i = std::min(low + kBlock, positions); i-- > low;)
+            consider(i, values[i]);
     }
+    consider(firstFree, firstValue);
     return true;
 }
 

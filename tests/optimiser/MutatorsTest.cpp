@@ -71,23 +71,29 @@ std::vector<Mutators::WorstEntry> plainWorstPositions(const Agent& agent, uint32
     return worst;
 }
 
-// Tables of few distinct values, so that ties are everywhere; with and
-// without NaN (the fast scan gives way to the plain one on a NaN).
+// Tables of few distinct values, so that ties are everywhere, with and
+// without NaN (the fast scan gives way to the plain one on a NaN), and of
+// many distinct values, where only the highest few blocks hold the list.
 TEST(MutatorsTest, WorstPositionsMatchTheirDefinition) {
     PreparedNetworks nets(ringSif("a", 40, 3), ringSif("b", 30, 4));
     ASSERT_TRUE(nets.ok);
     std::mt19937 values(5);
     LookupMatrix<double>& table = nets.data.graphletScores;
-    for (bool withNaN : {true, false}) {
+    const struct {
+        const char* name;
+        unsigned nanEvery;
+        unsigned distinct;
+    } tables[] = {{"ties and NaN", 13, 6}, {"ties", 0, 6}, {"distinct", 0, 1000}};
+    for (const auto& kind : tables) {
         for (uint64_t y = 0; y < table.height; ++y)
             for (uint64_t x = 0; x < table.width; ++x)
-                table.at(x, y) = withNaN && values() % 13 == 0 ? NAN : (values() % 6) / 4.0;
+                table.at(x, y) = kind.nanEvery && values() % kind.nanEvery == 0 ? NAN : (values() % kind.distinct) / 4.0;
         AgentMgr mgr(nets.data);
         MTRand rng(3);
         for (int trial = 0; trial < 40; ++trial) {
             Agent* agent = shuffledAgent(mgr, rng);
             for (uint32_t k : {1u, 3u, 10u}) {
-                SCOPED_TRACE(testing::Message() << "NaN " << withNaN << " trial " << trial << " k " << k);
+                SCOPED_TRACE(testing::Message() << kind.name << " trial " << trial << " k " << k);
                 const std::vector<Mutators::WorstEntry> expected = plainWorstPositions(*agent, k);
                 const std::vector<Mutators::WorstEntry> fast = Mutators::worstPositions(*agent, k);
                 ASSERT_EQ(expected.size(), fast.size());
