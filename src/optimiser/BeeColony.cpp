@@ -314,14 +314,18 @@ void BeeColony::_OnUnlink() {
     _saveAgents(true);
 }
 
+// A scout is scored in its own job: scoring it in a batch of its own would
+// cost the workers a hand-over more every round, for the same values.
 void BeeColony::_Random_Init_MT(MTRand& rng, void* job, void*, void*) {
     ColonyJob& entry = startJob(rng, job);
     ScoutInit::randomShuffle(*entry.agent, rng);
+    entry.agent->getFinalScore();
 }
 
 void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* job, void*, void*) {
     ColonyJob& entry = startJob(rng, job);
     ScoutInit::greedyPlacement(*entry.agent, rng);
+    entry.agent->getFinalScore();
 }
 
 void BeeColony::_mutateFrame(MTRand& rng, void* job, void (*mutate)(Agent&, MTRand&)) {

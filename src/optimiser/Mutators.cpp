@@ -97,11 +97,15 @@ static bool worstFromTheEnd(const double* values, double firstValue, uint32_t fi
     const uint32_t start = firstFree + 1;
     const uint32_t blocks = (positions - start + kBlock - 1) / kBlock;
     std::vector<double> maxima(blocks);
-    // NaN counts as highest: its block never passes for lower.
-    auto blockMaximum = [](const double* value, uint32_t count) {
+    // Plain maxima and a separate NaN test: both compile to one vector
+    // instruction per pair of values.
+    bool anyNaN = false;
+    auto blockMaximum = [&anyNaN](const double* value, uint32_t count) {
         double highest = -INFINITY;
-        for (uint32_t j = 0; j < count; ++j)
-            highest = value[j] > highest || value[j] != value[j] ? value[j] : highest;
+        for (uint32_t j = 0; j < count; ++j) {
+            highest = value[j] > highest ? value[j] : highest;
+            anyNaN |= value[j] != value[j];
+        }
         return highest;
     };
     const uint32_t fullBlocks = (positions - start) / kBlock;
@@ -109,7 +113,7 @@ static bool worstFromTheEnd(const double* values, double firstValue, uint32_t fi
         maxima[block] = blockMaximum(values + start + block * kBlock, kBlock);
     if (fullBlocks < blocks)
         maxima[fullBlocks] = blockMaximum(values + start + fullBlocks * kBlock, positions - start - fullBlocks * kBlock);
-    if (std::any_of(maxima.begin(), maxima.end(), [](double m) { return std::isnan(m); }))
+    if (anyNaN)
         return false;
     // The k highest maxima, highest first; few maxima beat the k-th.
     std::vector<double> highest(k, -INFINITY);

@@ -306,9 +306,16 @@ double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScore
 double Agent::getPairSumScore() const {
     if (!_pairSumDirty)
         return _pairSumScore;
+    // Uncached, every position reads the pair table at random: the reads of
+    // later positions are started early, so that their misses overlap.
+    const unsigned kAhead = 8;
+    const bool computed = !_settings->pairsumActive;
     double sum = 0.0;
-    for (unsigned p = 0; p < _mapping.size(); ++p)
+    for (unsigned p = 0; p < _mapping.size(); ++p) {
+        if (computed && p + kAhead < _mapping.size())
+            __builtin_prefetch(&_holder->combinedScores.at(_mapping.ids[p + kAhead], _refMapping.ids[p + kAhead]));
         sum += getPairScore(p);
+    }
     _pairSumScore = sum / _mapping.size();
     _pairSumDirty = false;
     return _pairSumScore;
