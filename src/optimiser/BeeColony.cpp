@@ -135,7 +135,8 @@ bool BeeColony::harvestSolutions() {
     const std::vector<Agent*>& agents = _mgr->_agents;
     const uint32_t lastIndex = _numEmployed + _numScouts - 1;
     const uint64_t drawsBeforeCheck = uint64_t(kFailedDrawsPerRangeBeforeCheck) * (uint64_t(lastIndex) + 1);
-    uint64_t failedDraws = 0;
+    // Counted down, not divided: a pick takes hundreds of failed draws.
+    uint64_t failedDrawsToCheck = drawsBeforeCheck;
     bool canPick = true;
     uint32_t picks = 0;
     _batch.resize(_numEmployed);
@@ -148,13 +149,16 @@ bool BeeColony::harvestSolutions() {
         const uint32_t index = _rng.drawUpTo(lastIndex);
         Agent* parent = agents[index];
         if (!_pickWithShare(parent, _shares[index])) {
-            if (++failedDraws % drawsBeforeCheck == 0 && !_anyParentPickable()) {
-                canPick = false;
-                break;
+            if (--failedDrawsToCheck == 0) {
+                failedDrawsToCheck = drawsBeforeCheck;
+                if (!_anyParentPickable()) {
+                    canPick = false;
+                    break;
+                }
             }
             continue;
         }
-        failedDraws = 0;
+        failedDrawsToCheck = drawsBeforeCheck;
         Agent* child = _mgr->newAgent();
         JobFunction job = _Multi_Random_Mutate_MT;
         if (!_occupied[index]) {
