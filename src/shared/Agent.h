@@ -57,7 +57,8 @@ public:
     // false; the agent is not repaired.
     bool sanityCheck() const;
 
-    // Pair score of position p (cached per position).
+    // Pair score of position p; cached per position while the pair term counts
+    // (without it no swap keeps the cache, and every read computes).
     double getPairScore(unsigned p) const;
     // Adds the GED tallies of position p to `info`.
     void getPairGED(unsigned p, GEDInfo& info) const;
