@@ -135,30 +135,29 @@ bool BeeColony::harvestSolutions() {
     const std::vector<Agent*>& agents = _mgr->_agents;
     const uint32_t lastIndex = _numEmployed + _numScouts - 1;
     const uint64_t drawsBeforeCheck = uint64_t(kFailedDrawsPerRangeBeforeCheck) * (uint64_t(lastIndex) + 1);
-    // Counted down, not divided: a pick takes hundreds of failed draws.
     uint64_t failedDrawsToCheck = drawsBeforeCheck;
     bool canPick = true;
     uint32_t picks = 0;
     _batch.resize(_numEmployed);
-    // A pick takes hundreds of draws with a pool of hundreds: each draw
-    // reads its share here rather than dividing the agent's score again.
-    _shares.resize(size_t(lastIndex) + 1);
-    for (uint32_t index = 0; index <= lastIndex; ++index)
-        _shares[index] = agents[index]->getFinalScore() / _scoreSum;
+    // A pick takes hundreds of draws with a pool of hundreds: _pick's test
+    // becomes one comparison of the drawn word with the agent's threshold.
+    _pickThresholds.resize(size_t(lastIndex) + 1);
+    for (uint32_t index = 0; index <= lastIndex; ++index) {
+        const Agent* agent = agents[index];
+        _pickThresholds[index] = agent->health > 0 ? MTRand::unitThreshold(agent->getFinalScore() / _scoreSum) : -1;
+    }
     while (picks < _numEmployed) {
-        const uint32_t index = _rng.drawUpTo(lastIndex);
-        Agent* parent = agents[index];
-        if (!_pickWithShare(parent, _shares[index])) {
-            if (--failedDrawsToCheck == 0) {
-                failedDrawsToCheck = drawsBeforeCheck;
-                if (!_anyParentPickable()) {
-                    canPick = false;
-                    break;
-                }
+        uint32_t index;
+        if (!_rng.drawUntilWithin(lastIndex, _pickThresholds.data(), failedDrawsToCheck, index)) {
+            failedDrawsToCheck = drawsBeforeCheck;
+            if (!_anyParentPickable()) {
+                canPick = false;
+                break;
             }
             continue;
         }
         failedDrawsToCheck = drawsBeforeCheck;
+        Agent* parent = agents[index];
         Agent* child = _mgr->newAgent();
         JobFunction job = _Multi_Random_Mutate_MT;
         if (!_occupied[index]) {
@@ -170,6 +169,8 @@ bool BeeColony::harvestSolutions() {
         ColonyJob& entry = _batch[picks];
         entry = {child, parent, this, jobStreamKey(_runSeed, PHASE_HARVEST, _round, picks), parent->health};
         _degradeAgent(parent);
+        if (!(parent->health > 0))
+            _pickThresholds[index] = -1;
         ++picks;
         _harvested.push_back(child);
         _runJob(job, &entry, nullptr, nullptr);
@@ -203,11 +204,9 @@ bool BeeColony::_anyParentPickable() {
     return pickable;
 }
 
-bool BeeColony::_pick(Agent* agent) { return _pickWithShare(agent, agent->getFinalScore() / _scoreSum); }
-
-bool BeeColony::_pickWithShare(const Agent* agent, double share) {
+bool BeeColony::_pick(Agent* agent) {
     const double draw = _rng.drawUnit();
-    if (!(share >= draw))
+    if (!(agent->getFinalScore() / _scoreSum >= draw))
         return false;
     return agent->health > 0;
 }

@@ -62,8 +62,6 @@ public:
     // Selection: true with probability final score / _scoreSum, and only
     // for an agent with health left.
     bool _pick(Agent* agent);
-    // _pick with the agent's share of the score sum already taken.
-    bool _pickWithShare(const Agent* agent, double share);
     // Sets the child's health from how much worse than its parent it is;
     // parentHealth is the parent's health when it was picked.
     void _evaluate(Agent* child, Agent* parent, float parentHealth);
@@ -98,7 +96,9 @@ public:
     std::vector<Agent*> _decayed;      // retired reserve, best first; agents owned by the AgentMgr
     std::vector<uint8_t> _occupied;    // per pool position: parent of a greedy/conservative job this harvest
     std::vector<Agent*> _harvested;    // children of the current harvest
-    std::vector<double> _shares;       // per draw-range position: its agent's share, fixed for a harvest
+    // Per draw-range position, during a harvest: the largest word that passes
+    // _pick for its agent (MTRand::unitThreshold), -1 once none does.
+    std::vector<int64_t> _pickThresholds;
     MTRand _rng;                       // main thread only; on the run's PHASE_COLONY stream
     uint32_t _roundsSinceDedup = 0;
     uint32_t _round = 0;               // rounds run; 0 while the first population is built

@@ -27,11 +27,7 @@ public:
 
     // Uniform in 0..n inclusive, by rejection of words masked to n's bit width.
     uint32_t drawUpTo(uint32_t n) {
-        uint32_t mask = n | (n >> 1);
-        mask |= mask >> 2;
-        mask |= mask >> 4;
-        mask |= mask >> 8;
-        mask |= mask >> 16;
+        const uint32_t mask = bitWidthMask(n);
         uint32_t r;
         do {
             r = drawWord() & mask;
@@ -40,19 +36,39 @@ public:
     }
 
     // Uniform in the closed interval [0, 1].
-    double drawUnit() { return double(drawWord()) * (1.0 / 4294967295.0); }
+    double drawUnit() { return unitOf(drawWord()); }
+    static double unitOf(uint32_t word) { return double(word) * (1.0 / 4294967295.0); }
+    // The largest word whose unitOf is at most `limit`, or -1 if there is none
+    // (a NaN limit included): `limit >= drawUnit()` holds exactly when the
+    // word drawn is at most this.
+    static int64_t unitThreshold(double limit);
+
+    // Draws `index = drawUpTo(n)` and then a word, over and over, until the
+    // word is at most limits[index] (true, index set) or `failuresLeft`
+    // pairs failed (false, failuresLeft 0). The words used are those of the
+    // same calls one by one; only they are read in place, without a call per word.
+    bool drawUntilWithin(uint32_t n, const int64_t* limits, uint64_t& failuresLeft, uint32_t& index);
 
 private:
     static const int kStateSize = 624;
 
+    // All ones up to n's highest set bit.
+    static uint32_t bitWidthMask(uint32_t n) {
+        uint32_t mask = n | (n >> 1);
+        mask |= mask >> 2;
+        mask |= mask >> 4;
+        mask |= mask >> 8;
+        mask |= mask >> 16;
+        return mask;
+    }
+
     static const int kFillChunk = 32;
 
     void _Seed(uint32_t seed);
-    // Fills the next chunk of a reseeded state, or regenerates a full one.
+    // Fills the next chunk of a reseeded state, or regenerates a full one,
+    // and tempers the new words into the output buffer in one loop that the
+    // compiler vectorises: a draw then only reads a word.
     void _Regenerate();
-    // Tempers state words [first, end) into the output buffer in one loop
-    // that the compiler vectorises: a draw then only reads a word.
-    void _Temper(int first, int end);
 
     uint32_t _state[kStateSize];
     uint32_t _tempered[kStateSize];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -116,4 +118,64 @@ TEST(MTRandTest, ReseedGivesTheKeysStreamWhateverCameBefore) {
     MTRand other(7);
     other.reseed(100);
     EXPECT_NE(expected, draw(other, 700));
+}
+
+TEST(MTRandTest, UnitThresholdIsTheLastWordThatDrawUnitKeepsWithinTheLimit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(-1, MTRand::unitThreshold(nan));
+    EXPECT_EQ(-1, MTRand::unitThreshold(-1e-300));
+    EXPECT_EQ(0, MTRand::unitThreshold(-0.0));  // -0.0 >= 0.0
+    EXPECT_EQ(0, MTRand::unitThreshold(std::nextafter(MTRand::unitOf(1), 0.0)));
+    EXPECT_EQ(1, MTRand::unitThreshold(MTRand::unitOf(1)));
+    for (double all : {1.0, 2.0, inf}) EXPECT_EQ(4294967295, MTRand::unitThreshold(all));
+    std::mt19937_64 limits(3);
+    for (int i = 0; i < 2000; ++i) {
+        // Shares as a pick sees them: mostly far below 1.
+        const double limit = std::ldexp(double(limits() >> 11) / 9007199254740992.0, -int(limits() % 12));
+        const int64_t word = MTRand::unitThreshold(limit);
+        ASSERT_GE(word, 0);
+        ASSERT_GE(limit, MTRand::unitOf(uint32_t(word))) << limit;
+        if (word < 4294967295) {
+            ASSERT_FALSE(limit >= MTRand::unitOf(uint32_t(word + 1))) << limit;
+        }
+    }
+}
+
+// The pick loop's reference: drawUpTo, then a word compared with the limit.
+TEST(MTRandTest, DrawUntilWithinUsesTheWordsOfOneCallAtATime) {
+    std::mt19937 setup(11);
+    for (uint32_t n : {0u, 1u, 6u, 499u}) {
+        for (bool reseeded : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "n " << n << (reseeded ? ", reseeded" : ""));
+            std::vector<int64_t> limits(n + 1);
+            // A few agents never pass, one nearly always does.
+            for (int64_t& limit : limits) limit = setup() % 4 == 0 ? -1 : int64_t(setup() % 40000000);
+            limits[n / 2] = setup() % 2 ? 4294967295 : limits[n / 2];
+            MTRand ours(21), reference(21);
+            if (reseeded) {
+                ours.reseed(77);
+                reference.reseed(77);
+            }
+            for (int call = 0; call < 3000; ++call) {
+                const uint64_t budget = 1 + setup() % (call % 3 == 0 ? 3 : 400);
+                uint64_t expectedLeft = budget;
+                uint32_t expectedIndex;
+                bool expectedFound;
+                do {
+                    expectedIndex = reference.drawUpTo(n);
+                    expectedFound = int64_t(reference.drawWord()) <= limits[expectedIndex];
+                } while (!expectedFound && --expectedLeft != 0);
+                uint64_t left = budget;
+                uint32_t index = n + 1;
+                const bool found = ours.drawUntilWithin(n, limits.data(), left, index);
+                ASSERT_EQ(expectedFound, found) << "call " << call;
+                ASSERT_EQ(expectedLeft, left) << "call " << call;
+                if (found) {
+                    ASSERT_EQ(expectedIndex, index) << "call " << call;
+                }
+                ASSERT_EQ(reference.drawWord(), ours.drawWord()) << "call " << call;
+            }
+        }
+    }
 }
