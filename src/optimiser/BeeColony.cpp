@@ -142,13 +142,15 @@ bool BeeColony::harvestSolutions() {
     // A pick takes hundreds of draws with a pool of hundreds: _pick's test
     // becomes one comparison of the drawn word with the agent's threshold.
     _pickThresholds.resize(size_t(lastIndex) + 1);
+    int64_t highestThreshold = -1;
     for (uint32_t index = 0; index <= lastIndex; ++index) {
         const Agent* agent = agents[index];
         _pickThresholds[index] = agent->health > 0 ? MTRand::unitThreshold(agent->getFinalScore() / _scoreSum) : -1;
+        highestThreshold = std::max(highestThreshold, _pickThresholds[index]);
     }
     while (picks < _numEmployed) {
         uint32_t index;
-        if (!_rng.drawUntilWithin(lastIndex, _pickThresholds.data(), failedDrawsToCheck, index)) {
+        if (!_rng.drawUntilWithin(lastIndex, _pickThresholds.data(), highestThreshold, failedDrawsToCheck, index)) {
             failedDrawsToCheck = drawsBeforeCheck;
             if (!_anyParentPickable()) {
                 canPick = false;

@@ -1,5 +1,6 @@
 #include "threads/MTRand.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -52,6 +53,31 @@ TOLVAR_WIDE_VECTORS void temperWords(const uint32_t* state, uint32_t* tempered, 
     }
 }
 
+// events[k] for k in [first, end): whether the word pair at k is more than a
+// plain failed pick (see drawUntilWithin).
+TOLVAR_WIDE_VECTORS void markPickEvents(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n,
+                                        bool anyMayPass, uint32_t mayPass, uint8_t* events) {
+    for (int k = first; k < end; ++k)
+        events[k] = uint8_t((words[k] & mask) > n) | uint8_t(anyMayPass & (words[k + 1] <= mayPass));
+}
+
+// The first marked position at or after `pair` with its parity: the pairs
+// in between are plain failures. Eight marks are tested at a time.
+int nextPickEvent(const uint8_t* events, int pair) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "mark k of a block is byte k of the word");
+    const uint64_t parity = (pair & 1) ? 0xff00ff00ff00ff00ull : 0x00ff00ff00ff00ffull;
+    int block = pair & ~7;
+    uint64_t marks;
+    memcpy(&marks, events + block, 8);
+    marks &= parity & (~uint64_t(0) << (8 * (pair & 7)));
+    while (!marks) {
+        block += 8;
+        memcpy(&marks, events + block, 8);
+        marks &= parity;
+    }
+    return block + __builtin_ctzll(marks) / 8;
+}
+
 }  // namespace
 
 MTRand::MTRand(uint32_t seed) { _Seed(seed); }
@@ -67,56 +93,76 @@ uint32_t MTRand::hash(long t, long c) {
 }
 
 int64_t MTRand::unitThreshold(double limit) {
+    const int64_t kLastWord = 4294967295;
     if (!(limit >= unitOf(0)))
         return -1;
-    // unitOf never decreases as the word grows: search for the last word within.
-    int64_t within = 0, beyond = int64_t(1) << 32;
-    while (beyond - within > 1) {
-        const int64_t middle = within + (beyond - within) / 2;
-        if (limit >= unitOf(uint32_t(middle)))
-            within = middle;
-        else
-            beyond = middle;
-    }
-    return within;
+    if (limit >= unitOf(uint32_t(kLastWord)))
+        return kLastWord;
+    // The product is within a word or two of the answer; unitOf never
+    // decreases as the word grows, so the steps settle on it.
+    int64_t word = std::min<int64_t>(int64_t(limit * 4294967295.0), kLastWord - 1);
+    while (word > 0 && !(limit >= unitOf(uint32_t(word))))
+        --word;
+    while (limit >= unitOf(uint32_t(word + 1)))
+        ++word;
+    return word;
 }
 
-bool MTRand::drawUntilWithin(uint32_t n, const int64_t* limits, uint64_t& failuresLeft, uint32_t& index) {
+bool MTRand::drawUntilWithin(uint32_t n, const int64_t* limits, int64_t highestLimit, uint64_t& failuresLeft,
+                             uint32_t& index) {
     const uint32_t mask = bitWidthMask(n);
-    // Locals, so that the loop keeps them in registers.
+    const bool anyMayPass = highestLimit >= 0;
+    const uint32_t mayPass = highestLimit >= 4294967295 ? 4294967295u : uint32_t(anyMayPass ? highestLimit : 0);
+    // events[k]: the pair starting at word k is not a plain failure (its index
+    // word is rejected or its second word may pass); eight more mark the end.
+    alignas(8) uint8_t events[kStateSize + 8];
     uint64_t failures = failuresLeft;
-    int next = _next, left = _left;
-    uint32_t candidate;
-    while (true) {
-        if (left < 2) {
+    uint32_t candidate = 0;
+    bool found = false;
+    while (!found) {
+        if (_left < 2) {
             // A pair that straddles a refill goes the ordinary way.
-            _next = next;
-            _left = left;
             candidate = drawUpTo(n);
-            const uint32_t word = drawWord();
-            next = _next;
-            left = _left;
-            if (int64_t(word) <= limits[candidate] || --failures == 0)
+            found = int64_t(drawWord()) <= limits[candidate];
+            if (!found && --failures == 0)
                 break;
             continue;
         }
-        candidate = _tempered[next] & mask;
-        if (candidate > n) {
-            ++next;
-            --left;
-            continue;
+        const int end = _next + _left;
+        // From the start of _next's block of eight, which the scan reads whole.
+        markPickEvents(_tempered, _next & ~7, end - 1, mask, n, anyMayPass, mayPass, events);
+        memset(events + end - 1, 1, 8);
+        int pair = _next;
+        while (true) {
+            const int event = nextPickEvent(events, pair);
+            const uint64_t failed = uint64_t(event - pair) / 2;
+            if (failed >= failures) {
+                pair += int(2 * failures);
+                failures = 0;
+                break;
+            }
+            failures -= failed;
+            pair = event;
+            if (event >= end - 1)
+                break;
+            candidate = _tempered[event] & mask;
+            if (candidate > n) {
+                pair = event + 1;
+                continue;
+            }
+            pair = event + 2;
+            found = int64_t(_tempered[event + 1]) <= limits[candidate];
+            if (found || --failures == 0)
+                break;
         }
-        const uint32_t word = _tempered[next + 1];
-        next += 2;
-        left -= 2;
-        if (int64_t(word) <= limits[candidate] || --failures == 0)
+        _left = end - pair;
+        _next = pair;
+        if (failures == 0)
             break;
     }
-    _next = next;
-    _left = left;
     failuresLeft = failures;
     index = candidate;
-    return failures != 0;
+    return found;
 }
 
 void MTRand::_Seed(uint32_t seed) {

@@ -46,8 +46,11 @@ public:
     // Draws `index = drawUpTo(n)` and then a word, over and over, until the
     // word is at most limits[index] (true, index set) or `failuresLeft`
     // pairs failed (false, failuresLeft 0). The words used are those of the
-    // same calls one by one; only they are read in place, without a call per word.
-    bool drawUntilWithin(uint32_t n, const int64_t* limits, uint64_t& failuresLeft, uint32_t& index);
+    // same calls one by one. No limit is above highestLimit: pairs whose
+    // second word is above it are passed over in bulk.
+    // REQUIRES: failuresLeft > 0.
+    bool drawUntilWithin(uint32_t n, const int64_t* limits, int64_t highestLimit, uint64_t& failuresLeft,
+                         uint32_t& index);
 
 private:
     static const int kStateSize = 624;

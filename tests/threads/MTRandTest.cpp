@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -149,9 +150,12 @@ TEST(MTRandTest, DrawUntilWithinUsesTheWordsOfOneCallAtATime) {
         for (bool reseeded : {false, true}) {
             SCOPED_TRACE(testing::Message() << "n " << n << (reseeded ? ", reseeded" : ""));
             std::vector<int64_t> limits(n + 1);
-            // A few agents never pass, one nearly always does.
+            // A few agents never pass, one nearly always does; with n 1 none can.
             for (int64_t& limit : limits) limit = setup() % 4 == 0 ? -1 : int64_t(setup() % 40000000);
             limits[n / 2] = setup() % 2 ? 4294967295 : limits[n / 2];
+            if (n == 1) limits.assign(2, -1);
+            // Any bound at or above the highest limit, none when all fail.
+            const int64_t highest = *std::max_element(limits.begin(), limits.end()) + int64_t(setup() % 2);
             MTRand ours(21), reference(21);
             if (reseeded) {
                 ours.reseed(77);
@@ -168,7 +172,7 @@ TEST(MTRandTest, DrawUntilWithinUsesTheWordsOfOneCallAtATime) {
                 } while (!expectedFound && --expectedLeft != 0);
                 uint64_t left = budget;
                 uint32_t index = n + 1;
-                const bool found = ours.drawUntilWithin(n, limits.data(), left, index);
+                const bool found = ours.drawUntilWithin(n, limits.data(), highest, left, index);
                 ASSERT_EQ(expectedFound, found) << "call " << call;
                 ASSERT_EQ(expectedLeft, left) << "call " << call;
                 if (found) {
