@@ -19,19 +19,32 @@ bool scoreBelow(double a, double b) {
     return a < b;
 }
 
+// An agent beside its final score: a comparison of two of these reads no
+// agent, where one of two agents misses the cache twice in a large pool.
+struct ScoredAgent {
+    double score;
+    Agent* agent;
+};
+
+// std::sort makes the same comparisons and moves on the pairs as it would on
+// the agents, so the order comes out the same, ties included.
+template <typename Below>
+void sortWithScores(std::vector<Agent*>& agents, Below below) {
+    std::vector<ScoredAgent> scored(agents.size());
+    for (size_t i = 0; i < agents.size(); ++i)
+        scored[i] = {agents[i]->getFinalScore(), agents[i]};
+    std::sort(scored.begin(), scored.end(), below);
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i] = scored[i].agent;
+}
+
 }  // namespace
 
-bool AgentPtrCmp(const Agent* a, const Agent* b) { return scoreBelow(a->getFinalScore(), b->getFinalScore()); }
-
-bool AgentPtrHashCmp(const Agent* a, const Agent* b) {
-    const double scoreA = a->getFinalScore();
-    const double scoreB = b->getFinalScore();
-    if (scoreBelow(scoreA, scoreB))
-        return true;
-    if (scoreBelow(scoreB, scoreA))
-        return false;
-    return memcmp(a->_mapping.hash, b->_mapping.hash, sizeof a->_mapping.hash) < 0;
+void sortAgentsByScore(std::vector<Agent*>& agents) {
+    sortWithScores(agents, [](const ScoredAgent& a, const ScoredAgent& b) { return scoreBelow(a.score, b.score); });
 }
+
+bool AgentPtrCmp(const Agent* a, const Agent* b) { return scoreBelow(a->getFinalScore(), b->getFinalScore()); }
 
 AgentMgr::AgentMgr(const DataHolder& holder) : _holder(holder) {}
 
@@ -64,9 +77,17 @@ void AgentMgr::Compact() {
     }
 }
 
-void AgentMgr::Sort() { std::sort(_agents.begin(), _agents.end(), AgentPtrCmp); }
+void AgentMgr::Sort() { sortAgentsByScore(_agents); }
 
-void AgentMgr::SortForDuplicateRemoval() { std::sort(_agents.begin(), _agents.end(), AgentPtrHashCmp); }
+void AgentMgr::SortForDuplicateRemoval() {
+    sortWithScores(_agents, [](const ScoredAgent& a, const ScoredAgent& b) {
+        if (scoreBelow(a.score, b.score))
+            return true;
+        if (scoreBelow(b.score, a.score))
+            return false;
+        return memcmp(a.agent->_mapping.hash, b.agent->_mapping.hash, sizeof a.agent->_mapping.hash) < 0;
+    });
+}
 
 void AgentMgr::DropDuplicates() {
     const size_t size = _agents.size();

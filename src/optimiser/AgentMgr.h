@@ -49,7 +49,7 @@ public:
     std::vector<Agent*> _recycled;   // owned, handed out again by newAgent
 };
 
+// Ascending final score, in the order std::sort with AgentPtrCmp gives.
+void sortAgentsByScore(std::vector<Agent*>& agents);
 // Ascending final score.
 bool AgentPtrCmp(const Agent* a, const Agent* b);
-// Ascending final score, equal scores by the 16 stored hash bytes.
-bool AgentPtrHashCmp(const Agent* a, const Agent* b);

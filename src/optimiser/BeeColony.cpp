@@ -312,7 +312,7 @@ void BeeColony::_updateScoreSum() {
         _scoreSum += agent->getFinalScore();
 }
 
-void BeeColony::_sortAgents(std::vector<Agent*>& agents) { std::sort(agents.begin(), agents.end(), AgentPtrCmp); }
+void BeeColony::_sortAgents(std::vector<Agent*>& agents) { sortAgentsByScore(agents); }
 
 void BeeColony::_OnUnlink() {
     _mergeAgentArrays();

@@ -306,15 +306,22 @@ double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScore
 double Agent::getPairSumScore() const {
     if (!_pairSumDirty)
         return _pairSumScore;
-    // Uncached, every position reads the pair table at random: the reads of
-    // later positions are started early, so that their misses overlap.
-    const unsigned kAhead = 8;
+    // Uncached, every position reads the pair table at random: the reads of a
+    // whole block are started before the block ahead of it is summed, so that
+    // their misses overlap.
+    const unsigned kBlock = 256;
+    const unsigned size = _mapping.size();
     const bool computed = !_settings->pairsumActive;
+    auto startReads = [&](unsigned first) {
+        for (unsigned p = first; computed && p < std::min(first + kBlock, size); ++p)
+            __builtin_prefetch(&_holder->combinedScores.at(_mapping.ids[p], _refMapping.ids[p]));
+    };
+    startReads(0);
     double sum = 0.0;
-    for (unsigned p = 0; p < _mapping.size(); ++p) {
-        if (computed && p + kAhead < _mapping.size())
-            __builtin_prefetch(&_holder->combinedScores.at(_mapping.ids[p + kAhead], _refMapping.ids[p + kAhead]));
-        sum += getPairScore(p);
+    for (unsigned first = 0; first < size; first += kBlock) {
+        startReads(first + kBlock);
+        for (unsigned p = first; p < std::min(first + kBlock, size); ++p)
+            sum += getPairScore(p);
     }
     _pairSumScore = sum / _mapping.size();
     _pairSumDirty = false;
