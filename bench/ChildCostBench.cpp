@@ -107,4 +107,20 @@ BENCHMARK(BM_ChildCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChildCopyMutate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChildCopyMutateScore)->Unit(benchmark::kMicrosecond);
 
+// The pair-score mean that the status line of each of the best agents shows.
+void BM_StatusPairSum(benchmark::State& state) {
+    Population& p = population();
+    if (!p.ok) {
+        state.SkipWithError("networks not loaded");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        const Agent& agent = *p.parents[next++ % p.parents.size()];
+        agent._pairSumDirty = true;
+        benchmark::DoNotOptimize(agent.getPairSumScore());
+    }
+}
+BENCHMARK(BM_StatusPairSum)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

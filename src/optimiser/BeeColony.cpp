@@ -44,7 +44,7 @@ BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool, uint64_t runSee
     _rng.reseed(jobStreamKey(_runSeed, PHASE_COLONY, 0, 0));
 }
 
-BeeColony::~BeeColony() = default;
+BeeColony::~BeeColony() { _dropEarlyScouts(); }
 
 void BeeColony::Init() {
     uint32_t maxAgents = _settings.maxAgents;
@@ -61,6 +61,7 @@ void BeeColony::Init() {
 bool BeeColony::Update() { return doOptimization(); }
 
 void BeeColony::initSwarm(uint32_t employed, uint32_t scouts) {
+    _dropEarlyScouts();
     _numEmployed = employed;
     _numScouts = scouts;
     _stagnantRounds = 0;
@@ -78,6 +79,7 @@ void BeeColony::initSwarm(uint32_t employed, uint32_t scouts) {
     _CalcScores();
     _sortAgents(_mgr->_agents);
     _dropWorst();
+    _startNextScouts();
 }
 
 bool BeeColony::doOptimization() {
@@ -110,26 +112,68 @@ bool BeeColony::doOptimization() {
     _trimDecayed();
     if (_saveAgents(false))
         _sortAgents(_mgr->_agents);
+    _startNextScouts();
     return harvested;
 }
 
-void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase) {
-    std::vector<Agent*>& agents = _mgr->_agents;
+size_t BeeColony::_missingScouts() const {
     const size_t target = size_t(_numEmployed) + _numScouts;
-    _batch.resize(agents.size() < target ? target - agents.size() : 0);
+    return _mgr->_agents.size() < target ? target - _mgr->_agents.size() : 0;
+}
+
+void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase, size_t firstIndex) {
+    std::vector<Agent*>& agents = _mgr->_agents;
+    _batch.resize(_missingScouts());
     for (uint32_t index = 0; index < _batch.size(); ++index) {
         Agent* agent = _mgr->newAgent();
         agent->health = _settings.basicHealth;
         agents.push_back(agent);
-        _batch[index] = {agent, nullptr, this, jobStreamKey(_runSeed, phase, _round, index), 0.0f};
+        _batch[index] = {agent, nullptr, this, jobStreamKey(_runSeed, phase, _round, firstIndex + index), 0.0f};
         _runJob(job, &_batch[index], nullptr, nullptr);
     }
     _finishJobs();
 }
 
-void BeeColony::sendScouts() { _fillWithScouts(_Random_Init_MT, PHASE_SCOUTS); }
+void BeeColony::_startNextScouts() {
+    if (!_pool)
+        return;
+    _earlyBatch.resize(_missingScouts());
+    for (uint32_t index = 0; index < _earlyBatch.size(); ++index) {
+        Agent* agent = _mgr->newAgent();
+        agent->health = _settings.basicHealth;
+        _earlyBatch[index] = {agent, nullptr, this, jobStreamKey(_runSeed, PHASE_SCOUTS, _round + 1, index), 0.0f};
+        _runJob(_Random_Init_MT, &_earlyBatch[index], nullptr, nullptr);
+    }
+    _submitJobs();
+}
 
-void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, PHASE_FIRST_POPULATION); }
+void BeeColony::_dropEarlyScouts() {
+    try {
+        _finishJobs();
+    } catch (...) {
+        // Their round never comes: what went wrong building them loses nothing.
+    }
+    for (const ColonyJob& entry : _earlyBatch)
+        delete entry.agent;
+    _earlyBatch.clear();
+}
+
+void BeeColony::sendScouts() {
+    // The scouts started at the end of the last round join the pool as far as
+    // it lacks them; the rest are made now, numbered after them.
+    _finishJobs();
+    const size_t early = std::min(_earlyBatch.size(), _missingScouts());
+    for (size_t index = 0; index < _earlyBatch.size(); ++index) {
+        if (index < early)
+            _mgr->_agents.push_back(_earlyBatch[index].agent);
+        else
+            _mgr->deleteAgent(_earlyBatch[index].agent);
+    }
+    _earlyBatch.clear();
+    _fillWithScouts(_Random_Init_MT, PHASE_SCOUTS, early);
+}
+
+void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, PHASE_FIRST_POPULATION, 0); }
 
 bool BeeColony::harvestSolutions() {
     const std::vector<Agent*>& agents = _mgr->_agents;
@@ -315,6 +359,7 @@ void BeeColony::_updateScoreSum() {
 void BeeColony::_sortAgents(std::vector<Agent*>& agents) { sortAgentsByScore(agents); }
 
 void BeeColony::_OnUnlink() {
+    _dropEarlyScouts();
     _mergeAgentArrays();
     _saveAgents(true);
 }

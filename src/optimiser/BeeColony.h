@@ -103,14 +103,25 @@ public:
     uint32_t _roundsSinceDedup = 0;
     uint32_t _round = 0;               // rounds run; 0 while the first population is built
     std::vector<ColonyJob> _batch;     // the current batch's jobs; not resized while they run
+    // The next round's scouts, started when a round ends so that the workers
+    // build them while the main thread reports the round; agents owned here,
+    // outside the pool, until that round starts.
+    std::vector<ColonyJob> _earlyBatch;
 
 protected:
     void _OnUnlink() override;
 
 private:
-    // Tops the pool up to _numEmployed + _numScouts fresh agents, each
-    // given to `job` on a stream of `phase`.
-    void _fillWithScouts(JobFunction job, ColonyPhase phase);
+    // How many agents the pool lacks of _numEmployed + _numScouts.
+    size_t _missingScouts() const;
+    // Tops the pool up with fresh agents, each given to `job` on a stream of
+    // `phase`, numbered in the round's batch from firstIndex on.
+    void _fillWithScouts(JobFunction job, ColonyPhase phase, size_t firstIndex);
+    // With workers: queues the scouts that the pool lacks now for the next
+    // round, without waiting for them.
+    void _startNextScouts();
+    // Waits for early scouts whose round will not come and frees them.
+    void _dropEarlyScouts();
     // Whether some agent in the draw range can still pass _pick.
     bool _anyParentPickable();
     // Says why the harvest stopped after `picks` children. REQUIRES: no job runs.
