@@ -113,9 +113,6 @@ bool MTRand::drawUntilWithin(uint32_t n, const int64_t* limits, int64_t highestL
     const uint32_t mask = bitWidthMask(n);
     const bool anyMayPass = highestLimit >= 0;
     const uint32_t mayPass = highestLimit >= 4294967295 ? 4294967295u : uint32_t(anyMayPass ? highestLimit : 0);
-    // events[k]: the pair starting at word k is not a plain failure (its index
-    // word is rejected or its second word may pass); eight more mark the end.
-    alignas(8) uint8_t events[kStateSize + 8];
     uint64_t failures = failuresLeft;
     uint32_t candidate = 0;
     bool found = false;
@@ -130,11 +127,17 @@ bool MTRand::drawUntilWithin(uint32_t n, const int64_t* limits, int64_t highestL
         }
         const int end = _next + _left;
         // From the start of _next's block of eight, which the scan reads whole.
-        markPickEvents(_tempered, _next & ~7, end - 1, mask, n, anyMayPass, mayPass, events);
-        memset(events + end - 1, 1, 8);
+        const int first = _next & ~7;
+        if (first < _markedFrom || n != _markedN || highestLimit != _markedLimit) {
+            markPickEvents(_tempered, first, end - 1, mask, n, anyMayPass, mayPass, _events);
+            memset(_events + end - 1, 1, 8);
+            _markedFrom = first;
+            _markedN = n;
+            _markedLimit = highestLimit;
+        }
         int pair = _next;
         while (true) {
-            const int event = nextPickEvent(events, pair);
+            const int event = nextPickEvent(_events, pair);
             const uint64_t failed = uint64_t(event - pair) / 2;
             if (failed >= failures) {
                 pair += int(2 * failures);
@@ -174,6 +177,7 @@ void MTRand::_Seed(uint32_t seed) {
 }
 
 void MTRand::reseed(uint64_t streamKey) {
+    _markedFrom = kStateSize;
     _splitmix = streamKey;
     _filled = 0;
     _next = 0;
@@ -182,6 +186,7 @@ void MTRand::reseed(uint64_t streamKey) {
 
 void MTRand::_Regenerate() {
     static_assert(kStateSize == kStateWords, "one state size");
+    _markedFrom = kStateSize;
     if (_filled < kStateSize) {
         // A reseeded state hands out its words as they are filled; the
         // recurrence takes over once all of them were used.

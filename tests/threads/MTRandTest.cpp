@@ -183,3 +183,30 @@ TEST(MTRandTest, DrawUntilWithinUsesTheWordsOfOneCallAtATime) {
         }
     }
 }
+
+// The marks of one refill are kept across calls: a call with other bounds
+// must not read those of the last.
+TEST(MTRandTest, DrawUntilWithinChangingItsBoundsBetweenCalls) {
+    std::mt19937 setup(5);
+    std::vector<int64_t> limits(500);
+    for (int64_t& limit : limits) limit = int64_t(setup() % 30000000);
+    const int64_t highest = *std::max_element(limits.begin(), limits.end());
+    MTRand ours(8), reference(8);
+    for (int call = 0; call < 4000; ++call) {
+        const uint32_t n = call % 3 == 0 ? 6 : 499;
+        const int64_t bound = call % 5 == 0 ? 4294967295 : highest;
+        uint64_t expectedLeft = 1 + setup() % 300, left = expectedLeft;
+        uint32_t expectedIndex, index = 0;
+        bool expectedFound;
+        do {
+            expectedIndex = reference.drawUpTo(n);
+            expectedFound = int64_t(reference.drawWord()) <= limits[expectedIndex];
+        } while (!expectedFound && --expectedLeft != 0);
+        ASSERT_EQ(expectedFound, ours.drawUntilWithin(n, limits.data(), bound, left, index)) << "call " << call;
+        ASSERT_EQ(expectedLeft, left) << "call " << call;
+        if (expectedFound) {
+            ASSERT_EQ(expectedIndex, index) << "call " << call;
+        }
+    }
+    EXPECT_EQ(reference.drawWord(), ours.drawWord());
+}
