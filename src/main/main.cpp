@@ -21,6 +21,7 @@
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
+#include "shared/PairSumReuse.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
 #ifdef TOLVAR_WITH_MPI
@@ -38,10 +39,10 @@ void onSignal(int sig) {
     _exit(sig);
 }
 
-static void printAgentStatus(const Agent& agent) {
+static void printAgentStatus(const Agent& agent, PairSumReuse& pairSums) {
     double gedScore = agent.getGEDScore();
     double edgeCorrectness = agent.getEdgeCorrectness();  // brings _gedInfo up to date
-    double pairSumScore = agent.getPairSumScore();
+    double pairSumScore = pairSums.meanPairScore(agent);
     printf("GED: %f, EC: %f, PS: %f, raw GED: [%u, %u], life: %u, health: %.1f\n", gedScore, edgeCorrectness,
            pairSumScore, RawGED(agent._gedInfo), RawGEDPartial(agent._gedInfo), agent.life, double(agent.health));
 }
@@ -70,6 +71,7 @@ static void printProgress(const ProgramState& state, const Agent& best) {
 static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agents) {
     const uint32_t kQuietInterval = 10;
     ProgressTicker ticker(kQuietInterval);
+    PairSumReuse pairSums;
     bool done = false;
     uint32_t rounds = 0;
     while (true) {
@@ -86,7 +88,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
         } else {
             printf("Done round #%u\n", state._iterations);
             size_t shown = std::min<size_t>(agents._agents.size(), 5);
-            for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i]);
+            for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i], pairSums);
         }
         done = state.IsDone();
         // A shared run's IsDone answered for an interrupt in any process.

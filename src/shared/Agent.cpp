@@ -303,11 +303,10 @@ double Agent::getNodeDistSumScore() const { return _tableMean(_holder->nodeDistS
 
 double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScores); }
 
-double Agent::getPairSumScore() const {
-    if (!_pairSumDirty)
-        return _pairSumScore;
+template <typename Use>
+void Agent::_forEachPairScore(Use use) const {
     // Uncached, every position reads the pair table at random: the reads of a
-    // whole block are started before the block ahead of it is summed, so that
+    // whole block are started before the block ahead of it is scored, so that
     // their misses overlap.
     const unsigned kBlock = 256;
     const unsigned size = _mapping.size();
@@ -317,15 +316,26 @@ double Agent::getPairSumScore() const {
             __builtin_prefetch(&_holder->combinedScores.at(_mapping.ids[p], _refMapping.ids[p]));
     };
     startReads(0);
-    double sum = 0.0;
     for (unsigned first = 0; first < size; first += kBlock) {
         startReads(first + kBlock);
         for (unsigned p = first; p < std::min(first + kBlock, size); ++p)
-            sum += getPairScore(p);
+            use(p, getPairScore(p));
     }
+}
+
+double Agent::getPairSumScore() const {
+    if (!_pairSumDirty)
+        return _pairSumScore;
+    double sum = 0.0;
+    _forEachPairScore([&](unsigned, double score) { sum += score; });
     _pairSumScore = sum / _mapping.size();
     _pairSumDirty = false;
     return _pairSumScore;
+}
+
+void Agent::getPairScores(std::vector<double>& scores) const {
+    scores.resize(_mapping.size());
+    _forEachPairScore([&](unsigned p, double score) { scores[p] = score; });
 }
 
 void Agent::_UpdateMappingGED() const {

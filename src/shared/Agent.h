@@ -66,8 +66,11 @@ public:
     double getGraphletSumScore() const;
     double getNodeDistSumScore() const;
     double getSeqSimSumScore() const;
-    // Mean pair score (cached).
+    // Mean pair score (cached): the scores of all positions summed in order,
+    // divided by their number.
     double getPairSumScore() const;
+    // getPairScore of every position.
+    void getPairScores(std::vector<double>& scores) const;
     // Brings _gedInfo up to date.
     void _UpdateMappingGED() const;
     // Whole-mapping GED cost normalised by DataHolder::worstGEDScore (cached).
@@ -109,6 +112,9 @@ private:
     void _markPairsAroundDirty(unsigned p);
     void _markScoresDirty();
     double _computePairScore(unsigned p) const;
+    // Calls use(p, getPairScore(p)) for every position in order.
+    template <typename Use>
+    void _forEachPairScore(Use use) const;
 
     // The group of beginGroupedSwaps and its share of the tally before them.
     std::vector<uint32_t> _groupPositions;
