@@ -89,6 +89,31 @@ void AgentMgr::SortForDuplicateRemoval() {
     });
 }
 
+std::vector<Agent*> AgentMgr::AgentsWithTiedScores() const {
+    struct Indexed {
+        double score;
+        size_t index;
+    };
+    std::vector<Indexed> order(_agents.size());
+    for (size_t i = 0; i < _agents.size(); ++i)
+        order[i] = {_agents[i]->getFinalScore(), i};
+    auto below = [](const Indexed& a, const Indexed& b) { return scoreBelow(a.score, b.score); };
+    std::sort(order.begin(), order.end(), below);
+    std::vector<uint8_t> tied(_agents.size(), 0);
+    for (size_t first = 0, end; first < order.size(); first = end) {
+        end = first + 1;
+        while (end < order.size() && !below(order[first], order[end]))
+            ++end;
+        for (size_t k = first; end - first > 1 && k < end; ++k)
+            tied[order[k].index] = 1;
+    }
+    std::vector<Agent*> agents;
+    for (size_t i = 0; i < _agents.size(); ++i)
+        if (tied[i])
+            agents.push_back(_agents[i]);
+    return agents;
+}
+
 void AgentMgr::DropDuplicates() {
     const size_t size = _agents.size();
     size_t removed = 0;

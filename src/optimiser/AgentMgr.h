@@ -39,6 +39,9 @@ public:
     void Sort();
     // Ascending final score, ties by hash bytes; what DropDuplicates expects.
     void SortForDuplicateRemoval();
+    // The agents whose final score ties another's (a NaN ties every NaN), in
+    // pool order: the sort above compares the hashes of these only.
+    std::vector<Agent*> AgentsWithTiedScores() const;
     // Removes, within each run of equal scores, the agents whose hash equals
     // the run's first agent's.
     void DropDuplicates();

@@ -76,7 +76,12 @@ void AlgoBase::Unlink() {
 
 void AlgoBase::_CalcScores() { _runOnAgents(needsScoring, _CalcAgentScore_MT); }
 
-void AlgoBase::_CalcHashes() { _runOnAgents(needsHash, _CalcAgentHash_MT); }
+void AlgoBase::_CalcHashes() {
+    for (Agent* agent : _mgr->AgentsWithTiedScores())
+        if (needsHash(*agent))
+            _runJob(_CalcAgentHash_MT, agent, nullptr, nullptr);
+    _finishJobs();
+}
 
 void AlgoBase::_runOnAgents(bool (*selected)(const Agent&), JobFunction job) {
     _mgr->AssertCompacted();

@@ -47,8 +47,9 @@ public:
 
     // Scores every agent of the pool whose final score is stale.
     void _CalcScores();
-    // Hashes every agent of the pool whose mapping hash is stale; only
-    // dropping duplicates reads the hashes.
+    // Hashes every agent of the pool whose mapping hash is stale and whose
+    // score ties another's: only sorting to drop duplicates reads the hashes,
+    // and only of tied agents.
     void _CalcHashes();
 
 protected:

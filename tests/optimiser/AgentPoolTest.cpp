@@ -102,6 +102,35 @@ TEST_F(AgentPoolTest, DropDuplicatesRemovesOnlyTwinsOfEachRunsFirstAgent) {
     }
 }
 
+TEST_F(AgentPoolTest, TiedScoresAreEqualOnesAndNaNsInPoolOrder) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::vector<double> scores;  // pool order
+        std::vector<size_t> tied;    // indexes
+    };
+    const Case cases[] = {
+        {"no ties", {0.3, 0.1, 0.2}, {}},
+        {"a pair apart", {0.2, 0.1, 0.2, 0.4}, {0, 2}},
+        {"zero of either sign", {0.0, 0.5, -0.0}, {0, 2}},
+        {"NaN ties NaN only", {nan, 0.1, nan, 0.1, 0.3}, {0, 1, 2, 3}},
+        {"a lone NaN", {0.1, nan}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Agent*> built;
+        for (double score : c.scores)
+            built.push_back(addScored(score, 0));
+        std::vector<Agent*> expected;
+        for (size_t index : c.tied)
+            expected.push_back(built[index]);
+        EXPECT_EQ(expected, mgr.AgentsWithTiedScores());
+        for (Agent* agent : mgr._agents)
+            mgr.deleteAgent(agent);
+        mgr._agents.clear();
+    }
+}
+
 TEST_F(AgentPoolTest, DuplicateSortOrdersTiesByStoredHashBytes) {
     // First half 0x0100 is stored as bytes 00 01, 0x0001 as 01 00.
     Agent* lowBytes = addScored(0.5, 0);
@@ -204,31 +233,43 @@ TEST_F(AgentPoolTest, ScoringAndHashingTakeTheStaleAgents) {
         Agent* a = pooled.newAgent();
         Agent* b = pooled.newAgent();
         Agent* c = pooled.newAgent();
+        Agent* d = pooled.newAgent();
+        Agent* lone = pooled.newAgent();
         c->_swapMappingPos(0, 5);
-        pooled._agents = {a, b, c};
+        d->_swapMappingPos(0, 5);
+        lone->_swapMappingPos(0, 1);
+        lone->_swapMappingPos(2, 7);
+        pooled._agents = {a, b, c, d, lone};
         colony._CalcScores();
         for (Agent* agent : pooled._agents)
             EXPECT_FALSE(agent->_finalDirty);
         EXPECT_EQ(0.0, a->getFinalScore());  // the rings map onto each other
+        ASSERT_NE(a->getFinalScore(), c->getFinalScore());
+        ASSERT_NE(lone->getFinalScore(), a->getFinalScore());
+        ASSERT_NE(lone->getFinalScore(), c->getFinalScore());
 
+        // Only agents whose score ties another's are hashed.
         colony._CalcHashes();
-        for (Agent* agent : pooled._agents) {
+        for (Agent* agent : {a, b, c, d}) {
             EXPECT_TRUE(agent->_mapping.hashValid);
             uint64_t expected[2];
             MurmurHash3_x64_128(agent->_mapping.ids.data(), 4 * agent->_mapping.size(), 0, expected);
             EXPECT_EQ(expected[0], agent->_mapping.hash[0]);
             EXPECT_EQ(expected[1], agent->_mapping.hash[1]);
         }
+        EXPECT_FALSE(lone->_mapping.hashValid);
         EXPECT_EQ(0, memcmp(a->_mapping.hash, b->_mapping.hash, 16));
         EXPECT_NE(0, memcmp(a->_mapping.hash, c->_mapping.hash, 16));
 
         // Up-to-date agents are left alone: a planted score and hash stay.
-        a->_finalScore = 0.5;
+        a->_finalScore = 0.0;
         a->_mapping.hash[0] = 7;
         colony._CalcScores();
         colony._CalcHashes();
-        EXPECT_EQ(0.5, a->getFinalScore());
         EXPECT_EQ(7u, a->_mapping.hash[0]);
+        a->_finalScore = 0.5;
+        colony._CalcScores();
+        EXPECT_EQ(0.5, a->getFinalScore());
         colony.Unlink();
     }
 }
