@@ -380,12 +380,6 @@ void Agent::_CalcFinalScore() const {
     _finalDirty = false;
 }
 
-double Agent::getFinalScore() const {
-    if (_finalDirty)
-        _CalcFinalScore();
-    return _finalScore;
-}
-
 double Agent::getEdgeCorrectness() const {
     _UpdateMappingGED();
     const uint32_t kept = countEdges(_gedInfo, EdgeFate::FullyAligned) / 2;

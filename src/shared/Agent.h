@@ -78,7 +78,11 @@ public:
     // Recomputes _finalScore, the weighted mean of the active terms. With no
     // active term it is NaN (0 / 0).
     void _CalcFinalScore() const;
-    double getFinalScore() const;
+    double getFinalScore() const {
+        if (_finalDirty)
+            _CalcFinalScore();
+        return _finalScore;
+    }
     // Share of the smaller network's links kept with the same direction(s).
     // NaN or infinite when the smaller network has no link.
     double getEdgeCorrectness() const;
@@ -91,6 +95,12 @@ public:
     mutable double _finalScore = 0.0;
     float health;
     uint32_t life = 0;
+    // Beside the final score and health, which the selection reads of every
+    // agent of the pool: one cache line serves it.
+    mutable bool _finalDirty = true;
+    mutable bool _gedDirty = true;
+    mutable bool _pairSumDirty = true;
+    mutable bool _gedInfoDirty = true;
     mutable GEDInfo _gedInfo;
     NodeMapping _mapping;
     const NodeMapping& _refMapping;
@@ -101,10 +111,6 @@ public:
     // change: the worst-position scan reads it in order, not the table at random.
     std::vector<double> _graphletValues;
     const UserSettings* _settings;
-    mutable bool _finalDirty = true;
-    mutable bool _gedDirty = true;
-    mutable bool _pairSumDirty = true;
-    mutable bool _gedInfoDirty = true;
 
 private:
     double _tableMean(const LookupMatrix<double>& table) const;
