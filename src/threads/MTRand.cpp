@@ -13,7 +13,7 @@ const uint32_t kTwist = 0x9908b0dfu;
 const uint32_t kUpperMask = 0x80000000u;
 const uint32_t kLowerMask = 0x7fffffffu;
 
-uint32_t twist(uint32_t upper, uint32_t lower, uint32_t shifted) {
+inline uint32_t twist(uint32_t upper, uint32_t lower, uint32_t shifted) {
     uint32_t y = (upper & kUpperMask) | (lower & kLowerMask);
     return shifted ^ (y >> 1) ^ ((y & 1u) ? kTwist : 0u);
 }
@@ -26,14 +26,12 @@ uint32_t hashBytes(long value) {
     return h;
 }
 
-// The colony draws hundreds of thousands of words a round on one thread:
-// where the processor can, the recurrence and the tempering run eight words
-// a step.
-#define TOLVAR_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-
 const int kStateWords = 624;
 
-TOLVAR_WIDE_VECTORS void twistState(uint32_t* state) {
+// Written once, compiled twice below: for any x86-64 and for AVX2.
+#define TOLVAR_ALWAYS_INLINE inline __attribute__((always_inline))
+
+TOLVAR_ALWAYS_INLINE void twistState(uint32_t* state) {
     int i = 0;
     for (; i < kStateWords - kShift; ++i)
         state[i] = twist(state[i], state[i + 1], state[i + kShift]);
@@ -42,7 +40,7 @@ TOLVAR_WIDE_VECTORS void twistState(uint32_t* state) {
     state[i] = twist(state[i], state[0], state[kShift - 1]);
 }
 
-TOLVAR_WIDE_VECTORS void temperWords(const uint32_t* state, uint32_t* tempered, int first, int end) {
+TOLVAR_ALWAYS_INLINE void temperWords(const uint32_t* state, uint32_t* tempered, int first, int end) {
     for (int k = first; k < end; ++k) {
         uint32_t y = state[k];
         y ^= y >> 11;
@@ -55,10 +53,50 @@ TOLVAR_WIDE_VECTORS void temperWords(const uint32_t* state, uint32_t* tempered, 
 
 // events[k] for k in [first, end): whether the word pair at k is more than a
 // plain failed pick (see drawUntilWithin).
-TOLVAR_WIDE_VECTORS void markPickEvents(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n,
-                                        bool anyMayPass, uint32_t mayPass, uint8_t* events) {
+TOLVAR_ALWAYS_INLINE void markPickEvents(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n,
+                                         bool anyMayPass, uint32_t mayPass, uint8_t* events) {
     for (int k = first; k < end; ++k)
         events[k] = uint8_t((words[k] & mask) > n) | uint8_t(anyMayPass & (words[k + 1] <= mayPass));
+}
+
+// The colony draws hundreds of thousands of words a round on one thread:
+// where the processor has AVX2, the state's renewal and the pick marks run
+// eight words a step. Chosen when first asked, not by the loader: an ifunc
+// resolver runs before the sanitizers' runtimes are up.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void renewStateWide(uint32_t* state, uint32_t* tempered) {
+    twistState(state);
+    temperWords(state, tempered, 0, kStateWords);
+}
+
+__attribute__((target("avx2"))) void markEventsWide(const uint32_t* words, int first, int end, uint32_t mask,
+                                                    uint32_t n, bool anyMayPass, uint32_t mayPass, uint8_t* events) {
+    markPickEvents(words, first, end, mask, n, anyMayPass, mayPass, events);
+}
+
+bool wideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+// The next 624 words of the recurrence, and their tempered outputs.
+void renewState(uint32_t* state, uint32_t* tempered) {
+#if defined(__x86_64__)
+    if (wideVectors())
+        return renewStateWide(state, tempered);
+#endif
+    twistState(state);
+    temperWords(state, tempered, 0, kStateWords);
+}
+
+void markEvents(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n, bool anyMayPass,
+                uint32_t mayPass, uint8_t* events) {
+#if defined(__x86_64__)
+    if (wideVectors())
+        return markEventsWide(words, first, end, mask, n, anyMayPass, mayPass, events);
+#endif
+    markPickEvents(words, first, end, mask, n, anyMayPass, mayPass, events);
 }
 
 // The first marked position at or after `pair` with its parity: the pairs
@@ -129,7 +167,7 @@ bool MTRand::drawUntilWithin(uint32_t n, const int64_t* limits, int64_t highestL
         // From the start of _next's block of eight, which the scan reads whole.
         const int first = _next & ~7;
         if (first < _markedFrom || n != _markedN || highestLimit != _markedLimit) {
-            markPickEvents(_tempered, first, end - 1, mask, n, anyMayPass, mayPass, _events);
+            markEvents(_tempered, first, end - 1, mask, n, anyMayPass, mayPass, _events);
             memset(_events + end - 1, 1, 8);
             _markedFrom = first;
             _markedN = n;
@@ -202,8 +240,7 @@ void MTRand::_Regenerate() {
         _filled = end;
         return;
     }
-    twistState(_state);
-    temperWords(_state, _tempered, 0, kStateSize);
+    renewState(_state, _tempered);
     _next = 0;
     _left = kStateSize;
 }
