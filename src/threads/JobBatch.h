@@ -37,5 +37,6 @@ private:
     // Guarded by the pool's lock while submitted.
     size_t _taken = 0;       // jobs handed to workers
     size_t _unfinished = 0;  // jobs not yet finished
+    bool _awaited = false;   // a caller sleeps until it is finished
     std::exception_ptr _failure;  // the first exception a job let out
 };

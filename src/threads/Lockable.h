@@ -14,5 +14,6 @@ public:
     void unlock();
 
 protected:
+    friend class Condition;
     SDL_mutex* _mutex;
 };

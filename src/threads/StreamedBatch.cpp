@@ -25,15 +25,17 @@ void StreamedBatch::submit(ThreadPool& pool) {
 
 void StreamedBatch::finish(ThreadPool& pool) {
     submit(pool);
+    // The last chunk first: the workers take chunks in order, so once it is
+    // done the others mostly are too, and the caller sleeps once, not once
+    // per chunk. The earliest chunk's exception wins.
     std::exception_ptr failure;
-    for (size_t k = 0; k < _used; ++k) {
+    for (size_t k = _used; k-- > 0;) {
         if (!_accepted[k])
             continue;
         try {
             pool.wait(*_chunks[k]);
         } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
+            failure = std::current_exception();
         }
     }
     _used = 0;

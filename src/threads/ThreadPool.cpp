@@ -102,7 +102,9 @@ void ThreadPool::wait(JobBatch& batch) {
         _runHere(batch);
         return;
     }
-    while (batch._unfinished != 0) _signal.wait();
+    batch._awaited = true;
+    while (batch._unfinished != 0) _finished.wait();
+    batch._awaited = false;
     std::exception_ptr failure = _takeFailure(batch);
     unlock();
     if (failure) std::rethrow_exception(failure);
@@ -133,7 +135,7 @@ void ThreadPool::_finishJobs(JobBatch& batch, size_t count, std::exception_ptr f
     if (failure && !batch._failure) batch._failure = failure;
     --_running;
     batch._unfinished -= count;
-    if (batch._unfinished == 0) _signal.broadcast();
+    if (batch._unfinished == 0 && (batch._awaited || _emptyAwaited != 0)) _finished.broadcast();
 }
 
 void ThreadPool::waitUntilEmpty() {
@@ -145,7 +147,9 @@ void ThreadPool::waitUntilEmpty() {
         return;
     }
     _submitUnsafe(_open);
-    while (!_queue.empty() || _running != 0 || _open._unfinished != 0) _signal.wait();
+    ++_emptyAwaited;
+    while (!_queue.empty() || _running != 0 || _open._unfinished != 0) _finished.wait();
+    --_emptyAwaited;
     _open.clear();
     std::exception_ptr failure = _takeFailure(_open);
     hold.unlock();

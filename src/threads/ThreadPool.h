@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+#include "threads/Condition.h"
 #include "threads/JobBatch.h"
 #include "threads/JobFunction.h"
 #include "threads/Waitable.h"
@@ -97,9 +98,13 @@ private:
     void _runHere(JobBatch& batch);
 
     // _signal's mutex guards _open, _queue, the counters of every queued
-    // batch, _running and _workers; its condition announces new batches and
-    // finished ones (once per batch, not per job).
+    // batch, _running, _emptyAwaited and _workers; its condition announces
+    // new batches and workers started. _finished announces a batch finished
+    // that someone waits for (once per batch, not per job): a worker looking
+    // for jobs or the waiter of another batch sleeps on.
     Waitable _signal;
+    Condition _finished{_signal};
+    uint32_t _emptyAwaited = 0;  // callers in waitUntilEmpty
     JobBatch _open;                // jobs of addJob / addJobUnsafe
     std::deque<JobBatch*> _queue;  // batches with jobs not yet handed out
     bool _quitting = false;
