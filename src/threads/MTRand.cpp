@@ -4,6 +4,10 @@
 #include <cstring>
 #include <ctime>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "threads/SplitMix64.h"
 
 namespace {
@@ -51,12 +55,21 @@ TOLVAR_ALWAYS_INLINE void temperWords(const uint32_t* state, uint32_t* tempered,
     }
 }
 
-// events[k] for k in [first, end): whether the word pair at k is more than a
-// plain failed pick (see drawUntilWithin).
-TOLVAR_ALWAYS_INLINE void markPickEvents(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n,
-                                         bool anyMayPass, uint32_t mayPass, uint8_t* events) {
-    for (int k = first; k < end; ++k)
-        events[k] = uint8_t((words[k] & mask) > n) | uint8_t(anyMayPass & (words[k + 1] <= mayPass));
+// Bit k % 64 of valid[k / 64] and pass[k / 64], for the words k in [first,
+// end) (first a multiple of 64; bits from end on are 0): whether the word is
+// an index drawUpTo(n) keeps, and whether it is at most mayPass.
+TOLVAR_ALWAYS_INLINE void markPickWords(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n,
+                                        bool anyMayPass, uint32_t mayPass, uint64_t* valid, uint64_t* pass) {
+    for (int block = first / 64; block * 64 < end; ++block) {
+        const int blockEnd = std::min(block * 64 + 64, end);
+        uint64_t validBits = 0, passBits = 0;
+        for (int k = blockEnd; k-- > block * 64;) {
+            validBits = validBits << 1 | uint64_t((words[k] & mask) <= n);
+            passBits = passBits << 1 | uint64_t(anyMayPass & (words[k] <= mayPass));
+        }
+        valid[block] = validBits;
+        pass[block] = passBits;
+    }
 }
 
 // The colony draws hundreds of thousands of words a round on one thread:
@@ -69,9 +82,31 @@ __attribute__((target("avx2"))) void renewStateWide(uint32_t* state, uint32_t* t
     temperWords(state, tempered, 0, kStateWords);
 }
 
-__attribute__((target("avx2"))) void markEventsWide(const uint32_t* words, int first, int end, uint32_t mask,
-                                                    uint32_t n, bool anyMayPass, uint32_t mayPass, uint8_t* events) {
-    markPickEvents(words, first, end, mask, n, anyMayPass, mayPass, events);
+// markPickWords, eight words a step. The buffer's length is a multiple of
+// eight, so a step that reaches past end still reads within it.
+__attribute__((target("avx2"))) void markPickWordsWide(const uint32_t* words, int first, int end, uint32_t mask,
+                                                       uint32_t n, bool anyMayPass, uint32_t mayPass, uint64_t* valid,
+                                                       uint64_t* pass) {
+    // Signed comparisons order words as unsigned ones once the top bit flips.
+    const __m256i flip = _mm256_set1_epi32(INT32_MIN);
+    const __m256i indexMask = _mm256_set1_epi32(int(mask));
+    const __m256i highestIndex = _mm256_set1_epi32(int(n ^ 0x80000000u));
+    const __m256i highestPass = _mm256_set1_epi32(int(mayPass ^ 0x80000000u));
+    for (int block = first / 64; block * 64 < end; ++block) {
+        uint64_t invalidBits = 0, failBits = 0;
+        for (int step = 0; step < 8 && block * 64 + step * 8 < end; ++step) {
+            const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + block * 64 + step * 8));
+            const __m256i index = _mm256_xor_si256(_mm256_and_si256(word, indexMask), flip);
+            const __m256i above = _mm256_cmpgt_epi32(_mm256_xor_si256(word, flip), highestPass);
+            invalidBits |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(index, highestIndex)))))
+                           << (step * 8);
+            failBits |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(above)))) << (step * 8);
+        }
+        const int inBlock = end - block * 64;
+        const uint64_t inRange = inBlock >= 64 ? ~uint64_t(0) : (uint64_t(1) << inBlock) - 1;
+        valid[block] = ~invalidBits & inRange;
+        pass[block] = anyMayPass ? ~failBits & inRange : 0;
+    }
 }
 
 bool wideVectors() {
@@ -90,30 +125,39 @@ void renewState(uint32_t* state, uint32_t* tempered) {
     temperWords(state, tempered, 0, kStateWords);
 }
 
-void markEvents(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n, bool anyMayPass,
-                uint32_t mayPass, uint8_t* events) {
+void markWords(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n, bool anyMayPass,
+               uint32_t mayPass, uint64_t* valid, uint64_t* pass) {
 #if defined(__x86_64__)
     if (wideVectors())
-        return markEventsWide(words, first, end, mask, n, anyMayPass, mayPass, events);
+        return markPickWordsWide(words, first, end, mask, n, anyMayPass, mayPass, valid, pass);
 #endif
-    markPickEvents(words, first, end, mask, n, anyMayPass, mayPass, events);
+    markPickWords(words, first, end, mask, n, anyMayPass, mayPass, valid, pass);
 }
 
-// The first marked position at or after `pair` with its parity: the pairs
-// in between are plain failures. Eight marks are tested at a time.
-int nextPickEvent(const uint8_t* events, int pair) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "mark k of a block is byte k of the word");
-    const uint64_t parity = (pair & 1) ? 0xff00ff00ff00ff00ull : 0x00ff00ff00ff00ffull;
-    int block = pair & ~7;
-    uint64_t marks;
-    memcpy(&marks, events + block, 8);
-    marks &= parity & (~uint64_t(0) << (8 * (pair & 7)));
-    while (!marks) {
-        block += 8;
-        memcpy(&marks, events + block, 8);
-        marks &= parity;
-    }
-    return block + __builtin_ctzll(marks) / 8;
+// Reading from an index word, drawUpTo keeps a valid one and takes the word
+// after it as its pair's second; it passes over an invalid one. Given the
+// valid words of a block and whether its first word is already a second
+// (carry), the seconds of the block: each run of valid words that starts at an
+// index pairs up from its start, and an odd run takes the word after it too.
+// carry becomes whether the next block's first word is a second.
+uint64_t secondWords(uint64_t valid, uint64_t& carry) {
+    const uint64_t even = 0x5555555555555555ull;
+    valid &= ~carry;
+    const uint64_t runStarts = valid & ~(valid << 1);
+    // Adding a run's start bit clears the whole run: what clears is the runs
+    // that start on an even bit.
+    const uint64_t evenRuns = valid & ~(valid + (runStarts & even));
+    const uint64_t indexes = (evenRuns & even) | (valid & ~evenRuns & ~even);
+    const uint64_t seconds = indexes << 1 | carry;
+    carry = indexes >> 63;
+    return seconds;
+}
+
+// The position of the count-th set bit of bits (count from 1).
+int nthSetBit(uint64_t bits, uint64_t count) {
+    while (--count > 0)
+        bits &= bits - 1;
+    return __builtin_ctzll(bits);
 }
 
 }  // namespace
@@ -149,57 +193,66 @@ int64_t MTRand::unitThreshold(double limit) {
 bool MTRand::drawUntilWithin(uint32_t n, const int64_t* limits, int64_t highestLimit, uint64_t& failuresLeft,
                              uint32_t& index) {
     const uint32_t mask = bitWidthMask(n);
-    const bool anyMayPass = highestLimit >= 0;
-    const uint32_t mayPass = highestLimit >= 4294967295 ? 4294967295u : uint32_t(anyMayPass ? highestLimit : 0);
     uint64_t failures = failuresLeft;
     uint32_t candidate = 0;
     bool found = false;
-    while (!found) {
+    while (!found && failures != 0) {
         if (_left < 2) {
             // A pair that straddles a refill goes the ordinary way.
             candidate = drawUpTo(n);
             found = int64_t(drawWord()) <= limits[candidate];
-            if (!found && --failures == 0)
-                break;
+            if (!found)
+                --failures;
             continue;
         }
         const int end = _next + _left;
-        // From the start of _next's block of eight, which the scan reads whole.
-        const int first = _next & ~7;
+        const int first = _next & ~63;
         if (first < _markedFrom || n != _markedN || highestLimit != _markedLimit) {
-            markEvents(_tempered, first, end - 1, mask, n, anyMayPass, mayPass, _events);
-            memset(_events + end - 1, 1, 8);
+            const bool anyMayPass = highestLimit >= 0;
+            const uint32_t mayPass = highestLimit >= 4294967295 ? 4294967295u : uint32_t(anyMayPass ? highestLimit : 0);
+            markWords(_tempered, first, end, mask, n, anyMayPass, mayPass, _validWords, _passWords);
             _markedFrom = first;
             _markedN = n;
             _markedLimit = highestLimit;
         }
-        int pair = _next;
-        while (true) {
-            const int event = nextPickEvent(_events, pair);
-            const uint64_t failed = uint64_t(event - pair) / 2;
-            if (failed >= failures) {
-                pair += int(2 * failures);
-                failures = 0;
-                break;
+        // Pairs whose second word is above every limit fail in bulk: only
+        // seconds that may pass are looked at one by one.
+        int next = end;
+        uint64_t carry = 0;
+        for (int block = first / 64; block * 64 < end && !found && failures != 0; ++block) {
+            const int base = block * 64;
+            const uint64_t fromNext = _next > base ? ~uint64_t(0) << (_next - base) : ~uint64_t(0);
+            const uint64_t lastBlock = end - base < 64 ? (uint64_t(1) << (end - base)) - 1 : ~uint64_t(0);
+            const uint64_t blockSeconds = secondWords(_validWords[block] & fromNext, carry) & lastBlock;
+            uint64_t seconds = blockSeconds;
+            uint64_t mayPass = seconds & _passWords[block];
+            while (true) {
+                const uint64_t before = mayPass ? seconds & ((mayPass & -mayPass) - 1) : seconds;
+                const uint64_t failed = uint64_t(__builtin_popcountll(before));
+                if (failed >= failures) {
+                    next = base + nthSetBit(before, failures) + 1;
+                    failures = 0;
+                    break;
+                }
+                failures -= failed;
+                if (!mayPass)
+                    break;
+                const int second = base + __builtin_ctzll(mayPass);
+                candidate = _tempered[second - 1] & mask;
+                found = int64_t(_tempered[second]) <= limits[candidate];
+                next = second + 1;
+                if (found || --failures == 0)
+                    break;
+                seconds &= ~(before | (mayPass & -mayPass));
+                mayPass &= mayPass - 1;
             }
-            failures -= failed;
-            pair = event;
-            if (event >= end - 1)
-                break;
-            candidate = _tempered[event] & mask;
-            if (candidate > n) {
-                pair = event + 1;
-                continue;
-            }
-            pair = event + 2;
-            found = int64_t(_tempered[event + 1]) <= limits[candidate];
-            if (found || --failures == 0)
-                break;
+            // The last word is an index whose pair straddles the refill
+            // unless it is a second.
+            if (!found && failures != 0 && base + 64 >= end)
+                next = (blockSeconds >> (end - 1 - base)) & 1 ? end : end - 1;
         }
-        _left = end - pair;
-        _next = pair;
-        if (failures == 0)
-            break;
+        _left = end - next;
+        _next = next;
     }
     failuresLeft = failures;
     index = candidate;

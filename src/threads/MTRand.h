@@ -79,9 +79,12 @@ private:
     int _left;    // state words left before the next regeneration
     int _filled;  // state words holding seeded values; all of them but after reseed
     uint64_t _splitmix = 0;  // reseed's key sequence, while _filled < kStateSize
-    // drawUntilWithin's marks of the buffered words from _markedFrom on, for
-    // its bounds _markedN and _markedLimit; kept across calls until a refill.
-    alignas(8) uint8_t _events[kStateSize + 8];
+    // drawUntilWithin's marks of the buffered words from _markedFrom on, a
+    // bit a word, for its bounds _markedN and _markedLimit; kept across calls
+    // until a refill.
+    static const int kMarkBlocks = (kStateSize + 63) / 64;
+    uint64_t _validWords[kMarkBlocks];
+    uint64_t _passWords[kMarkBlocks];
     int _markedFrom = kStateSize;
     uint32_t _markedN = 0;
     int64_t _markedLimit = 0;

@@ -146,7 +146,7 @@ TEST(MTRandTest, UnitThresholdIsTheLastWordThatDrawUnitKeepsWithinTheLimit) {
 // The pick loop's reference: drawUpTo, then a word compared with the limit.
 TEST(MTRandTest, DrawUntilWithinUsesTheWordsOfOneCallAtATime) {
     std::mt19937 setup(11);
-    for (uint32_t n : {0u, 1u, 6u, 499u}) {
+    for (uint32_t n : {0u, 1u, 4u, 6u, 499u}) {
         for (bool reseeded : {false, true}) {
             SCOPED_TRACE(testing::Message() << "n " << n << (reseeded ? ", reseeded" : ""));
             std::vector<int64_t> limits(n + 1);
