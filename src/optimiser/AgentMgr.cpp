@@ -60,11 +60,15 @@ Agent* AgentMgr::newAgent() {
         return new Agent(_holder, _holder.varMapping);
     Agent* agent = _recycled.back();
     _recycled.pop_back();
-    agent->life = 0;
     return agent;
 }
 
-void AgentMgr::deleteAgent(Agent* agent) { _recycled.push_back(agent); }
+// Life is reset here, where the caller has just read the agent, not when it is
+// handed out again: a child is then not touched on the main thread at all.
+void AgentMgr::deleteAgent(Agent* agent) {
+    agent->life = 0;
+    _recycled.push_back(agent);
+}
 
 void AgentMgr::Compact() {
     auto firstGap = std::find(_agents.begin(), _agents.end(), nullptr);

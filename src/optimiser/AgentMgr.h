@@ -25,8 +25,8 @@ public:
 
     virtual ~AgentMgr();
 
-    // A recycled agent (life reset to 0, everything else as it was) or a new
-    // one on the default mapping. The caller puts it into _agents.
+    // A recycled agent (life 0, everything else as it was) or a new one on
+    // the default mapping. The caller puts it into _agents.
     Agent* newAgent();
     // Takes the agent back for recycling; the caller clears its slot.
     void deleteAgent(Agent* agent);

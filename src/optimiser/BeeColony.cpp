@@ -126,7 +126,6 @@ void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase, size_t first
     _batch.resize(_missingScouts());
     for (uint32_t index = 0; index < _batch.size(); ++index) {
         Agent* agent = _mgr->newAgent();
-        agent->health = _settings.basicHealth;
         agents.push_back(agent);
         _batch[index] = {agent, nullptr, this, jobStreamKey(_runSeed, phase, _round, firstIndex + index), 0.0f};
         _runJob(job, &_batch[index], nullptr, nullptr);
@@ -140,7 +139,6 @@ void BeeColony::_startNextScouts() {
     _earlyBatch.resize(_missingScouts());
     for (uint32_t index = 0; index < _earlyBatch.size(); ++index) {
         Agent* agent = _mgr->newAgent();
-        agent->health = _settings.basicHealth;
         _earlyBatch[index] = {agent, nullptr, this, jobStreamKey(_runSeed, PHASE_SCOUTS, _round + 1, index), 0.0f};
         _runJob(_Random_Init_MT, &_earlyBatch[index], nullptr, nullptr);
     }
@@ -367,15 +365,21 @@ void BeeColony::_OnUnlink() {
 // A scout is scored in its own job: scoring it in a batch of its own would
 // cost the workers a hand-over more every round, for the same values.
 void BeeColony::_Random_Init_MT(MTRand& rng, void* job, void*, void*) {
-    ColonyJob& entry = startJob(rng, job);
+    ColonyJob& entry = _startScout(rng, job);
     ScoutInit::randomShuffle(*entry.agent, rng);
     entry.agent->getFinalScore();
 }
 
 void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* job, void*, void*) {
-    ColonyJob& entry = startJob(rng, job);
+    ColonyJob& entry = _startScout(rng, job);
     ScoutInit::greedyPlacement(*entry.agent, rng);
     entry.agent->getFinalScore();
+}
+
+ColonyJob& BeeColony::_startScout(MTRand& rng, void* job) {
+    ColonyJob& entry = startJob(rng, job);
+    entry.agent->health = entry.colony->_settings.basicHealth;
+    return entry;
 }
 
 void BeeColony::_mutateFrame(MTRand& rng, void* job, void (*mutate)(Agent&, MTRand&)) {

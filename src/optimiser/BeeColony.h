@@ -128,4 +128,7 @@ private:
     void _reportNoParent(uint32_t picks) const;
     // The frame every mutation job shares around its operator.
     static void _mutateFrame(MTRand& rng, void* job, void (*mutate)(Agent&, MTRand&));
+    // A scout job's entry, its agent given full health: set in the job, so
+    // that the main thread does not touch the agent before the job does.
+    static ColonyJob& _startScout(MTRand& rng, void* job);
 };
