@@ -32,7 +32,7 @@ uint32_t hashBytes(long value) {
 
 const int kStateWords = 624;
 
-// Written once, compiled twice below: for any x86-64 and for AVX2.
+// Written once, compiled below for any x86-64, for AVX2 and for AVX-512.
 #define TOLVAR_ALWAYS_INLINE inline __attribute__((always_inline))
 
 TOLVAR_ALWAYS_INLINE void twistState(uint32_t* state) {
@@ -74,10 +74,16 @@ TOLVAR_ALWAYS_INLINE void markPickWords(const uint32_t* words, int first, int en
 
 // The colony draws hundreds of thousands of words a round on one thread:
 // where the processor has AVX2, the state's renewal and the pick marks run
-// eight words a step. Chosen when first asked, not by the loader: an ifunc
-// resolver runs before the sanitizers' runtimes are up.
+// eight words a step, and the renewal sixteen with AVX-512. Chosen when first
+// asked, not by the loader: an ifunc resolver runs before the sanitizers'
+// runtimes are up.
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void renewStateWide(uint32_t* state, uint32_t* tempered) {
+    twistState(state);
+    temperWords(state, tempered, 0, kStateWords);
+}
+
+__attribute__((target("avx512f"))) void renewStateWidest(uint32_t* state, uint32_t* tempered) {
     twistState(state);
     temperWords(state, tempered, 0, kStateWords);
 }
@@ -113,11 +119,18 @@ bool wideVectors() {
     static const bool wide = __builtin_cpu_supports("avx2");
     return wide;
 }
+
+bool widestVectors() {
+    static const bool widest = __builtin_cpu_supports("avx512f");
+    return widest;
+}
 #endif
 
 // The next 624 words of the recurrence, and their tempered outputs.
 void renewState(uint32_t* state, uint32_t* tempered) {
 #if defined(__x86_64__)
+    if (widestVectors())
+        return renewStateWidest(state, tempered);
     if (wideVectors())
         return renewStateWide(state, tempered);
 #endif
