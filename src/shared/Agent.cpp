@@ -303,23 +303,26 @@ double Agent::getNodeDistSumScore() const { return _tableMean(_holder->nodeDistS
 
 double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScores); }
 
-template <typename Use>
-void Agent::_forEachPairScore(Use use) const {
+template <typename Position, typename Use>
+void Agent::_forEachPairScore(unsigned count, Position position, Use use) const {
     // Uncached, every position reads the pair table at random: the reads of a
     // whole block are started before the block ahead of it is scored, so that
     // their misses overlap.
     const unsigned kBlock = 256;
-    const unsigned size = _mapping.size();
     const bool computed = !_settings->pairsumActive;
     auto startReads = [&](unsigned first) {
-        for (unsigned p = first; computed && p < std::min(first + kBlock, size); ++p)
+        for (unsigned i = first; computed && i < std::min(first + kBlock, count); ++i) {
+            const unsigned p = position(i);
             __builtin_prefetch(&_holder->combinedScores.at(_mapping.ids[p], _refMapping.ids[p]));
+        }
     };
     startReads(0);
-    for (unsigned first = 0; first < size; first += kBlock) {
+    for (unsigned first = 0; first < count; first += kBlock) {
         startReads(first + kBlock);
-        for (unsigned p = first; p < std::min(first + kBlock, size); ++p)
+        for (unsigned i = first; i < std::min(first + kBlock, count); ++i) {
+            const unsigned p = position(i);
             use(p, getPairScore(p));
+        }
     }
 }
 
@@ -327,7 +330,8 @@ double Agent::getPairSumScore() const {
     if (!_pairSumDirty)
         return _pairSumScore;
     double sum = 0.0;
-    _forEachPairScore([&](unsigned, double score) { sum += score; });
+    _forEachPairScore(unsigned(_mapping.size()), [](unsigned i) { return i; },
+                      [&](unsigned, double score) { sum += score; });
     _pairSumScore = sum / _mapping.size();
     _pairSumDirty = false;
     return _pairSumScore;
@@ -335,7 +339,13 @@ double Agent::getPairSumScore() const {
 
 void Agent::getPairScores(std::vector<double>& scores) const {
     scores.resize(_mapping.size());
-    _forEachPairScore([&](unsigned p, double score) { scores[p] = score; });
+    _forEachPairScore(unsigned(_mapping.size()), [](unsigned i) { return i; },
+                      [&](unsigned p, double score) { scores[p] = score; });
+}
+
+void Agent::getPairScoresAt(const std::vector<uint32_t>& positions, std::vector<double>& scores) const {
+    _forEachPairScore(unsigned(positions.size()), [&](unsigned i) { return positions[i]; },
+                      [&](unsigned p, double score) { scores[p] = score; });
 }
 
 void Agent::_UpdateMappingGED() const {

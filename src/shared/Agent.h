@@ -71,6 +71,9 @@ public:
     double getPairSumScore() const;
     // getPairScore of every position.
     void getPairScores(std::vector<double>& scores) const;
+    // scores[p] = getPairScore(p) for the listed positions. REQUIRES: scores
+    // holds a value for every position.
+    void getPairScoresAt(const std::vector<uint32_t>& positions, std::vector<double>& scores) const;
     // Brings _gedInfo up to date.
     void _UpdateMappingGED() const;
     // Whole-mapping GED cost normalised by DataHolder::worstGEDScore (cached).
@@ -118,9 +121,9 @@ private:
     void _markPairsAroundDirty(unsigned p);
     void _markScoresDirty();
     double _computePairScore(unsigned p) const;
-    // Calls use(p, getPairScore(p)) for every position in order.
-    template <typename Use>
-    void _forEachPairScore(Use use) const;
+    // Calls use(p, getPairScore(p)) for p = position(i), i from 0 to count - 1.
+    template <typename Position, typename Use>
+    void _forEachPairScore(unsigned count, Position position, Use use) const;
 
     // The group of beginGroupedSwaps and its share of the tally before them.
     std::vector<uint32_t> _groupPositions;

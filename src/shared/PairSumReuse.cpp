@@ -1,5 +1,7 @@
 #include "shared/PairSumReuse.h"
 
+#include <algorithm>
+
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
@@ -25,9 +27,7 @@ double PairSumReuse::meanPairScore(const Agent& agent) {
     if (const Scored* near = _closest(agent._mapping.ids)) {
         _markStale(agent, *near);
         entry.scores = near->scores;
-        for (size_t p = 0; p < _stale.size(); ++p)
-            if (_stale[p])
-                entry.scores[p] = agent.getPairScore(unsigned(p));
+        agent.getPairScoresAt(_staleList, entry.scores);
     } else {
         agent.getPairScores(entry.scores);
     }
@@ -46,10 +46,12 @@ const PairSumReuse::Scored* PairSumReuse::_closest(const std::vector<uint32_t>& 
     // the mapping anyway.
     size_t fewest = ids.size() / 16 + 8;
     const Scored* closest = nullptr;
+    const size_t kBlock = 256;  // counted without a test per position
     for (const Scored& kept : _kept) {
         size_t differing = 0;
-        for (size_t p = 0; p < ids.size() && differing < fewest; ++p)
-            differing += kept.ids[p] != ids[p];
+        for (size_t first = 0; first < ids.size() && differing < fewest; first += kBlock)
+            for (size_t p = first; p < std::min(first + kBlock, ids.size()); ++p)
+                differing += kept.ids[p] != ids[p];
         if (differing < fewest) {
             fewest = differing;
             closest = &kept;
@@ -62,19 +64,26 @@ void PairSumReuse::_markStale(const Agent& agent, const Scored& near) {
     const DataHolder& h = *agent._holder;
     const unsigned v = h.settings.varGroup;
     const std::vector<uint32_t>& ids = agent._mapping.ids;
+    auto mark = [&](uint32_t p) {
+        if (!_stale[p]) {
+            _stale[p] = 1;
+            _staleList.push_back(p);
+        }
+    };
     auto markNeighbours = [&](uint32_t id) {
         if (id == 0)
             return;
         for (uint32_t k = h.neighborStart[v][id]; k < h.neighborStart[v][id + 1]; ++k)
-            _stale[agent._indexv[h.neighborIds[v][k] - 1]] = 1;
+            mark(agent._indexv[h.neighborIds[v][k] - 1]);
     };
     _stale.assign(ids.size(), 0);
+    _staleList.clear();
     // Both mappings arrange the same nodes: those that moved are the new
     // nodes of the differing positions.
     for (size_t p = 0; p < ids.size(); ++p) {
         if (ids[p] == near.ids[p])
             continue;
-        _stale[p] = 1;
+        mark(uint32_t(p));
         markNeighbours(ids[p]);
     }
 }

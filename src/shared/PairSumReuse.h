@@ -24,11 +24,12 @@ private:
     // The kept mapping that differs from `ids` in the fewest positions, if
     // few enough for a partial recomputation to pay; nullptr otherwise.
     const Scored* _closest(const std::vector<uint32_t>& ids) const;
-    // Sets _stale for the positions whose score can differ between the
+    // Lists in _staleList the positions whose score can differ between the
     // agent and `near`: those holding another node, and those whose node
     // neighbours a node that moved.
     void _markStale(const Agent& agent, const Scored& near);
 
     std::vector<Scored> _kept;  // oldest first
-    std::vector<uint8_t> _stale;
+    std::vector<uint8_t> _stale;  // whether a position is in _staleList
+    std::vector<uint32_t> _staleList;
 };
