@@ -6,12 +6,16 @@
 # in this one run. See "Benchmarks" in the README.
 #
 #   bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes "N ..."] [--graphlets]
+#                [--repeat N]
 #
 # --quick (default): pairs of 1,000 and 4,000 proteins, 100- and 400-round runs.
 # --full: adds the 10,000 pair and the 5,000-against-10,000 scenario, and uses
 #         300- and 1,300-round runs.
 # --sizes: the generated pairs to measure instead ("" for none).
 # --graphlets: also the graphlet counting benchmark, bench/graphlets.sh.
+# --repeat: runs of each length and worker count, 1 and 2 workers in turn;
+#           the rates take the fastest of them (default 3): a shared machine
+#           slows single runs by a fifth and more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,6 +26,7 @@ yeast=""
 sizes_given=""
 sizes_set=0
 graphlets=0
+repeat=3
 work="${TMPDIR:-/tmp}/tolvar-bench"
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -32,7 +37,8 @@ while [ $# -gt 0 ]; do
         --work) work="$2"; shift ;;
         --sizes) sizes_given="$2"; sizes_set=1; shift ;;
         --graphlets) graphlets=1 ;;
-        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes \"N ...\"] [--graphlets]"
+        --repeat) repeat="$2"; shift ;;
+        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes \"N ...\"] [--graphlets] [--repeat N]"
            exit 2 ;;
     esac
     shift
@@ -68,6 +74,11 @@ wall() { cut -d' ' -f1 "$1.time"; }
 peak() { cut -d' ' -f2 "$1.time"; }
 cpu() { awk '{ print $3 + $4 }' "$1.time"; }
 switches() { cut -d' ' -f5 "$1.time"; }
+# The smallest of a figure over the repeated runs: fastest figure out.
+fastest() {  # figure out
+    local r
+    for r in $(seq "$repeat"); do "$1" "$2.$r"; done | sort -g | head -1
+}
 # Rounds per unit of the long run less the short one: figure short long.
 per_round_rate() { awk -v r=$((long - short)) -v a="$1" -v b="$2" 'BEGIN { if (b > a) printf "%.1f", r / (b - a); else print "-" }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
@@ -84,13 +95,18 @@ measure() {  # label binary dir args...
     # Field 5 the wall seconds, field 8 the processor seconds of all threads.
     result[$label.first]=$(awk '/^Profile: step first population/ { print $5 }' "$out.profile")
     result[$label.firstcpu]=$(awk '/^Profile: step first population/ { print $8 }' "$out.profile")
+    local r workers
+    for r in $(seq "$repeat"); do
+        for workers in 1 2; do
+            run "$out.s$workers.$r" "$dir" "$bin" "$@" --threads $workers --maxiter $short
+            run "$out.l$workers.$r" "$dir" "$bin" "$@" --threads $workers --maxiter $long
+        done
+    done
     for workers in 1 2; do
-        run "$out.s$workers" "$dir" "$bin" "$@" --threads $workers --maxiter $short
-        run "$out.l$workers" "$dir" "$bin" "$@" --threads $workers --maxiter $long
-        result[$label.rps$workers]=$(per_round_rate "$(wall "$out.s$workers")" "$(wall "$out.l$workers")")
-        result[$label.cpu$workers]=$(per_round_rate "$(cpu "$out.s$workers")" "$(cpu "$out.l$workers")")
-        result[$label.sw$workers]=$(awk -v r=$((long - short)) -v a="$(switches "$out.s$workers")" \
-            -v b="$(switches "$out.l$workers")" 'BEGIN { printf "%.1f", (b - a) / r }')
+        result[$label.rps$workers]=$(per_round_rate "$(fastest wall "$out.s$workers")" "$(fastest wall "$out.l$workers")")
+        result[$label.cpu$workers]=$(per_round_rate "$(fastest cpu "$out.s$workers")" "$(fastest cpu "$out.l$workers")")
+        result[$label.sw$workers]=$(awk -v r=$((long - short)) -v a="$(switches "$out.s$workers.1")" \
+            -v b="$(switches "$out.l$workers.1")" 'BEGIN { printf "%.1f", (b - a) / r }')
     done
 }
 
