@@ -103,9 +103,9 @@ __attribute__((target("avx2"))) void markPickWordsWide(const uint32_t* words, in
         for (int step = 0; step < 8 && block * 64 + step * 8 < end; ++step) {
             const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + block * 64 + step * 8));
             const __m256i index = _mm256_xor_si256(_mm256_and_si256(word, indexMask), flip);
+            const __m256i invalid = _mm256_cmpgt_epi32(index, highestIndex);
             const __m256i above = _mm256_cmpgt_epi32(_mm256_xor_si256(word, flip), highestPass);
-            invalidBits |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(index, highestIndex)))))
-                           << (step * 8);
+            invalidBits |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(invalid)))) << (step * 8);
             failBits |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(above)))) << (step * 8);
         }
         const int inBlock = end - block * 64;
