@@ -29,6 +29,7 @@ scratch="$work"
 if [ -w /dev/shm ]; then scratch="$(mktemp -d /dev/shm/tolvar-fuzz.XXXXXX)"; fi
 trap 'rm -rf "$scratch"' EXIT
 failed=0
+interrupted=0
 for target in "${targets[@]}"; do
   corpus="$work/corpus-$target"
   mkdir -p "$corpus" "$work/artifacts"
@@ -42,7 +43,12 @@ for target in "${targets[@]}"; do
   rm -rf "$scratch"/tolvar-fuzz-*
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
-  if [ "$status" -ne 0 ]; then
+  # An interrupt signal ends a long run early: nothing found, the rest not run.
+  if grep -q 'libFuzzer: run interrupted' "$log"; then
+    interrupted=1
+    echo "$target: interrupted after ${runs:-?} executions ($coverage), corpus $(ls "$corpus" | wc -l) inputs"
+    break
+  elif [ "$status" -ne 0 ]; then
     failed=1
     echo "$target: FAILED after ${runs:-?} executions ($coverage); see $log"
     grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|artifact_prefix|Test unit written)' "$log" | head -5 || true
@@ -55,4 +61,5 @@ if [ "$failed" -ne 0 ]; then
 elif [ -z "${TOLVAR_FUZZ_WORK:-}" ]; then
   rm -rf "$work"
 fi
+if [ "$failed" -eq 0 ] && [ "$interrupted" -ne 0 ]; then exit 130; fi
 exit "$failed"
