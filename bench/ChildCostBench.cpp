@@ -1,11 +1,13 @@
 // The cost of one harvest child split into its parts: copying the parent,
-// the usual greedy operator, and scoring the result. Each benchmark does the
-// steps before it too; bench/run.sh prints the differences. The networks come
+// the usual greedy operator, and scoring the result. One loop times each part
+// of the same child, so the parts add up to the whole (differences of separate
+// benchmarks were noise around small parts, and went negative). The networks come
 // from TOLVAR_BENCH_VARIABLE and TOLVAR_BENCH_REFERENCE (SIF files, read
 // undirected, without prematching), the signatures from TOLVAR_BENCH_VARIABLE_SIGS
 // and TOLVAR_BENCH_REFERENCE_SIGS when set.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -79,9 +81,11 @@ Population& population() {
     return built;
 }
 
-enum Steps { kCopy = 1, kCopyMutate = 2, kCopyMutateScore = 3 };
+using Clock = std::chrono::steady_clock;
 
-void runChild(benchmark::State& state, Steps steps) {
+double microseconds(Clock::duration span) { return std::chrono::duration<double, std::micro>(span).count(); }
+
+void BM_Child(benchmark::State& state) {
     Population& p = population();
     if (!p.ok) {
         state.SkipWithError("networks not loaded");
@@ -89,23 +93,27 @@ void runChild(benchmark::State& state, Steps steps) {
     }
     MTRand rng(7);
     size_t next = 0;
+    Clock::duration copy{}, mutation{}, scoring{};
     for (auto _ : state) {
         const Agent& parent = *p.parents[next++ % p.parents.size()];
+        const Clock::time_point start = Clock::now();
         p.child->copyFrom(parent);
-        if (steps >= kCopyMutate)
-            Mutators::permuteWorst(*p.child, rng, 10);
+        const Clock::time_point copied = Clock::now();
+        Mutators::permuteWorst(*p.child, rng, 10);
+        const Clock::time_point mutated = Clock::now();
         // As in the colony: the swaps kept the tally, scoring reads what they left.
-        if (steps >= kCopyMutateScore)
-            benchmark::DoNotOptimize(p.child->getFinalScore());
+        benchmark::DoNotOptimize(p.child->getFinalScore());
+        const Clock::time_point scored = Clock::now();
+        copy += copied - start;
+        mutation += mutated - copied;
+        scoring += scored - mutated;
     }
+    const double children = double(state.iterations());
+    state.counters["copy_us"] = microseconds(copy) / children;
+    state.counters["mutation_us"] = microseconds(mutation) / children;
+    state.counters["scoring_us"] = microseconds(scoring) / children;
 }
-
-void BM_ChildCopy(benchmark::State& state) { runChild(state, kCopy); }
-void BM_ChildCopyMutate(benchmark::State& state) { runChild(state, kCopyMutate); }
-void BM_ChildCopyMutateScore(benchmark::State& state) { runChild(state, kCopyMutateScore); }
-BENCHMARK(BM_ChildCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChildCopyMutate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChildCopyMutateScore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Child)->Unit(benchmark::kMicrosecond);
 
 // The pair-score mean that the status line of each of the best agents shows.
 void BM_StatusPairSum(benchmark::State& state) {

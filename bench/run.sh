@@ -150,12 +150,13 @@ compare() {  # name dir args...
 }
 
 child_cost() {  # dir [sigs]
-    echo "  one child (us of CPU, current binary): copy, mutation, scoring; a status line's pair-score mean"
+    echo "  one child (us, current binary): copy, mutation, scoring; a status line's pair-score mean"
     TOLVAR_BENCH_VARIABLE="$1/netA.sif" TOLVAR_BENCH_REFERENCE="$1/netB.sif" \
         "$build/bench/bench_child_cost" --benchmark_format=csv 2>/dev/null |
-        awk -F, '/BM_ChildCopy"?,/ { c = $4 } /BM_ChildCopyMutate"?,/ { m = $4 } /BM_ChildCopyMutateScore"?,/ { s = $4 }
+        awk -F, '/^name,/ { for (k = 1; k <= NF; ++k) { name = $k; gsub(/"/, "", name); column[name] = k } }
+                 /BM_Child"?,/ { c = $column["copy_us"]; m = $column["mutation_us"]; s = $column["scoring_us"] }
                  /BM_StatusPairSum"?,/ { p = $4 }
-                 END { printf "    copy %.1f, mutation %.1f, scoring %.1f; pair-score mean %.1f\n", c, m - c, s - m, p }'
+                 END { printf "    copy %.1f, mutation %.1f, scoring %.1f; pair-score mean %.1f\n", c, m, s, p }'
 }
 
 echo "tolvar benchmarks ($mode: $short- and $long-round runs), work files in $work"
