@@ -47,14 +47,25 @@ Agent::Agent(const DataHolder& h, const NodeMapping& start)
       _pairDirty(start.size(), 1),
       _indexv(h.maxNodeId[h.settings.varGroup], 0),
       _settings(&h.settings) {
-    GEDPopulateIndex(_mapping, _indexv.data());
-    _fillGraphletValues();
+    _rebuildPositionTables();
 }
 
-void Agent::_fillGraphletValues() {
-    _graphletValues.resize(_mapping.size());
-    for (size_t p = 0; p < _mapping.size(); ++p)
-        _graphletValues[p] = _holder->graphletScores.at(_mapping.ids[p], _refMapping.ids[p]);
+void Agent::_rebuildPositionTables() {
+    // Each graphlet value lies in a row of its own at a random column: the
+    // reads are started a stretch ahead so that their misses overlap.
+    constexpr size_t kAhead = 48;
+    const size_t positions = _mapping.size();
+    const uint32_t* ids = _mapping.ids.data();
+    const uint32_t* refIds = _refMapping.ids.data();
+    const LookupMatrix<double>& table = _holder->graphletScores;
+    _graphletValues.resize(positions);
+    for (size_t p = 0; p < positions; ++p) {
+        if (p + kAhead < positions)
+            __builtin_prefetch(&table.at(ids[p + kAhead], refIds[p + kAhead]));
+        if (ids[p] != 0)
+            _indexv[ids[p] - 1] = uint32_t(p);
+        _graphletValues[p] = table.at(ids[p], refIds[p]);
+    }
 }
 
 void Agent::serialize(ProgramState& state) {
@@ -181,8 +192,7 @@ void Agent::_markPairsAroundDirty(unsigned p) {
 void Agent::makeDirty() {
     _markScoresDirty();
     std::fill(_pairDirty.begin(), _pairDirty.end(), 1);
-    GEDPopulateIndex(_mapping, _indexv.data());
-    _fillGraphletValues();
+    _rebuildPositionTables();
 }
 
 void Agent::_markScoresDirty() {

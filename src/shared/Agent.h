@@ -117,7 +117,8 @@ public:
 
 private:
     double _tableMean(const LookupMatrix<double>& table) const;
-    void _fillGraphletValues();
+    // The index vector and the graphlet values from the whole mapping, in one pass.
+    void _rebuildPositionTables();
     void _markPairsAroundDirty(unsigned p);
     void _markScoresDirty();
     double _computePairScore(unsigned p) const;
