@@ -56,6 +56,35 @@ class PlotScript(unittest.TestCase):
         self.assertEqual(missing.returncode, 1)
         self.assertIn("cannot read", missing.stderr)
 
+    def test_refusals_leave_the_log_alone(self):
+        with open(self.log) as log:
+            before = log.read()
+        folder = os.path.join(self.dir.name, "folder")
+        os.mkdir(folder)
+        link = os.path.join(self.dir.name, "link.log")
+        os.symlink(self.log, link)
+        # (arguments, exit code, text expected on stderr)
+        cases = [
+            ([self.log, self.log], 2, "would replace the log"),
+            ([self.log, link], 2, "would replace the log"),
+            ([self.log, folder], 1, "cannot write"),
+            ([self.log, os.path.join(self.dir.name, "absent", "x.svg")], 1, "cannot write"),
+        ]
+        for args, code, message in cases:
+            with self.subTest(args=args):
+                result = self.run_script(*args)
+                self.assertEqual(result.returncode, code)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+                with open(self.log) as log:
+                    self.assertEqual(log.read(), before)
+
+    def test_help_is_answered(self):
+        result = self.run_script("--help")
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("Usage: tolvar-plot", result.stdout)
+        self.assertFalse(os.path.exists("--help.svg"))
+
 
 if __name__ == "__main__":
     unittest.main()
