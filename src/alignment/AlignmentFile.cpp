@@ -1,51 +1,97 @@
 #include "alignment/AlignmentFile.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "input/NodePrototype.h"
 #include "input/ProteinHolder.h"
+#include "input/TextInput.h"
 #include "main/StringUtils.h"
 
 namespace AlignmentFile {
 
 namespace {
 
+// A wrong file (another tool's order, another network) faults on every
+// line: only the first are printed, then a count with a guess at the cause.
+class FaultReport {
+public:
+    static const unsigned kShown = 10;
+
+    explicit FaultReport(const std::string& path) : _path(path) {}
+
+    // What made a line fault, for the guess.
+    enum Kind { kOneColumn, kOtherNetwork, kNoNetwork, kOther, kKinds };
+
+    void add(Kind kind, unsigned line, const char* format, ...) __attribute__((format(printf, 4, 5))) {
+        ++_byKind[kind];
+        if (++_count > kShown) return;
+        fprintf(stderr, "Error: %s line %u: ", _path.c_str(), line);
+        va_list args;
+        va_start(args, format);
+        vfprintf(stderr, format, args);
+        va_end(args);
+        fputc('\n', stderr);
+    }
+
+    bool empty() const { return _count == 0; }
+
+    // The closing count, once more faults were found than printed.
+    void close() const {
+        if (_count <= kShown) return;
+        const char* guess = "";
+        if (2 * _byKind[kOtherNetwork] > _count) guess = ": columns swapped?";
+        else if (2 * _byKind[kNoNetwork] > _count) guess = ": another network's names?";
+        else if (2 * _byKind[kOneColumn] > _count) guess = ": one protein per line?";
+        fprintf(stderr, "Error: %s: %u faults, the first %u shown%s\n", _path.c_str(), _count, kShown, guess);
+    }
+
+private:
+    std::string _path;
+    unsigned _count = 0;
+    unsigned _byKind[kKinds] = {};
+};
+
 // Finds the named protein of the group; 0 after reporting an unknown name.
-uint32_t idOf(const ProteinHolder& proteins, unsigned group, std::string name, const std::string& path,
-              unsigned line) {
+uint32_t idOf(const ProteinHolder& proteins, unsigned group, std::string name, unsigned line, FaultReport& faults) {
     fixProteinName(name);
     const auto found = proteins.nodesByName[group].find(name);
     if (found != proteins.nodesByName[group].end()) return found->second->id;
-    fprintf(stderr, "Error: %s line %u: no protein \"%s\" in network %s\n", path.c_str(), line, name.c_str(),
-            proteins.groupNames[group].c_str());
+    if (proteins.nodesByName[1 - group].count(name))
+        faults.add(FaultReport::kOtherNetwork, line, "no protein \"%s\" in network %s (it is in %s)", name.c_str(),
+                   proteins.groupNames[group].c_str(), proteins.groupNames[1 - group].c_str());
+    else
+        faults.add(FaultReport::kNoNetwork, line, "no protein \"%s\" in network %s", name.c_str(),
+                   proteins.groupNames[group].c_str());
     return 0;
 }
 
 // Remembers the line of each id; false, after reporting, for an id seen before.
 bool firstListing(std::vector<unsigned>& lineOf, uint32_t id, const ProteinHolder& proteins, unsigned group,
-                  const std::string& path, unsigned line) {
+                  unsigned line, FaultReport& faults) {
     if (lineOf[id] == 0) {
         lineOf[id] = line;
         return true;
     }
-    fprintf(stderr, "Error: %s line %u: %s is already paired on line %u\n", path.c_str(), line,
-            proteins.nodesById[group][id - 1]->proto->name.c_str(), lineOf[id]);
+    faults.add(FaultReport::kOther, line, "%s is already paired on line %u",
+               proteins.nodesById[group][id - 1]->proto->name.c_str(), lineOf[id]);
     return false;
 }
 
 }  // namespace
 
 bool read(const std::string& path, const ProteinHolder& proteins, std::vector<ListedPair>& pairs) {
-    std::ifstream in(path);
-    if (!in) {
-        fprintf(stderr, "Error: cannot open alignment file %s\n", path.c_str());
+    std::ifstream in;
+    const TextOpenResult opened = openTextInput("AlignmentFile", path, in);
+    if (opened != TextOpenResult::kOpened) {
+        if (opened == TextOpenResult::kNotFound) fprintf(stderr, "Error: cannot open alignment file %s\n", path.c_str());
         return false;
     }
     std::vector<unsigned> lineOf[2] = {std::vector<unsigned>(proteins.nodesById[0].size() + 1, 0),
                                        std::vector<unsigned>(proteins.nodesById[1].size() + 1, 0)};
-    bool ok = true;
+    FaultReport faults(path);
     unsigned line = 0;
     for (std::string text; std::getline(in, text);) {
         ++line;
@@ -54,40 +100,35 @@ bool read(const std::string& path, const ProteinHolder& proteins, std::vector<Li
         words >> name0 >> name1;
         if (name0.empty() || name0[0] == '#') continue;
         if (name1.empty()) {
-            fprintf(stderr, "Error: %s line %u: expected two proteins\n", path.c_str(), line);
-            ok = false;
+            faults.add(FaultReport::kOneColumn, line, "expected two proteins");
             continue;
         }
-        const uint32_t id0 = idOf(proteins, 0, name0, path, line);
-        const uint32_t id1 = idOf(proteins, 1, name1, path, line);
-        if (id0 == 0 || id1 == 0) {
-            ok = false;
-            continue;
-        }
-        const bool new0 = firstListing(lineOf[0], id0, proteins, 0, path, line);
-        const bool new1 = firstListing(lineOf[1], id1, proteins, 1, path, line);
+        const uint32_t id0 = idOf(proteins, 0, name0, line, faults);
+        const uint32_t id1 = idOf(proteins, 1, name1, line, faults);
+        if (id0 == 0 || id1 == 0) continue;
+        const bool new0 = firstListing(lineOf[0], id0, proteins, 0, line, faults);
+        const bool new1 = firstListing(lineOf[1], id1, proteins, 1, line, faults);
         if (new0 && new1) pairs.push_back({id0, id1, line});
-        else ok = false;
     }
-    return ok;
+    faults.close();
+    if (faults.empty() && pairs.empty()) fprintf(stderr, "WARNING: alignment file %s lists no pairs\n", path.c_str());
+    return faults.empty();
 }
 
 bool checkPrematching(const std::string& path, const ProteinHolder& proteins, const std::vector<ListedPair>& pairs) {
-    bool ok = true;
+    FaultReport faults(path);
     for (const ListedPair& pair : pairs) {
         const ProteinNode* node0 = proteins.nodesById[0][pair.id0 - 1];
         const ProteinNode* node1 = proteins.nodesById[1][pair.id1 - 1];
         // Prematched namesakes share one id in both groups.
         if (!(node0->prematched || node1->prematched) || pair.id0 == pair.id1) continue;
         const ProteinNode* fixed = node0->prematched ? node0 : node1;
-        fprintf(stderr,
-                "Error: %s line %u: %s is paired with %s, but prematching keeps %s with its namesake "
-                "(use --no-prematch)\n",
-                path.c_str(), pair.line, node0->proto->name.c_str(), node1->proto->name.c_str(),
-                fixed->proto->name.c_str());
-        ok = false;
+        faults.add(FaultReport::kOther, pair.line,
+                   "%s is paired with %s, but prematching keeps %s with its namesake (use --no-prematch)",
+                   node0->proto->name.c_str(), node1->proto->name.c_str(), fixed->proto->name.c_str());
     }
-    return ok;
+    faults.close();
+    return faults.empty();
 }
 
 void write(std::ostream& out, const ProteinHolder& proteins, const IdPairing& pairing) {

@@ -19,10 +19,12 @@ struct ListedPair {
 
 namespace AlignmentFile {
 
-// Reads the pairs of the file. Each line with a single column, name that is
-// not in its network and protein listed a second time is reported on
-// standard error with its line number; the result is then false, as when
-// the file cannot be opened. REQUIRES: ids assigned.
+// Reads the pairs of the file, past a UTF-8 byte-order mark. Each line with
+// a single column, name that is not in its network and protein listed a
+// second time is reported on standard error with its line number (the first
+// ten, then a count that guesses the cause); the result is then false, as
+// when the file cannot be opened or holds a NUL byte. A file without pairs
+// is warned about and accepted. REQUIRES: ids assigned.
 bool read(const std::string& path, const ProteinHolder& proteins, std::vector<ListedPair>& pairs);
 
 // False, after reporting each such pair on standard error, when a pair

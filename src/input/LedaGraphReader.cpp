@@ -109,6 +109,7 @@ bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
     long edgeCount = 0;
     if (!lines.number("the edge count", edgeCount)) return false;
     if (edgeCount < 0) return lines.fail("expected the edge count");
+    const unsigned countLine = lines.number();
     std::vector<std::pair<long, long>> edges;
     for (long i = 0; i < edgeCount; ++i) {
         if (!lines.next(line)) return lines.fail("missing edge lines");
@@ -117,6 +118,15 @@ bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
         if (!(words >> source >> target) || source < 1 || target < 1 || source > nodeCount || target > nodeCount)
             return lines.fail("expected an edge line with two node numbers from 1 to " + std::to_string(nodeCount));
         edges.emplace_back(source - 1, target - 1);
+    }
+    // Edges past the count would be dropped without a word.
+    if (lines.next(line)) {
+        const unsigned firstExtra = lines.number();
+        unsigned extra = 1;
+        while (lines.next(line)) ++extra;
+        diagnostics.error(firstExtra, "%u lines (%u to %u) beyond the %ld edges counted on line %u: count and lines disagree",
+                          extra, firstExtra, lines.number(), edgeCount, countLine);
+        return false;
     }
 
     for (const std::string& name : names) Get(group, name, true);

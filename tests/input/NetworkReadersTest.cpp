@@ -207,6 +207,8 @@ TEST_F(NetworkReaders, LedaGraphs) {
          "ReadLEDA: f.gw:10: expected an edge line with two node numbers from 1 to 3\n", ""},
         {"bad node line", head + "3\n|{A}|\nB\n", false, 0, "ReadLEDA: f.gw:6: expected a node line |{name}|\n", ""},
         {"cut short", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n", false, 0, "ReadLEDA: f.gw:10: missing edge lines\n", ""},
+        {"more edge lines than counted", head + "-2\n" + nodes + "1\n1 2 0 |{}|\n2 3 0 |{}|\n# note\n3 1 0 |{}|\n", false, 0,
+         "ReadLEDA: f.gw:11: 2 lines (11 to 13) beyond the 1 edges counted on line 9: count and lines disagree\n", ""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main/DirectoryListing.h"
 #include "main/RunFixtures.h"
 #include "support/TestSupport.h"
 
@@ -38,6 +39,27 @@ TEST(AlignmentFiles, ScorePrintsTheMeasuresAndWritesTheReportWithoutARun) {
     EXPECT_FALSE(fileExists("scored.alignment.tsv"));
 }
 
+// Scoring a resumed state writes its report beside the state's, never over it.
+TEST(AlignmentFiles, ScoreOfAResumedStateKeepsTheStatesReport) {
+    ScopedTempDir dir;
+    writePerfectPair();
+    ASSERT_EQ(runTolvar(networkArgs({"--no-prematch", "--seed", "1", "--maxiter", "1", "--save", "s"})).exitCode, 0);
+    const std::vector<std::string> before = directoryEntries(dir.path());
+    const std::string report = readFile("s.txt");
+    writeFile("al.tsv", "x\ty\n");
+    RunResult result = runTolvar({"--resume", "s", "--score", "al.tsv", "--threads", "1", "--no-workfiles"});
+    ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_EQ(readFile("s.txt"), report);
+    std::vector<std::string> added;
+    for (const std::string& name : directoryEntries(dir.path()))
+        if (std::find(before.begin(), before.end(), name) == before.end()) added.push_back(name);
+    ASSERT_EQ(added.size(), 2u);  // al.tsv and the new report
+    const std::string newReport = added[0] == "al.tsv" ? added[1] : added[0];
+    EXPECT_EQ(newReport.substr(newReport.size() - 10), ".state.txt");
+    EXPECT_TRUE(contains(result.output, "Writing results to '" + newReport + "' ...\n")) << result.output;
+    EXPECT_TRUE(contains(readFile(newReport), "## Aligned proteins:"));
+}
+
 TEST(AlignmentFiles, RefusedAlignmentsStopTheRunWithTheirLines) {
     ScopedTempDir dir;
     writePerfectPair();
@@ -70,6 +92,66 @@ TEST(AlignmentFiles, RefusedAlignmentsStopTheRunWithTheirLines) {
             EXPECT_TRUE(contains(result.output, "Something isn't right, exiting. Re-check your settings.\n"));
             EXPECT_FALSE(fileExists("run.state.txt"));
         }
+    }
+}
+
+// Alignment files are text like every other input; a file listing nothing is worth a word.
+TEST(AlignmentFiles, ReadLikeEveryTextInput) {
+    ScopedTempDir dir;
+    writePerfectPair();
+    struct Row {
+        const char* name;
+        std::string content;
+        int exitCode;
+        const char* errors;
+    };
+    const Row rows[] = {
+        {"byte-order mark", "\xEF\xBB\xBFx\ty\n", 0, ""},
+        {"NUL byte", std::string("x\ty\ny\tx\0\n", 9), 1,
+         "AlignmentFile: al.tsv:2: holds a NUL byte: not a text file, not read\n"
+         "Error: alignment file 'al.tsv' refused\n"},
+        {"empty", "", 0, "WARNING: alignment file al.tsv lists no pairs\n"},
+        {"comments only", "# nothing\n\n", 0, "WARNING: alignment file al.tsv lists no pairs\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile("al.tsv", row.content);
+        RunResult result = runTolvar(networkArgs({"--no-prematch", "--score", "al.tsv", "--save", "scored"}));
+        EXPECT_EQ(result.exitCode, row.exitCode) << result.output;
+        EXPECT_EQ(result.errors, row.errors);
+    }
+}
+
+// A file of another order or another network faults on every line: ten are
+// shown, then a count with a guess.
+TEST(AlignmentFiles, ManyFaultsAreCappedWithAGuess) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    struct Row {
+        const char* line;
+        const char* first;
+        const char* summary;
+    };
+    const Row rows[] = {
+        {"b1\ta1\n", "Error: al.tsv line 1: no protein \"b1\" in network A (it is in B)\n",
+         "Error: al.tsv: 24 faults, the first 10 shown: columns swapped?\n"},
+        {"q1\tq2\n", "Error: al.tsv line 1: no protein \"q1\" in network A\n",
+         "Error: al.tsv: 24 faults, the first 10 shown: another network's names?\n"},
+        {"a1\n", "Error: al.tsv line 1: expected two proteins\n",
+         "Error: al.tsv: 12 faults, the first 10 shown: one protein per line?\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::string content;
+        for (int k = 0; k < 12; ++k) content += row.line;
+        writeFile("al.tsv", content);
+        RunResult result = runTolvar(networkArgs({"--no-prematch", "--score", "al.tsv"}));
+        EXPECT_EQ(result.exitCode, 1);
+        const std::vector<std::string> lines = splitLines(result.errors);
+        ASSERT_EQ(lines.size(), 12u) << result.errors;
+        EXPECT_EQ(lines[0] + "\n", row.first);
+        EXPECT_EQ(lines[10] + "\n", row.summary);
+        EXPECT_EQ(lines[11], "Error: alignment file 'al.tsv' refused");
     }
 }
 
