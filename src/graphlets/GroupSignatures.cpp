@@ -1,7 +1,11 @@
 #include "graphlets/GroupSignatures.h"
 
+#include <cstdlib>
+#include <istream>
 #include <map>
 #include <ostream>
+#include <sstream>
+#include <unordered_map>
 
 #include "input/Adler32.h"
 #include "input/ProteinHolder.h"
@@ -48,4 +52,67 @@ bool GroupSignatures::write(std::ostream& out, const OrbitCounts& counts) const 
         out << '\n';
     }
     return bool(out);
+}
+
+namespace {
+
+// A count as write() puts it: digits only, within 64 bits.
+bool parseCount(const std::string& word, uint64_t& count) {
+    if (word.empty() || word.size() > 20 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    count = strtoull(word.c_str(), nullptr, 10);
+    return word.size() < 20 || word <= "18446744073709551615";
+}
+
+}  // namespace
+
+bool GroupSignatures::check(std::istream& in, std::string& fault) const {
+    std::unordered_map<std::string, uint32_t> nodeOf;
+    for (uint32_t node = 0; node < _graph.nodeCount(); ++node) nodeOf.emplace(_names[node], node);
+    std::vector<unsigned> lineOf(_graph.nodeCount(), 0);
+    unsigned lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        const std::string at = "line " + std::to_string(lineNumber) + ": ";
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name)) {
+            fault = at + "no protein";
+            return false;
+        }
+        const auto found = nodeOf.find(name);
+        if (found == nodeOf.end()) {
+            fault = at + "'" + name + "' is not a protein of the network";
+            return false;
+        }
+        const uint32_t node = found->second;
+        if (lineOf[node]) {
+            fault = at + "'" + name + "' again, first on line " + std::to_string(lineOf[node]);
+            return false;
+        }
+        lineOf[node] = lineNumber;
+        unsigned read = 0;
+        uint64_t count = 0, degree = 0;
+        for (std::string word; words >> word; ++read) {
+            if (!parseCount(word, count)) {
+                fault = at + "count " + std::to_string(read) + " of '" + name + "' is '" + word + "'";
+                return false;
+            }
+            if (read == 0) degree = count;
+        }
+        if (read != kOrbitCount) {
+            fault = at + std::to_string(read) + " counts for '" + name + "', not " + std::to_string(kOrbitCount);
+            return false;
+        }
+        if (degree != _graph.degree(node)) {
+            fault = at + "orbit 0 of '" + name + "' is " + std::to_string(degree) + ", its degree " +
+                    std::to_string(_graph.degree(node));
+            return false;
+        }
+    }
+    for (uint32_t node = 0; node < _graph.nodeCount(); ++node)
+        if (!lineOf[node]) {
+            fault = "no line for '" + _names[node] + "'";
+            return false;
+        }
+    return true;
 }

@@ -27,6 +27,12 @@ public:
     // One line per node: its name and its 73 counts. False on a stream error.
     bool write(std::ostream& out, const OrbitCounts& counts) const;
 
+    // Whether a file found under fileName() still holds counts of this
+    // network: a line of 73 whole numbers for every node, none for another
+    // name, none twice, and orbit 0 equal to the node's degree. False, with
+    // the first fault and its line in `fault`, when it does not.
+    bool check(std::istream& in, std::string& fault) const;
+
 private:
     std::vector<std::string> _names;  // node k's name, in name order
     UndirectedGraph _graph;

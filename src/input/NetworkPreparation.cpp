@@ -35,13 +35,30 @@ bool ProteinHolder::Prepare() {
     return true;
 }
 
+// A group without a single signature was given none at all: one line says
+// so instead of one per protein.
+bool ProteinHolder::_LacksAllSignatures(unsigned group) const {
+    if (!hasGraphlets) return false;
+    for (auto& entry : nodesByName[group])
+        if (entry.second->proto && entry.second->proto->hasSignature) return false;
+    return true;
+}
+
 bool ProteinHolder::_CheckNodes() {
     unsigned errors = 0;
     for (unsigned group = 0; group < 2; ++group) {
+        const bool lacksAll = _LacksAllSignatures(group);
+        if (lacksAll) {
+            const char* name = groupNames[group].empty() ? "<GroupName>" : groupNames[group].c_str();
+            printf("Prepare: ERROR: group %u has no graphlet signatures; once one network has them, both need them "
+                   "(--grsig <file> %s or --grsig-auto %s)\n",
+                   group, name, name);
+            ++errors;
+        }
         for (auto& entry : nodesByName[group]) {
             const ProteinNode* node = entry.second;
             bool good = node->proto != nullptr && node->id != 0 && node->group == group && !entry.first.empty();
-            if (good && hasGraphlets) good = node->proto->hasSignature;
+            if (good && hasGraphlets && !lacksAll) good = node->proto->hasSignature;
             if (good && hasBLAST) {
                 good = node->blastIndex < blastNodes[group].size() && blastNodes[group][node->blastIndex] == node;
             }
@@ -62,7 +79,7 @@ std::string ProteinHolder::_NodeFault(const ProteinNode& node, unsigned group, c
     if (!groupNames[group].empty()) groupText += " (" + groupNames[group] + ")";
     if (name.empty()) return "a protein of " + groupText + " has an empty name";
     std::string where = "'" + name + "' of " + groupText;
-    if (node.proto && hasGraphlets && !node.proto->hasSignature)
+    if (node.proto && hasGraphlets && !node.proto->hasSignature && !_LacksAllSignatures(group))
         return where + " has no graphlet signature, though signatures were loaded";
     if (hasBLAST && !(node.blastIndex < blastNodes[group].size() && blastNodes[group][node.blastIndex] == &node))
         return where + " is not in the BLAST matrix";

@@ -98,6 +98,7 @@ private:
     bool _AddPairByName(unsigned group, const std::string& nameA, const std::string& nameB);
     void _SetupNodeIDs();
     bool _CheckNodes();
+    bool _LacksAllSignatures(unsigned group) const;
     // Why _CheckNodes refused the node, as one line for the user.
     std::string _NodeFault(const ProteinNode& node, unsigned group, const std::string& name) const;
     void _PrecalcGraphletLogs();

@@ -168,11 +168,16 @@ TEST_F(NetworkPreparation, IncompleteNodesAreListed) {
         const char* tail;  // end of the output
     };
     const Case cases[] = {
+        // A group without any signature is named once, not protein by protein.
         {"signatures for group 0 only", signatures({"A", "B"}), "", "A d B\n",
-         "Prepare: Something is wrong with X\n"
-         "Prepare: 'X' of group 1 has no graphlet signature, though signatures were loaded\n"
-         "Prepare: Something is wrong with Y\n"
-         "Prepare: 'Y' of group 1 has no graphlet signature, though signatures were loaded\n"
+         "Prepare: ERROR: group 1 has no graphlet signatures; once one network has them, both need them "
+         "(--grsig <file> <GroupName> or --grsig-auto <GroupName>)\n"
+         "Prepare: 1 ERRORS!\n"},
+        {"one protein of group 0 without a signature", signatures({"A"}), "", "A d B\n",
+         "Prepare: Something is wrong with B\n"
+         "Prepare: 'B' of group 0 has no graphlet signature, though signatures were loaded\n"
+         "Prepare: ERROR: group 1 has no graphlet signatures; once one network has them, both need them "
+         "(--grsig <file> <GroupName> or --grsig-auto <GroupName>)\n"
          "Prepare: 2 ERRORS!\n"},
         {"empty name", "", "", "|A d B\n",
          "Prepare: Something is wrong with \nPrepare: a protein of group 0 has an empty name\nPrepare: 1 ERRORS!\n"},
