@@ -89,10 +89,11 @@ int cmdThreads(ProgramState& state, const char* const* params) {
     return setNumber(state.settings.numThreads, params[0], "threads", UserSettings::kMaxThreads);
 }
 
-// A population of 0 cannot run; text that is no number means 0 here.
+// A population below two cannot run; text that is no number means 0 here.
 int cmdPop(ProgramState& state, const char* const* params) {
     std::string name = optionName("pop");
-    switch (checkedNumber<uint32_t>(params[0], name.c_str(), 1, UserSettings::kMaxAgents, state.settings.maxAgents)) {
+    switch (checkedNumber<uint32_t>(params[0], name.c_str(), UserSettings::kMinAgents, UserSettings::kMaxAgents,
+                                    state.settings.maxAgents)) {
         case NumberCheck::kFits: return 0;
         case NumberCheck::kNotANumber:
             printf("Error: %s: \"%s\" is not a number\n", name.c_str(), params[0]);
@@ -112,6 +113,7 @@ int cmdLogfile(ProgramState& state, const char* const* params) {
 }
 
 int cmdSave(ProgramState& state, const char* const* params) {
+    state.settings.saveNamed = true;
     return setText(state.settings.saveFile, params[0], "save");
 }
 
@@ -152,6 +154,11 @@ int cmdGrsig(ProgramState& state, const char* const* params) {
     if (isEmpty(params[0], "grsig") || isEmpty(params[1], "grsig")) return kFailed;
     int group = resolveGroup(state, params[1], "grsig");
     if (group < 0) return kFailed;
+    // Two sources for one group would keep the first and drown the console in duplicates.
+    if (state.CountsGraphletSigs(unsigned(group))) {
+        printf("Error: Option \"grsig\": group \"%s\" is counted by --grsig-auto: give one of the two\n", params[1]);
+        return kFailed;
+    }
     return state.ReadGraphletSigs(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
@@ -194,6 +201,12 @@ int cmdGrsigAuto(ProgramState& state, const char* const* params) {
     if (isEmpty(params[0], "grsig-auto")) return kFailed;
     int group = resolveGroup(state, params[0], "grsig-auto");
     if (group < 0) return kFailed;
+    const std::string given = state.SignatureFileOf(unsigned(group));
+    if (!given.empty()) {
+        printf("Error: Option \"grsig-auto\": group \"%s\" has the --grsig file '%s': give one of the two\n",
+               params[0], given.c_str());
+        return kFailed;
+    }
     state.CountGraphletSigs(unsigned(group));
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "main/AtomicFile.h"
 #include "main/ProgressBar.h"
 #include "main/ResultPrinter.h"
+#include "main/SaveName.h"
 #include "main/SignalSafeOutput.h"
 #include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
@@ -143,8 +144,8 @@ bool ProgramState::ScoreAlignment() {
     printf("Measures (G1 = %s):\n", proteins.groupNames[measures->smallerGroup()].c_str());
     fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
     if (!_WritesFiles()) return true;
-    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
-    return _WriteReport(stateName + ".txt", agent);
+    std::string stateName;
+    return _ChooseStateName(stateName) && _WriteReport(stateName + SaveName::kReportSuffix, agent);
 }
 
 bool ProgramState::Prepare() {
@@ -205,7 +206,7 @@ bool ProgramState::StopAsked() { return _link ? _link->anyOf(_mustQuit) : bool(_
 bool ProgramState::_WritesFiles() const { return !_link || _link->leads(); }
 
 bool ProgramState::_LimitReached() const {
-    if (settings.maxSecs && GetRunningTime() > settings.maxSecs) return true;
+    if (settings.runClock.passed(settings.maxSecs)) return true;
     if (settings.maxIterations && uint32_t(_iterations - _iterationsAtStart) >= settings.maxIterations)
         return true;
     if (settings.maxSame && _solver) return _roundsWithoutImprovement >= settings.maxSame;
@@ -242,15 +243,35 @@ unsigned ProgramState::GetRunningTime() const {
     return uint32_t(time(nullptr)) - uint32_t(_startTime);
 }
 
-std::string ProgramState::_StateFileName() const {
-    return settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
+std::string ProgramState::_GivenStateName() const {
+    // --score's report must not replace the report of the state it resumed.
+    if (!settings.scoreFile.empty() && !settings.saveNamed) return "";
+    return settings.saveFile;
+}
+
+bool ProgramState::_ChooseStateName(std::string& name) const {
+    name = _GivenStateName();
+    if (!name.empty()) return true;
+    std::string reason;
+    name = SaveName::reserve(generateTimestampStr(), reason);
+    if (!name.empty()) return true;
+    printf("Error: No free name for the files of this save: %s\n", reason.c_str());
+    return false;
 }
 
 bool ProgramState::_CheckOutputPlaces() const {
-    std::string stateName = _StateFileName();
+    std::string stateName = _GivenStateName();
+    if (stateName.empty()) stateName = generateTimestampStr() + ".state";
     std::string reason;
-    if (!AtomicFile::CanReplace(stateName + ".txt", reason)) {
-        printf("Error: The results report '%s.txt' cannot be written: %s\n", stateName.c_str(), reason.c_str());
+    if (!AtomicFile::CanReplace(stateName + SaveName::kReportSuffix, reason)) {
+        printf("Error: The results report '%s%s' cannot be written: %s\n", stateName.c_str(),
+               SaveName::kReportSuffix, reason.c_str());
+        return false;
+    }
+    if (!settings.scoreFile.empty()) return true;
+    if (!AtomicFile::CanReplace(stateName + SaveName::kAlignmentSuffix, reason)) {
+        printf("Error: The alignment file '%s%s' cannot be written: %s\n", stateName.c_str(),
+               SaveName::kAlignmentSuffix, reason.c_str());
         return false;
     }
     if (!settings.noSave && !AtomicFile::CanReplace(stateName, reason)) {
@@ -262,22 +283,27 @@ bool ProgramState::_CheckOutputPlaces() const {
 
 bool ProgramState::SaveData() {
     if (!_WritesFiles()) return SaveState("") || settings.noSave;
-    std::string stateName = _StateFileName();
+    std::string stateName;
+    if (!_ChooseStateName(stateName)) return false;
+    const std::string reportName = stateName + SaveName::kReportSuffix;
     bool reportWritten = false;
     if (_solver && !_solver->IsEmpty())
-        reportWritten = _WriteReport(stateName + ".txt", *_solver->getBestAgent());
+        reportWritten = _WriteReport(reportName, *_solver->getBestAgent());
     else
-        printf("ProgramState: No agent to report, results not written to '%s.txt'\n", stateName.c_str());
-    bool alignmentWritten = reportWritten && _WriteAlignment(stateName + ".alignment.tsv");
+        printf("ProgramState: No agent to report, results not written to '%s'\n", reportName.c_str());
+    // The empty report that reserved a name of our own must not stay behind.
+    if (!reportWritten && _GivenStateName().empty()) unlink(reportName.c_str());
+    bool alignmentWritten = reportWritten && _WriteAlignment(stateName + SaveName::kAlignmentSuffix);
     bool stateWritten = SaveState(stateName) || settings.noSave;
     return reportWritten && alignmentWritten && stateWritten;
 }
 
-bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
+bool ProgramState::_ReplaceFile(const std::string& path, const char* what,
+                                const std::function<void(std::ostream&)>& write) {
     AtomicFile file;
     if (file.open(path)) {
-        printf("Writing results to '%s' ...\n", path.c_str());
-        ResultPrinter::AsList(*this, agent, file.stream());
+        printf("Writing %s to '%s' ...\n", what, path.c_str());
+        write(file.stream());
         if (file.commit()) return true;
     }
     printf("Failed to open '%s' for writing!\n", path.c_str());
@@ -285,15 +311,15 @@ bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
     return false;
 }
 
+bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
+    return _ReplaceFile(path, "results",
+                        [&](std::ostream& out) { ResultPrinter::AsList(*this, agent, out); });
+}
+
 bool ProgramState::_WriteAlignment(const std::string& path) {
-    AtomicFile file;
-    if (file.open(path)) {
-        printf("Writing alignment to '%s' ...\n", path.c_str());
-        AlignmentFile::write(file.stream(), proteins, AgentPairing::ofAgent(*_solver->getBestAgent()));
-        if (file.commit()) return true;
-    }
-    printf("Failed to open '%s' for writing!\n", path.c_str());
-    return false;
+    return _ReplaceFile(path, "alignment", [&](std::ostream& out) {
+        AlignmentFile::write(out, proteins, AgentPairing::ofAgent(*_solver->getBestAgent()));
+    });
 }
 
 MeasureValues ProgramState::MeasureAgent(const Agent& agent) const {
@@ -409,10 +435,25 @@ bool ProgramState::_LoadCountedGraphletSigs(unsigned group) {
     const GroupSignatures signatures(proteins, group);
     const std::string file = signatures.fileName();
     // A resumed state that read the file already must not read it twice.
-    if (_IsRecorded("GRSIGS " + std::to_string(group) + " " + file)) return true;
-    if (std::ifstream(file)) {
+    const std::string recorded = SignatureFileOf(group);
+    if (recorded == file) return true;
+    if (!recorded.empty()) {
+        printf("Error: --grsig-auto: group %u reads its graphlet signatures from '%s' already; give --grsig or "
+               "--grsig-auto, not both\n",
+               group, recorded.c_str());
+        return false;
+    }
+    std::ifstream in(file);
+    const bool found = static_cast<bool>(in);
+    std::string fault;
+    if (found && signatures.check(in, fault)) {
         printf("ProgramState: Reusing graphlet signatures of group %u from '%s'\n", group, file.c_str());
     } else {
+        // Our own cache, named by the links: a damaged one is simply counted again.
+        if (found)
+            printf("ProgramState: WARNING: '%s' does not hold the graphlet signatures of group %u (%s), counting "
+                   "them again\n",
+                   file.c_str(), group, fault.c_str());
         printf("ProgramState: Counting graphlet signatures of group %u (%u proteins, %llu links)...\n", group,
                signatures.graph().nodeCount(), (unsigned long long)signatures.graph().linkCount());
         const OrbitCounter counter(signatures.graph());
@@ -450,6 +491,13 @@ bool ProgramState::ReadSeqSimData(const std::string& file, unsigned group) {
     settings.seqSimGroup = group;
     _AddToManualList("SEQSIM " + std::to_string(group) + " " + file);
     return true;
+}
+
+std::string ProgramState::SignatureFileOf(unsigned group) const {
+    const std::string prefix = "GRSIGS " + std::to_string(group) + " ";
+    for (const std::string& line : _manualCmds)
+        if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
+    return "";
 }
 
 void ProgramState::SetGroupNames(const std::string& name0, const std::string& name1) {

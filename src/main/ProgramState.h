@@ -3,6 +3,7 @@
 // the settings, counts iterations and time, saves and resumes state.
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -112,6 +113,9 @@ public:
     // Asks for the group's graphlet signatures to be counted from its links
     // when the run is initialised, before preparation.
     void CountGraphletSigs(unsigned group) { _countGraphlets[group] = true; }
+    bool CountsGraphletSigs(unsigned group) const { return _countGraphlets[group]; }
+    // The first signature file read for the group; empty when none was.
+    std::string SignatureFileOf(unsigned group) const;
     void SetGroupNames(const std::string& name0, const std::string& name1);
 
     // _isSaving and _savedAfterStop are written on the main thread only and
@@ -168,11 +172,21 @@ private:
     bool _LoadCountedGraphletSigs(unsigned group);
     void _KeepEdgeDirectionsRead();
 
-    // saveFile, or a name after the current time when none is set.
-    std::string _StateFileName() const;
+    // The state file's name as the user gave it (--save, or --resume for a
+    // run); empty when the files are to be named after the time.
+    std::string _GivenStateName() const;
+    // The given name, or a free one after the current time, reserved for
+    // this save. False, after a message, when no name can be reserved.
+    bool _ChooseStateName(std::string& name) const;
     // Before any work: false, after printing the system's reason, when the
-    // results report or (unless noSave) the state file could not be created.
+    // results report, the alignment file or (unless noSave) the state file
+    // could not be created.
     bool _CheckOutputPlaces() const;
+    // Replaces the file with what `write` puts out, announcing it as "Writing
+    // <what> to ..."; false, after the system's reason, when the file cannot
+    // be written.
+    bool _ReplaceFile(const std::string& path, const char* what,
+                      const std::function<void(std::ostream&)>& write);
     // Replaces the results report; false, after a message, when the pool has
     // no agent to report or the file cannot be written.
     bool _WriteReport(const std::string& path, const Agent& agent);

@@ -14,6 +14,7 @@
 #include "main/ProgressTicker.h"
 #include "main/RawGED.h"
 #include "main/SignalSafeOutput.h"
+#include "main/StateIslands.h"
 #include "main/Version.h"
 #include "islands/IslandRing.h"
 #include "islands/ProcessLink.h"
@@ -114,6 +115,15 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
         return 2;
     }
 
+    // A ring's state goes on as a ring whatever --algo says; --islands may
+    // add islands to it but never drops one.
+    if (!state.settings.islands && !state.settings.resumeFile.empty()) {
+        state.settings.islands = islandsInState(state.settings.resumeFile);
+        if (state.settings.islands)
+            printf("The state '%s' holds %u islands: going on with all of them\n", state.settings.resumeFile.c_str(),
+                   state.settings.islands);
+    }
+
     BeeColony colony(state.data, &pool);
     AnnealSolver annealer(state.data, &pool);
     IslandRing islands(state.data, &pool);
@@ -123,6 +133,9 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
             puts("Error: A run on several processes needs --islands");
             return 2;
         }
+        if (state.settings.islands < link->processes())
+            printf("WARNING: %u islands on %u processes: the processes from %u on have no island and stay idle\n",
+                   state.settings.islands, link->processes(), state.settings.islands);
         islands.SetLink(link);
         state.ShareRun(link);
     }

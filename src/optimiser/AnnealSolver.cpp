@@ -42,7 +42,7 @@ void AnnealSolver::Init() {
     agents.resize(1);
 
     _unlimited = !_settings.maxIterations && !_settings.maxSecs;
-    _startTime = std::chrono::steady_clock::now();
+    _startSecs = _settings.runClock.elapsed();
     // An ended schedule would go on at its coldest, where nothing moves.
     if (_savedEndTemperature > 0.0 && _savedTemperature > _savedEndTemperature) {
         _annealer.resume(agents[0]->_mapping, _initialBudget(), _savedTemperature, _savedEndTemperature);
@@ -92,6 +92,8 @@ uint64_t AnnealSolver::_initialBudget() const {
     return std::max<uint64_t>(movable * kMovesPerPosition, kRoundMoves);
 }
 
+bool AnnealSolver::_timed() const { return _settings.maxSecs && !_settings.maxIterations; }
+
 bool AnnealSolver::Update() {
     if (!startRound())
         return false;
@@ -107,6 +109,11 @@ bool AnnealSolver::startRound() {
     _roundMoves = kRoundMoves;
     if (_unlimited)
         _roundMoves = std::min(_roundMoves, _annealer.budget() - _annealer.movesDone());
+    // A round that outlasts the time left would overrun the limit by its length.
+    if (_timed() && _movesPerSecond > 0.0) {
+        const double fit = _movesPerSecond * _settings.runClock.left(_settings.maxSecs);
+        _roundMoves = std::min(_roundMoves, std::max(kMinRoundMoves, uint64_t(fit)));
+    }
     _runJob(_Anneal_MT, &_annealer, &_rng, &_roundMoves);
     _submitJobs();
     return true;
@@ -114,14 +121,16 @@ bool AnnealSolver::startRound() {
 
 void AnnealSolver::finishRound() {
     _finishJobs();
-    if (_settings.maxSecs && !_settings.maxIterations)
+    const double elapsed = _settings.runClock.elapsed() - _startSecs;
+    if (elapsed > 0.0)
+        _movesPerSecond = _annealer.movesDone() / elapsed;
+    if (_timed())
         _followMoveRate();
     _keepBest();
     if (_settings.quiet)
         return;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startTime).count();
     printf("%s: %llu moves, %.0f moves/s, temperature %g, current score %f\n", _name.c_str(),
-           (unsigned long long)_annealer.movesDone(), _annealer.movesDone() / elapsed, _annealer.temperature(),
+           (unsigned long long)_annealer.movesDone(), _movesPerSecond, _annealer.temperature(),
            _annealer.currentScore());
     // A round's few lines would otherwise wait in the buffer of a piped log.
     fflush(stdout);
@@ -133,13 +142,13 @@ void AnnealSolver::_Anneal_MT(MTRand&, void* annealer, void* rng, void* moves) {
     static_cast<Annealer*>(annealer)->run(*static_cast<uint64_t*>(moves), *static_cast<MTRand*>(rng));
 }
 
+// The time left is the run's, counted from its beginning: reading and
+// preparation have used some of the limit already.
 void AnnealSolver::_followMoveRate() {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - _startTime).count();
-    if (elapsed <= 0.0)
+    if (_movesPerSecond <= 0.0)
         return;
-    const double rate = _annealer.movesDone() / elapsed;
-    const double left = std::max(0.0, double(_settings.maxSecs) - elapsed);
-    _annealer.setBudget(_annealer.movesDone() + uint64_t(rate * left));
+    const double left = _settings.runClock.left(_settings.maxSecs);
+    _annealer.setBudget(_annealer.movesDone() + uint64_t(_movesPerSecond * left));
 }
 
 void AnnealSolver::adopt(const NodeMapping& mapping) {

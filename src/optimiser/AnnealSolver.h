@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -10,12 +9,15 @@
 // Simulated annealing of one alignment as the run's algorithm. The pool holds
 // one agent, the best mapping found. The schedule's budget of moves is
 // maxIterations rounds when that limit is set; under maxSecs it follows the
-// measured move rate so that the temperature reaches its end within the time;
-// otherwise it is kMovesPerPosition moves per movable position, and the run
-// ends when they are spent.
+// measured move rate so that the temperature reaches its end within the time
+// the run has left, and no round is longer than that time; otherwise it is
+// kMovesPerPosition moves per movable position, and the run ends when they
+// are spent.
 class AnnealSolver : public AlgoBase {
 public:
     static constexpr uint64_t kRoundMoves = uint64_t(1) << 21;
+    // The shortest round under a time limit, so that a round does some work.
+    static constexpr uint64_t kMinRoundMoves = uint64_t(1) << 14;
     static constexpr uint64_t kMovesPerPosition = 100000;
     // Names the annealer's random stream apart from the colony's phases.
     static constexpr uint32_t kStreamPhase = 16;
@@ -46,6 +48,10 @@ public:
     // better than the best mapping found.
     void adopt(const NodeMapping& mapping);
 
+    const Annealer& annealer() const { return _annealer; }
+    // The moves of the round startRound queued last.
+    uint64_t roundMoves() const { return _roundMoves; }
+
     // Drives the start, the calibration and the moves, on the run's stream:
     // main thread only, lent to the round's job.
     MTRand _rng;
@@ -56,6 +62,8 @@ protected:
 private:
     static void _Anneal_MT(MTRand&, void* annealer, void* rng, void* moves);
     uint64_t _initialBudget() const;
+    // Under maxSecs alone the schedule and the rounds follow the clock.
+    bool _timed() const;
     void _followMoveRate();
     void _keepBest();
 
@@ -66,6 +74,7 @@ private:
     // From a loaded ANNEAL line; 0 when there was none.
     double _savedTemperature = 0.0;
     double _savedEndTemperature = 0.0;
-    std::chrono::steady_clock::time_point _startTime;
+    double _startSecs = 0.0;       // the run clock's reading at Init
+    double _movesPerSecond = 0.0;  // measured since Init; 0 before the first round
     bool _unlimited = false;
 };

@@ -167,7 +167,7 @@ bool UserSettings::CheckAndApply() {
         return false;
     }
     // Below two agents the colony employs none and its pool stays empty.
-    if (maxAgents < 2) {
+    if (maxAgents < kMinAgents) {
         puts("Settings: ERROR: maxAgents must be at least 2");
         return false;
     }

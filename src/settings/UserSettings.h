@@ -5,6 +5,7 @@
 #include <string>
 
 #include "optimiser/AlgoID.h"
+#include "settings/RunClock.h"
 #include "optimiser/Serializable.h"
 
 class ProgramState;
@@ -21,6 +22,7 @@ class UserSettings : public Serializable {
 public:
     // The largest population and thread count a run accepts; beyond them the
     // tables and threads cannot be served on any machine we run on.
+    static const uint32_t kMinAgents = 2;
     static const uint32_t kMaxAgents = 1000000;
     static const uint32_t kMaxThreads = 1024;
 
@@ -85,7 +87,8 @@ public:
     unsigned islands_maxIslandsPerZone;
 
     // Set by command-line options only; never saved.
-    unsigned maxSecs;
+    unsigned maxSecs;  // checked against runClock
+    RunClock runClock;  // started with the settings, when the run begins
     unsigned maxIterations;
     unsigned maxSame;
     unsigned numThreads;
@@ -94,6 +97,7 @@ public:
     unsigned autosaveSecs;
     std::string resumeFile;
     std::string saveFile;
+    bool saveNamed = false;  // --save gave saveFile, rather than --resume
     std::string logFile;
     unsigned logIterations;
     unsigned acceptEmpty;

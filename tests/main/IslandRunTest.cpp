@@ -45,11 +45,19 @@ TEST(IslandRun, AnInterruptedRingResumesEveryIsland) {
     EXPECT_EQ(linesStartingWith(readFile("run.state"), "AGENT ").size(),
               linesStartingWith(saved, "AGENT ").size());
 
-    // Without --islands the island lines are unknown; the agents still load.
-    RunResult colony = runTolvar({"--resume", "run.state", "--maxiter", "1", "--threads", "2", "--save", "c.state"});
-    EXPECT_EQ(colony.exitCode, 0) << colony.output;
-    EXPECT_TRUE(contains(colony.output, "ProgramState: Failed to exec \"ISLAND 0 colony\"")) << colony.output;
-    EXPECT_TRUE(contains(colony.output, "=== Loaded state ===\n"));
+    // Without --islands (or with --algo) the state goes on as the ring it
+    // holds and is saved back whole.
+    for (const char* algorithm : {"colony", "anneal"}) {
+        SCOPED_TRACE(algorithm);
+        RunResult again = runTolvar({"--resume", "run.state", "--algo", algorithm, "--maxiter", "1", "--threads", "2",
+                                     "--save", "again.state"});
+        EXPECT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_FALSE(contains(again.output, "Failed to exec")) << again.output;
+        EXPECT_TRUE(contains(again.output, "The state 'run.state' holds 2 islands: going on with all of them\n"));
+        const std::string resaved = readFile("again.state");
+        EXPECT_EQ(linesStartingWith(resaved, "ISLAND "), (std::vector<std::string>{"ISLAND 0 colony", "ISLAND 1 anneal"}));
+        EXPECT_EQ(linesStartingWith(resaved, "AGENT ").size(), linesStartingWith(saved, "AGENT ").size());
+    }
 }
 
 TEST(IslandRun, AFaultyIslandLineIsReported) {

@@ -402,3 +402,38 @@ TEST_F(StubRunTest, AnEmptyPoolWritesNoReportButKeepsTheState) {
     EXPECT_FALSE(fileExists("run.state.txt"));
     EXPECT_TRUE(fileExists("run.state"));
 }
+
+namespace {
+double fakeNow = 0.0;
+double fakeClock() { return fakeNow; }
+}  // namespace
+
+// --maxsecs counts from the beginning of the run: reading and preparation
+// use the limit too. The first round that ends past it stops the run.
+TEST_F(StubRunTest, MaxSecsCountsFromTheBeginningOfTheRun) {
+    struct Case {
+        double preparedAt;
+        double roundEndsAt;
+        unsigned limit;
+        bool done;
+    };
+    const Case cases[] = {
+        {6.0, 6.5, 5, true},   // preparation alone outlasted the limit
+        {2.0, 4.5, 5, false},
+        {2.0, 5.0, 5, false},  // exactly at the limit is not past it
+        {2.0, 5.5, 5, true},
+        {60.0, 90.0, 0, false},
+    };
+    state.settings.runClock.restart(fakeClock);
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roundEndsAt);
+        fakeNow = 0.0;
+        state.settings.runClock.restart(fakeClock);
+        state.settings.maxSecs = c.limit;
+        fakeNow = c.preparedAt;
+        state.NextIteration();
+        fakeNow = c.roundEndsAt;
+        EXPECT_EQ(state.IsDone(), c.done);
+    }
+}

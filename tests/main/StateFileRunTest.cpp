@@ -192,6 +192,7 @@ TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
 // Places that cannot take the results are found before any work is done.
 TEST_F(StateFileRun, AnUnwritablePlaceStopsTheRunBeforeItStarts) {
     ASSERT_EQ(mkdir("taken.state", 0755), 0);
+    ASSERT_EQ(mkdir("x.state.alignment.tsv", 0755), 0);
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -200,6 +201,7 @@ TEST_F(StateFileRun, AnUnwritablePlaceStopsTheRunBeforeItStarts) {
         {{"--save", "taken.state"}, "Error: The state file 'taken.state' cannot be written: Is a directory\n"},
         {{"--save", "missing/run.state"},
          "Error: The results report 'missing/run.state.txt' cannot be written: No such file or directory\n"},
+        {{"--save", "x.state"}, "Error: The alignment file 'x.state.alignment.tsv' cannot be written: Is a directory\n"},
         {{"--save", "run.state", "--resume", "missing/run.state", "--create"}, nullptr},
     };
     for (const Case& c : cases) {
@@ -334,4 +336,23 @@ TEST(StateFileFormats, EdgeListAndLedaNetworksAreReadAgainOnResume) {
     EXPECT_TRUE(contains(resumed.output, "ReadEdgeList: a.el -> 3 connections (group 0)\n"));
     EXPECT_TRUE(contains(resumed.output, "ReadLEDA: b.gw -> 3 connections (group 1, undirected)\n"));
     EXPECT_TRUE(contains(resumed.output, "Done round #2\n"));
+}
+
+// Runs without --save that start in the same second keep each other's files.
+TEST(StateFileNames, RunsNamedAfterTheTimeKeepEachOthersFiles) {
+    ScopedTempDir dir;
+    writePerfectPair();
+    for (int run = 0; run < 3; ++run) ASSERT_EQ(runTolvar(networkArgs({"--seed", "1"})).exitCode, 0);
+    unsigned states = 0, reports = 0, alignments = 0;
+    for (const std::string& name : directoryEntries(dir.path())) {
+        const auto endsWith = [&name](const std::string& end) {
+            return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        states += endsWith(".state");
+        reports += endsWith(".state.txt");
+        alignments += endsWith(".state.alignment.tsv");
+    }
+    EXPECT_EQ(states, 3u);
+    EXPECT_EQ(reports, 3u);
+    EXPECT_EQ(alignments, 3u);
 }

@@ -144,3 +144,15 @@ TEST(MpiRun, SeveralProcessesNeedIslands) {
     EXPECT_TRUE(contains(run.output, "Error: A run on several processes needs --islands\n")) << run.output;
     EXPECT_FALSE(testsupport::fileExists("run.state"));
 }
+
+// A process without an island would idle without a word.
+TEST(MpiRun, ProcessesBeyondTheIslandsAreWarnedAbout) {
+    ScopedTempDir dir;
+    writeGeneratedPair({20, 0, false});
+    RunResult run = runOnTwoProcesses({"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B",
+                                       "--islands", "1", "--maxiter", "1", "--threads", "1", "--save", "run.state"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output,
+                         "WARNING: 1 islands on 2 processes: the processes from 1 on have no island and stay idle\n"))
+        << run.output;
+}

@@ -1,0 +1,57 @@
+// The annealer's schedule and rounds under --maxsecs, on a clock the test moves.
+#include <gtest/gtest.h>
+
+#include "PreparedNetworks.h"
+#include "optimiser/AgentMgr.h"
+#include "optimiser/AnnealSolver.h"
+
+namespace {
+
+double fakeNow = 0.0;
+double fakeClock() { return fakeNow; }
+
+}  // namespace
+
+// Reading and preparation took 8 of the 10 seconds: the schedule is planned
+// from the 2 that remain, and no round outlasts the time left.
+TEST(AnnealSolverTest, UnderATimeLimitScheduleAndRoundsFitTheTimeLeft) {
+    PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) {
+        s.maxSecs = 10;
+        s.seedGiven = true;
+        s.seed = 1;
+    });
+    ASSERT_TRUE(nets.ok);
+    fakeNow = 0.0;
+    nets.settings.runClock.restart(fakeClock);
+    fakeNow = 8.0;
+    AgentMgr agents(nets.data);
+    AnnealSolver solver(nets.data, nullptr);
+    solver.Link(agents);
+    testing::internal::CaptureStdout();
+    solver.Init();
+
+    struct Step {
+        double startsAt;
+        double endsAt;
+        uint64_t roundMoves;
+        uint64_t budget;  // after the round
+    };
+    const uint64_t round = AnnealSolver::kRoundMoves;
+    const uint64_t shortest = AnnealSolver::kMinRoundMoves;
+    const Step steps[] = {
+        {8.0, 9.0, round, 2 * round},                     // no rate yet; then a round a second, 1 s left
+        {9.5, 10.5, round / 2, 3 * round / 2},            // 0.5 s left: half a round; then none left
+        {10.5, 11.0, shortest, 3 * round / 2 + shortest},  // past the limit: the shortest round
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.startsAt);
+        fakeNow = step.startsAt;
+        ASSERT_TRUE(solver.startRound());
+        EXPECT_EQ(solver.roundMoves(), step.roundMoves);
+        fakeNow = step.endsAt;
+        solver.finishRound();
+        EXPECT_EQ(solver.annealer().budget(), step.budget);
+    }
+    testing::internal::GetCapturedStdout();
+    solver.Unlink();
+}
