@@ -7,20 +7,21 @@
 #include <memory>
 #include <string>
 
+#include "alignment/AlignmentFile.h"
+#include "base/StateLines.h"
 #include "input/ProteinHolder.h"
 #include "main/Logger.h"
-#include "alignment/AlignmentFile.h"
 #include "measures/AlignmentMeasures.h"
 #include "precalc/DataHolder.h"
+#include "precalc/NodeMapping.h"
 #include "settings/UserSettings.h"
-#include "shared/NodeMapping.h"
 
 class Agent;
 class IProblemSolver;
 class ProcessLink;
 class ThreadPool;
 
-class ProgramState {
+class ProgramState : public StateLines {
 public:
     explicit ProgramState(ThreadPool* pool);
     ~ProgramState();
@@ -92,10 +93,7 @@ public:
     // after printing a message when the file cannot be written; any previous
     // file of that name is then left untouched.
     bool SaveState(const std::string& file);
-    void AddCmd(const std::string& cmd, const std::string& arg, bool head);
-    void AddTailCmd(const std::string& line);
-    // The tail lines queued so far, leaving none.
-    std::list<std::string> TakeTailCmds();
+    void AddLine(const std::string& line, bool head) override;
     void _AddToManualList(const std::string& line);
     bool _IsRecorded(const std::string& line) const;
     bool _ExecOneLine(const std::string& line);
