@@ -7,6 +7,9 @@
 
 #include "shared/Agent.h"
 
+class AgentMgr;
+class BeeColony;
+
 class TestAccess {
 public:
     static NodeMapping& mapping(Agent& agent) { return agent._mapping; }
@@ -24,4 +27,17 @@ public:
         agent._finalScore = score;
         agent._finalDirty = false;
     }
+
+    // Defined with the optimiser's tests: the folders below it do not see it.
+    static std::vector<Agent*>& agents(AgentMgr& mgr);
+    static const std::vector<Agent*>& recycled(const AgentMgr& mgr);
+    static Agent* current(const AgentMgr& mgr);
+
+    static uint32_t& numEmployed(BeeColony& colony);
+    static uint32_t& numScouts(BeeColony& colony);
+    static uint32_t& stagnantRounds(BeeColony& colony);
+    static double& scoreSum(BeeColony& colony);
+    static std::vector<Agent*>& decayed(BeeColony& colony);
+    static const std::vector<uint8_t>& occupied(const BeeColony& colony);
+    static const std::vector<Agent*>& harvested(const BeeColony& colony);
 };
