@@ -95,7 +95,7 @@ bool ProgramState::_HandOverState() {
 bool ProgramState::_WriteStateLines(std::ostream& out) const {
     out << "ITERATIONS " << _iterations << '\n';
     out << "RUNTIMESECS " << uint32_t(_runtimeSecs + GetRunningTime()) << '\n';
-    for (const std::list<std::string>* lines : {&_headCmds, &_manualCmds, &_tailCmds}) {
+    for (const std::list<std::string>* lines : {&_headCmds, &_journal.Recorded(), &_tailCmds}) {
         for (const std::string& line : *lines) {
             out << line << '\n';
             if (!out) return false;
@@ -105,16 +105,6 @@ bool ProgramState::_WriteStateLines(std::ostream& out) const {
 }
 
 void ProgramState::AddLine(const std::string& line, bool head) { (head ? _headCmds : _tailCmds).push_back(line); }
-
-bool ProgramState::_IsRecorded(const std::string& line) const {
-    for (const std::string& known : _manualCmds)
-        if (known == line) return true;
-    return false;
-}
-
-void ProgramState::_AddToManualList(const std::string& line) {
-    if (!_IsRecorded(line)) _manualCmds.push_back(line);
-}
 
 bool ProgramState::_ExecOneLine(const std::string& line) {
     if (line.empty() || line[0] == '#') return true;
