@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/StringUtils.h"
 #include "input/NodePrototype.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
-#include "main/StringUtils.h"
 
 namespace AlignmentFile {
 

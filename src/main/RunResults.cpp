@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "alignment/AgentPairing.h"
+#include "base/AtomicFile.h"
 #include "input/ProteinHolder.h"
-#include "main/AtomicFile.h"
 #include "main/ResultPrinter.h"
 #include "main/SaveName.h"
 #include "optimiser/IProblemSolver.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main/DirectoryListing.h"
+#include "support/DirectoryListing.h"
 #include "main/RunFixtures.h"
 #include "support/TestSupport.h"
 
