@@ -10,6 +10,7 @@
 
 #include "alignment/AgentPairing.h"
 #include "alignment/AlignmentFile.h"
+#include "export/NetworkExport.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
 #include "islands/ProcessLink.h"
@@ -144,7 +145,7 @@ bool ProgramState::ScoreAlignment() {
     fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
     if (!_WritesFiles()) return true;
     std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
-    return _WriteReport(stateName + ".txt", agent);
+    return _WriteReport(stateName + ".txt", agent) && _WriteExport(agent);
 }
 
 bool ProgramState::Prepare() {
@@ -269,8 +270,9 @@ bool ProgramState::SaveData() {
     else
         printf("ProgramState: No agent to report, results not written to '%s.txt'\n", stateName.c_str());
     bool alignmentWritten = reportWritten && _WriteAlignment(stateName + ".alignment.tsv");
+    bool exportWritten = reportWritten && _WriteExport(*_solver->getBestAgent());
     bool stateWritten = SaveState(stateName) || settings.noSave;
-    return reportWritten && alignmentWritten && stateWritten;
+    return reportWritten && alignmentWritten && exportWritten && stateWritten;
 }
 
 bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
@@ -294,6 +296,12 @@ bool ProgramState::_WriteAlignment(const std::string& path) {
     }
     printf("Failed to open '%s' for writing!\n", path.c_str());
     return false;
+}
+
+bool ProgramState::_WriteExport(const Agent& agent) {
+    if (settings.exportFile.empty()) return true;
+    return NetworkExport::write(settings.exportFile, data, AgentPairing::ofAgent(agent),
+                                namedMeasures(MeasureAgent(agent)));
 }
 
 MeasureValues ProgramState::MeasureAgent(const Agent& agent) const {

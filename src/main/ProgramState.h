@@ -185,6 +185,9 @@ private:
     // Replaces the two-column alignment file of the best agent; false, after
     // a message, when it cannot be written.
     bool _WriteAlignment(const std::string& path);
+    // Replaces the --export files, if any, with the agent's aligned network;
+    // false, after a message, when they cannot be written.
+    bool _WriteExport(const Agent& agent);
     // A shared run's other processes hand their lines to the leading one
     // instead of writing: always true.
     bool _HandOverState();
