@@ -122,7 +122,7 @@ void IslandRing::_migrate() {
     for (size_t k = 0; k < count; ++k) {
         const std::vector<Agent*>& agents = _islands[k]->agents._agents;
         for (size_t a = 0; a < agents.size() && a < kMigrants; ++a) {
-            leaving[k].emplace_back(new Agent(_holder, agents[a]->_mapping));
+            leaving[k].emplace_back(new Agent(_holder, agents[a]->mapping()));
             leaving[k].back()->copyFrom(*agents[a]);
         }
     }
@@ -139,7 +139,7 @@ void IslandRing::_migrate() {
             leaving[k] = _agentsOf(_link->receive(_processOf(k), kMigrantTag));
         if (receiver.annealer) {
             if (!leaving[k].empty())
-                receiver.annealer->adopt(leaving[k][0]->_mapping);
+                receiver.annealer->adopt(leaving[k][0]->mapping());
             continue;
         }
         std::vector<Agent*>& agents = receiver.agents._agents;
@@ -158,7 +158,7 @@ void IslandRing::_migrate() {
 std::vector<uint32_t> IslandRing::_wordsOf(const std::vector<std::unique_ptr<Agent>>& agents) const {
     std::vector<uint32_t> words;
     for (const std::unique_ptr<Agent>& agent : agents)
-        words.insert(words.end(), agent->_mapping.ids.begin(), agent->_mapping.ids.end());
+        words.insert(words.end(), agent->mapping().ids.begin(), agent->mapping().ids.end());
     return words;
 }
 
@@ -200,7 +200,7 @@ void IslandRing::_gatherLinkedLeaders() {
         if (!_islands[k]->here || agents.empty())
             continue;
         mine.push_back(uint32_t(k));
-        mine.insert(mine.end(), agents[0]->_mapping.ids.begin(), agents[0]->_mapping.ids.end());
+        mine.insert(mine.end(), agents[0]->mapping().ids.begin(), agents[0]->mapping().ids.end());
     }
     const std::vector<uint32_t> all = _link->gather(mine);
     const size_t record = 1 + _holder.varMapping.size();

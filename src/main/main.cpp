@@ -44,7 +44,7 @@ static void printAgentStatus(const Agent& agent, PairSumReuse& pairSums) {
     double edgeCorrectness = agent.getEdgeCorrectness();  // brings _gedInfo up to date
     double pairSumScore = pairSums.meanPairScore(agent);
     printf("GED: %f, EC: %f, PS: %f, raw GED: [%u, %u], life: %u, health: %.1f\n", gedScore, edgeCorrectness,
-           pairSumScore, RawGED(agent._gedInfo), RawGEDPartial(agent._gedInfo), agent.life, double(agent.health));
+           pairSumScore, RawGED(agent.gedInfo()), RawGEDPartial(agent.gedInfo()), agent.getLife(), double(agent.getHealth()));
 }
 
 // With profiling on, the memory the population's mappings and caches take.
@@ -52,9 +52,7 @@ static void reportAgentMemory(const AgentMgr& agents) {
     if (!StepTimes::enabled()) return;
     uint64_t bytes = 0;
     for (const Agent* agent : agents._agents)
-        bytes += sizeof(Agent) + agent->_mapping.ids.capacity() * sizeof(uint32_t) +
-                 agent->_pairScores.capacity() * sizeof(double) + agent->_pairDirty.capacity() +
-                 agent->_indexv.capacity() * sizeof(uint32_t) + agent->_graphletValues.capacity() * sizeof(double);
+        bytes += agent->memoryBytes();
     StepTimes::table("agents of the pool", bytes);
 }
 

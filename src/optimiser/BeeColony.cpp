@@ -187,7 +187,7 @@ bool BeeColony::harvestSolutions() {
     int64_t highestThreshold = -1;
     for (uint32_t index = 0; index <= lastIndex; ++index) {
         const Agent* agent = agents[index];
-        _pickThresholds[index] = agent->health > 0 ? MTRand::unitThreshold(agent->getFinalScore() / _scoreSum) : -1;
+        _pickThresholds[index] = agent->getHealth() > 0 ? MTRand::unitThreshold(agent->getFinalScore() / _scoreSum) : -1;
         highestThreshold = std::max(highestThreshold, _pickThresholds[index]);
     }
     while (picks < _numEmployed) {
@@ -211,9 +211,9 @@ bool BeeColony::harvestSolutions() {
         // The job reads the parent's health as it is now and the parent ages
         // at once, so the next pick of it sees what a job run in place leaves.
         ColonyJob& entry = _batch[picks];
-        entry = {child, parent, this, jobStreamKey(_runSeed, PHASE_HARVEST, _round, picks), parent->health};
+        entry = {child, parent, this, jobStreamKey(_runSeed, PHASE_HARVEST, _round, picks), parent->getHealth()};
         _degradeAgent(parent);
-        if (!(parent->health > 0))
+        if (!(parent->getHealth() > 0))
             _pickThresholds[index] = -1;
         ++picks;
         _harvested.push_back(child);
@@ -229,7 +229,7 @@ bool BeeColony::harvestSolutions() {
 void BeeColony::_reportNoParent(uint32_t picks) const {
     const std::vector<Agent*>& agents = _mgr->_agents;
     const bool anyHealth = std::any_of(agents.begin(), agents.begin() + _numEmployed + _numScouts,
-                                       [](const Agent* agent) { return agent->health > 0; });
+                                       [](const Agent* agent) { return agent->getHealth() > 0; });
     if (anyHealth)
         printf("BeeColony: no agent can be picked as a parent with a score sum of %g; stopping after %u of %u "
                "children.\n",
@@ -244,7 +244,7 @@ bool BeeColony::_anyParentPickable() {
     const size_t drawRange = size_t(_numEmployed) + _numScouts;
     bool pickable = false;
     for (size_t i = 0; i < drawRange && !pickable; ++i)
-        pickable = agents[i]->getFinalScore() / _scoreSum > 0 && agents[i]->health > 0;
+        pickable = agents[i]->getFinalScore() / _scoreSum > 0 && agents[i]->getHealth() > 0;
     return pickable;
 }
 
@@ -252,14 +252,14 @@ bool BeeColony::_pick(Agent* agent) {
     const double draw = _rng.drawUnit();
     if (!(agent->getFinalScore() / _scoreSum >= draw))
         return false;
-    return agent->health > 0;
+    return agent->getHealth() > 0;
 }
 
 void BeeColony::_evaluate(Agent* child, Agent* parent, float parentHealth) {
     const double childScore = child->getFinalScore();
     const double parentScore = parent->getFinalScore();
     if (parentScore >= childScore) {
-        child->health = _settings.basicHealth;
+        child->setHealth(_settings.basicHealth);
         return;
     }
     const std::vector<Agent*>& agents = _mgr->_agents;
@@ -267,27 +267,27 @@ void BeeColony::_evaluate(Agent* child, Agent* parent, float parentHealth) {
     if (range == 0)
         range = 1;
     const float health = parentHealth - float((childScore - parentScore) / range) * _settings.maxHealthDrop;
-    child->health = health < 1 ? 0 : health;
+    child->setHealth(health < 1 ? 0 : health);
 }
 
 void BeeColony::_degradeAgent(Agent* agent) {
-    const float uses = float(agent->life);
-    agent->life += 1;
-    const float health = agent->health * (1 - uses / (_settings.maxHealthDrop + uses));
-    agent->health = health < 1 ? 0 : health;
+    const float uses = float(agent->getLife());
+    agent->setLife(agent->getLife() + 1);
+    const float health = agent->getHealth() * (1 - uses / (_settings.maxHealthDrop + uses));
+    agent->setHealth(health < 1 ? 0 : health);
 }
 
 void BeeColony::_dropWeakest() {
     std::vector<Agent*>& agents = _mgr->_agents;
     size_t retired = 0;
     auto retire = [&](size_t i) {
-        agents[i]->health = _settings.basicHealth;
+        agents[i]->setHealth(_settings.basicHealth);
         _decayed.push_back(agents[i]);
         agents[i] = nullptr;
         ++retired;
     };
     for (size_t i = 0; i < agents.size(); ++i)
-        if (!(agents[i]->health > 0))
+        if (!(agents[i]->getHealth() > 0))
             retire(i);
 
     float threshold = 0.0f;
@@ -297,10 +297,10 @@ void BeeColony::_dropWeakest() {
         float weakest = INFINITY;
         for (Agent* agent : agents)
             if (agent)
-                weakest = std::min(weakest, agent->health);
+                weakest = std::min(weakest, agent->getHealth());
         threshold = std::max(threshold, std::ceil(weakest));
         for (size_t i = 0; i < agents.size() && retired < _numScouts; ++i)
-            if (agents[i] && agents[i]->health <= threshold)
+            if (agents[i] && agents[i]->getHealth() <= threshold)
                 retire(i);
         threshold += 1.0f;
     }
@@ -378,7 +378,7 @@ void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* job, void*, void*) {
 
 ColonyJob& BeeColony::_startScout(MTRand& rng, void* job) {
     ColonyJob& entry = startJob(rng, job);
-    entry.agent->health = entry.colony->_settings.basicHealth;
+    entry.agent->setHealth(entry.colony->_settings.basicHealth);
     return entry;
 }
 

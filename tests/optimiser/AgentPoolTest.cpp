@@ -8,6 +8,7 @@
 #include "optimiser/BeeColony.h"
 #include "optimiser/MurmurHash3.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/ThreadPool.h"
 
 namespace {
@@ -29,13 +30,13 @@ TEST_F(AgentPoolTest, NetworksArePrepared) {
 
 TEST_F(AgentPoolTest, NewAgentAfterDeleteHandsTheSameAgentBackWithLifeZero) {
     Agent* agent = mgr.newAgent();
-    agent->life = 7;
-    agent->health = 3.0f;
+    agent->setLife(7);
+    agent->setHealth(3.0f);
     mgr.deleteAgent(agent);
     Agent* again = mgr.newAgent();
     EXPECT_EQ(agent, again);
-    EXPECT_EQ(0u, again->life);
-    EXPECT_EQ(3.0f, again->health);  // the caller overwrites what it needs
+    EXPECT_EQ(0u, again->getLife());
+    EXPECT_EQ(3.0f, again->getHealth());  // the caller overwrites what it needs
     EXPECT_TRUE(mgr._recycled.empty());
     mgr._agents.push_back(again);
 }
@@ -134,9 +135,9 @@ TEST_F(AgentPoolTest, TiedScoresAreEqualOnesAndNaNsInPoolOrder) {
 TEST_F(AgentPoolTest, DuplicateSortOrdersTiesByStoredHashBytes) {
     // First half 0x0100 is stored as bytes 00 01, 0x0001 as 01 00.
     Agent* lowBytes = addScored(0.5, 0);
-    lowBytes->_mapping.hash[0] = 0x0100;
+    TestAccess::mapping(*lowBytes).hash[0] = 0x0100;
     Agent* highBytes = addScored(0.5, 0);
-    highBytes->_mapping.hash[0] = 0x0001;
+    TestAccess::mapping(*highBytes).hash[0] = 0x0001;
     Agent* better = addScored(0.25, 9);
     std::swap(mgr._agents[0], mgr._agents[1]);
     mgr.SortForDuplicateRemoval();
@@ -199,8 +200,8 @@ TEST_F(AgentPoolTest, AgentAttributesGoToTheAgentReadLast) {
     EXPECT_FALSE(mgr.unserialize("AGENT_COLOUR", "blue"));
     EXPECT_FALSE(mgr.unserialize("ITERATIONS", "3"));
     ASSERT_EQ(1u, mgr._agents.size());
-    EXPECT_EQ(3u, mgr._agents[0]->life);
-    EXPECT_EQ(42.5f, mgr._agents[0]->health);
+    EXPECT_EQ(3u, mgr._agents[0]->getLife());
+    EXPECT_EQ(42.5f, mgr._agents[0]->getHealth());
 }
 
 // A state file without its PREPARE line: no record can fit a mapping that
@@ -242,7 +243,7 @@ TEST_F(AgentPoolTest, ScoringAndHashingTakeTheStaleAgents) {
         pooled._agents = {a, b, c, d, lone};
         colony._CalcScores();
         for (Agent* agent : pooled._agents)
-            EXPECT_FALSE(agent->_finalDirty);
+            EXPECT_FALSE(agent->finalScoreStale());
         EXPECT_EQ(0.0, a->getFinalScore());  // the rings map onto each other
         ASSERT_NE(a->getFinalScore(), c->getFinalScore());
         ASSERT_NE(lone->getFinalScore(), a->getFinalScore());
@@ -251,23 +252,23 @@ TEST_F(AgentPoolTest, ScoringAndHashingTakeTheStaleAgents) {
         // Only agents whose score ties another's are hashed.
         colony._CalcHashes();
         for (Agent* agent : {a, b, c, d}) {
-            EXPECT_TRUE(agent->_mapping.hashValid);
+            EXPECT_TRUE(agent->mapping().hashValid);
             uint64_t expected[2];
-            MurmurHash3_x64_128(agent->_mapping.ids.data(), 4 * agent->_mapping.size(), 0, expected);
-            EXPECT_EQ(expected[0], agent->_mapping.hash[0]);
-            EXPECT_EQ(expected[1], agent->_mapping.hash[1]);
+            MurmurHash3_x64_128(agent->mapping().ids.data(), 4 * agent->mapping().size(), 0, expected);
+            EXPECT_EQ(expected[0], agent->mapping().hash[0]);
+            EXPECT_EQ(expected[1], agent->mapping().hash[1]);
         }
-        EXPECT_FALSE(lone->_mapping.hashValid);
-        EXPECT_EQ(0, memcmp(a->_mapping.hash, b->_mapping.hash, 16));
-        EXPECT_NE(0, memcmp(a->_mapping.hash, c->_mapping.hash, 16));
+        EXPECT_FALSE(lone->mapping().hashValid);
+        EXPECT_EQ(0, memcmp(a->mapping().hash, b->mapping().hash, 16));
+        EXPECT_NE(0, memcmp(a->mapping().hash, c->mapping().hash, 16));
 
         // Up-to-date agents are left alone: a planted score and hash stay.
-        a->_finalScore = 0.0;
-        a->_mapping.hash[0] = 7;
+        TestAccess::setFinalScore(*a, 0.0);
+        TestAccess::mapping(*a).hash[0] = 7;
         colony._CalcScores();
         colony._CalcHashes();
-        EXPECT_EQ(7u, a->_mapping.hash[0]);
-        a->_finalScore = 0.5;
+        EXPECT_EQ(7u, a->mapping().hash[0]);
+        TestAccess::setFinalScore(*a, 0.5);
         colony._CalcScores();
         EXPECT_EQ(0.5, a->getFinalScore());
         colony.Unlink();

@@ -7,6 +7,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/ThreadPool.h"
 
 namespace {
@@ -139,15 +140,15 @@ TEST(ColonyTest, JobsSharingAParentAgeItOncePerPick) {
     colony._resetOccupiedStates();
     Agent* parent = agents.front();
     for (Agent* agent : agents) {
-        agent->life = 0;
-        agent->health = agent == parent ? 50.0f : 0.0f;
+        agent->setLife(0);
+        agent->setHealth(agent == parent ? 50.0f : 0.0f);
     }
     ASSERT_TRUE(colony.harvestSolutions());
     float health = 50.0f;
     for (uint32_t uses = 0; uses < 9; ++uses)
         health *= 1 - float(uses) / (100.0f + float(uses));
-    EXPECT_EQ(9u, parent->life);
-    EXPECT_FLOAT_EQ(health, parent->health);
+    EXPECT_EQ(9u, parent->getLife());
+    EXPECT_FLOAT_EQ(health, parent->getHealth());
 }
 
 class ColonyHealthTest : public ::testing::Test {
@@ -163,21 +164,21 @@ protected:
 TEST_F(ColonyHealthTest, ParentLosesHealthFromItsSecondUseOn) {
     ASSERT_EQ(100.0f, nets.settings.maxHealthDrop);
     Agent* parent = addScoredAgent(mgr, 0.5);
-    parent->health = 50.0f;
+    parent->setHealth(50.0f);
     const float expected[] = {50.0f, 50.0f * 100.0f / 101.0f, 50.0f * 100.0f / 101.0f * 100.0f / 102.0f};
     for (unsigned use = 0; use < 3; ++use) {
         colony._degradeAgent(parent);
-        EXPECT_EQ(use + 1, parent->life);
-        EXPECT_FLOAT_EQ(expected[use], parent->health);
+        EXPECT_EQ(use + 1, parent->getLife());
+        EXPECT_FLOAT_EQ(expected[use], parent->getHealth());
     }
 }
 
 TEST_F(ColonyHealthTest, HealthBelowOneBecomesZero) {
     Agent* parent = addScoredAgent(mgr, 0.5);
-    parent->health = 1.5f;
-    parent->life = 100;  // factor 100 / 200
+    parent->setHealth(1.5f);
+    parent->setLife(100);  // factor 100 / 200
     colony._degradeAgent(parent);
-    EXPECT_EQ(0.0f, parent->health);
+    EXPECT_EQ(0.0f, parent->getHealth());
 }
 
 TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
@@ -201,13 +202,12 @@ TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
         Agent* parent = addScoredAgent(mgr, c.parentScore);
         addScoredAgent(mgr, c.worst);
         // The parent may have aged since the pick; the health it had then counts.
-        parent->health = 1.0f;
+        parent->setHealth(1.0f);
         Agent* child = mgr.newAgent();
-        child->_finalScore = c.childScore;
-        child->_finalDirty = false;
+        TestAccess::setFinalScore(*child, c.childScore);
         colony._evaluate(child, parent, c.parentHealth);
-        EXPECT_FLOAT_EQ(c.childHealth, child->health);
-        EXPECT_EQ(1.0f, parent->health);
+        EXPECT_FLOAT_EQ(c.childHealth, child->getHealth());
+        EXPECT_EQ(1.0f, parent->getHealth());
         mgr.deleteAgent(child);
         for (Agent* agent : mgr._agents)
             mgr.deleteAgent(agent);
@@ -218,12 +218,12 @@ TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
 TEST_F(ColonyHealthTest, PickNeedsHealthAndAScoreShare) {
     Agent* agent = addScoredAgent(mgr, 0.5);
     colony._scoreSum = 0.5;  // share 1 passes every draw
-    agent->health = 0.0f;
+    agent->setHealth(0.0f);
     EXPECT_FALSE(colony._pick(agent));
-    agent->health = 0.5f;
+    agent->setHealth(0.5f);
     EXPECT_TRUE(colony._pick(agent));
     colony._scoreSum = 0.0;
-    agent->_finalScore = 0.0;  // 0 / 0 is unordered against every draw
+    TestAccess::setFinalScore(*agent, 0.0);  // 0 / 0 is unordered against every draw
     EXPECT_FALSE(colony._pick(agent));
 }
 
@@ -248,7 +248,7 @@ TEST_F(ColonyHealthTest, RetiringTakesTheExhaustedThenTheWeakestUpToTheScoutCoun
         std::vector<Agent*> built;
         for (float health : c.healths) {
             built.push_back(addScoredAgent(mgr, 0.5));
-            built.back()->health = health;
+            built.back()->setHealth(health);
         }
         colony._dropWeakest();
         std::vector<Agent*> expectedRetired, expectedKept;
@@ -260,7 +260,7 @@ TEST_F(ColonyHealthTest, RetiringTakesTheExhaustedThenTheWeakestUpToTheScoutCoun
         EXPECT_EQ(expectedRetired, colony._decayed);
         EXPECT_EQ(expectedKept, mgr._agents);
         for (Agent* agent : colony._decayed)
-            EXPECT_EQ(50.0f, agent->health);
+            EXPECT_EQ(50.0f, agent->getHealth());
         for (Agent* agent : built)
             mgr.deleteAgent(agent);
         colony._decayed.clear();
@@ -277,7 +277,7 @@ TEST_F(ColonyHealthTest, ReserveReturnsOnlyWhenItHoldsABetterAgentOrThePoolIsEmp
     colony._trimDecayed();
     ASSERT_EQ(2u, colony._decayed.size());
     EXPECT_FALSE(colony._saveAgents(false));
-    best->_finalScore = 0.45;
+    TestAccess::setFinalScore(*best, 0.45);
     EXPECT_TRUE(colony._saveAgents(false));
     EXPECT_EQ(3u, mgr._agents.size());
     EXPECT_TRUE(colony._decayed.empty());

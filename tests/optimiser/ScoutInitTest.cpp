@@ -63,10 +63,10 @@ TEST(ScoutInitTest, GreedyPlacementMatchesThePlainScan) {
             MTRand fastRng(seed), plainRng(seed);
             ScoutInit::greedyPlacement(*fast, fastRng);
             ScoutInit::plainGreedyPlacement(*plain, plainRng);
-            ASSERT_EQ(plain->_mapping.ids, fast->_mapping.ids);
-            EXPECT_EQ(plain->_indexv, fast->_indexv);
-            EXPECT_FALSE(fast->_mapping.hashValid);
-            EXPECT_TRUE(fast->_finalDirty);
+            ASSERT_EQ(plain->mapping().ids, fast->mapping().ids);
+            EXPECT_EQ(plain->indexv(), fast->indexv());
+            EXPECT_FALSE(fast->mapping().hashValid);
+            EXPECT_TRUE(fast->finalScoreStale());
             EXPECT_TRUE(fast->sanityCheck());
         }
     }
