@@ -23,7 +23,7 @@ AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t 
 }
 
 void AnnealSolver::Init() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     if (agents.empty()) {
         Agent* agent = _mgr->newAgent();
         NodeMapping start = _holder.varMapping;
@@ -150,7 +150,7 @@ void AnnealSolver::adopt(const NodeMapping& mapping) {
 }
 
 void AnnealSolver::_keepBest() {
-    Agent* agent = _mgr->_agents[0];
+    Agent* agent = _poolAgents()[0];
     if (!(_annealer.bestScore() < agent->getFinalScore()))
         return;
     agent->setMapping(_annealer.best());

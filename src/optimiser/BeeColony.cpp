@@ -71,13 +71,13 @@ void BeeColony::initSwarm(uint32_t employed, uint32_t scouts) {
 
     const size_t largestPool = 2 * size_t(employed) + scouts;
     _occupied.reserve(largestPool);
-    _mgr->_agents.reserve(largestPool);
+    _poolAgents().reserve(largestPool);
     _harvested.reserve(employed);
     _decayed.reserve(2 * (size_t(employed) + scouts));
 
     sendHeuristicScouts();
     _CalcScores();
-    _sortAgents(_mgr->_agents);
+    _sortAgents(_poolAgents());
     _dropWorst();
     _startNextScouts();
 }
@@ -99,7 +99,7 @@ bool BeeColony::doOptimization() {
     } else {
         _mgr->Sort();
     }
-    const double best = _mgr->_agents.front()->getFinalScore();
+    const double best = _poolAgents().front()->getFinalScore();
     if (best < _bestScore) {
         _bestScore = best;
         _stagnantRounds = 0;
@@ -111,18 +111,18 @@ bool BeeColony::doOptimization() {
     _sortAgents(_decayed);
     _trimDecayed();
     if (_saveAgents(false))
-        _sortAgents(_mgr->_agents);
+        _sortAgents(_poolAgents());
     _startNextScouts();
     return harvested;
 }
 
 size_t BeeColony::_missingScouts() const {
     const size_t target = size_t(_numEmployed) + _numScouts;
-    return _mgr->_agents.size() < target ? target - _mgr->_agents.size() : 0;
+    return _poolAgents().size() < target ? target - _poolAgents().size() : 0;
 }
 
 void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase, size_t firstIndex) {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     _batch.resize(_missingScouts());
     for (uint32_t index = 0; index < _batch.size(); ++index) {
         Agent* agent = _mgr->newAgent();
@@ -163,7 +163,7 @@ void BeeColony::sendScouts() {
     const size_t early = std::min(_earlyBatch.size(), _missingScouts());
     for (size_t index = 0; index < _earlyBatch.size(); ++index) {
         if (index < early)
-            _mgr->_agents.push_back(_earlyBatch[index].agent);
+            _poolAgents().push_back(_earlyBatch[index].agent);
         else
             _mgr->deleteAgent(_earlyBatch[index].agent);
     }
@@ -174,7 +174,7 @@ void BeeColony::sendScouts() {
 void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, PHASE_FIRST_POPULATION, 0); }
 
 bool BeeColony::harvestSolutions() {
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     const uint32_t lastIndex = _numEmployed + _numScouts - 1;
     const uint64_t drawsBeforeCheck = uint64_t(kFailedDrawsPerRangeBeforeCheck) * (uint64_t(lastIndex) + 1);
     uint64_t failedDrawsToCheck = drawsBeforeCheck;
@@ -227,7 +227,7 @@ bool BeeColony::harvestSolutions() {
 }
 
 void BeeColony::_reportNoParent(uint32_t picks) const {
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     const bool anyHealth = std::any_of(agents.begin(), agents.begin() + _numEmployed + _numScouts,
                                        [](const Agent* agent) { return agent->getHealth() > 0; });
     if (anyHealth)
@@ -240,7 +240,7 @@ void BeeColony::_reportNoParent(uint32_t picks) const {
 }
 
 bool BeeColony::_anyParentPickable() {
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     const size_t drawRange = size_t(_numEmployed) + _numScouts;
     bool pickable = false;
     for (size_t i = 0; i < drawRange && !pickable; ++i)
@@ -262,7 +262,7 @@ void BeeColony::_evaluate(Agent* child, Agent* parent, float parentHealth) {
         child->setHealth(_settings.basicHealth);
         return;
     }
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     double range = agents.back()->getFinalScore() - agents.front()->getFinalScore();
     if (range == 0)
         range = 1;
@@ -278,7 +278,7 @@ void BeeColony::_degradeAgent(Agent* agent) {
 }
 
 void BeeColony::_dropWeakest() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     size_t retired = 0;
     auto retire = [&](size_t i) {
         agents[i]->setHealth(_settings.basicHealth);
@@ -309,7 +309,7 @@ void BeeColony::_dropWeakest() {
 }
 
 void BeeColony::_dropWorst() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     if (agents.size() <= _numEmployed)
         return;
     for (size_t i = agents.size(); i-- > _numEmployed;) {
@@ -328,7 +328,7 @@ void BeeColony::_trimDecayed() {
 }
 
 void BeeColony::_mergeAgentArrays() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     agents.insert(agents.end(), _harvested.begin(), _harvested.end());
     _harvested.clear();
 }
@@ -336,7 +336,7 @@ void BeeColony::_mergeAgentArrays() {
 bool BeeColony::_saveAgents(bool all) {
     if (_decayed.empty())
         return false;
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     // An empty pool takes the reserve back whatever its scores: the run
     // reads the pool's best agent after every round.
     if (!all && !agents.empty() && !(_decayed.front()->getFinalScore() < agents.front()->getFinalScore()))
@@ -346,11 +346,11 @@ bool BeeColony::_saveAgents(bool all) {
     return true;
 }
 
-void BeeColony::_resetOccupiedStates() { _occupied.assign(_mgr->_agents.size(), 0); }
+void BeeColony::_resetOccupiedStates() { _occupied.assign(_poolAgents().size(), 0); }
 
 void BeeColony::_updateScoreSum() {
     _scoreSum = 0.0;
-    for (Agent* agent : _mgr->_agents)
+    for (Agent* agent : _poolAgents())
         _scoreSum += agent->getFinalScore();
 }
 

@@ -34,7 +34,7 @@ const NamedOperator kOperators[] = {
 // An agent of the pool on a random arrangement of the free positions.
 Agent* shuffledAgent(AgentMgr& mgr, MTRand& rng) {
     Agent* agent = mgr.newAgent();
-    mgr._agents.push_back(agent);
+    TestAccess::agents(mgr).push_back(agent);
     ScoutInit::randomShuffle(*agent, rng);
     return agent;
 }
@@ -132,7 +132,7 @@ TEST(MutatorsTest, WorstPositionsPutLaterEqualScoresFirstAndDropTheBest) {
         SCOPED_TRACE(c.firstPairScore);
         AgentMgr mgr(nets.data);
         Agent* agent = mgr.newAgent();
-        mgr._agents.push_back(agent);
+        TestAccess::agents(mgr).push_back(agent);
         TestAccess::pairScores(*agent)[0] = c.firstPairScore;
         TestAccess::pairDirty(*agent)[0] = 0;
         std::vector<uint32_t> positions;
@@ -284,7 +284,7 @@ TEST_F(OperatorTest, RandomExchangesNeverSwapAPositionWithItself) {
     ASSERT_TRUE(nets.ok);
     const uint32_t positions = nets.positions();
     Agent* agent = mgr.newAgent();
-    mgr._agents.push_back(agent);
+    TestAccess::agents(mgr).push_back(agent);
     agent->_swapMappingPos(0, positions - 2);
     nets.data.firstNotPrematched = positions - 2;
     const std::vector<uint32_t> before = agent->mapping().ids;

@@ -39,6 +39,6 @@ Agent* addScoredAgent(AgentMgr& mgr, double score, uint8_t hashByte) {
     TestAccess::mapping(*agent).hash[0] = hashByte;
     TestAccess::mapping(*agent).hash[1] = 0;
     TestAccess::mapping(*agent).hashValid = true;
-    mgr._agents.push_back(agent);
+    TestAccess::agents(mgr).push_back(agent);
     return agent;
 }

@@ -9,6 +9,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/Mutators.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/MTRand.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(ScoutInitTest, GreedyPlacementMatchesThePlainScan) {
         AgentMgr mgr(nets.data);
         Agent* fast = mgr.newAgent();
         Agent* plain = mgr.newAgent();
-        mgr._agents = {fast, plain};
+        TestAccess::agents(mgr) = {fast, plain};
         for (uint32_t seed = 1; seed <= 30; ++seed) {
             SCOPED_TRACE(seed);
             MTRand fastRng(seed), plainRng(seed);

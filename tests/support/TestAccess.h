@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "optimiser/AgentMgr.h"
+#include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
 
 class TestAccess {
@@ -24,4 +26,16 @@ public:
         agent._finalScore = score;
         agent._finalDirty = false;
     }
+
+    static std::vector<Agent*>& agents(AgentMgr& mgr) { return mgr._agents; }
+    static const std::vector<Agent*>& recycled(const AgentMgr& mgr) { return mgr._recycled; }
+    static Agent* current(const AgentMgr& mgr) { return mgr._current; }
+
+    static uint32_t& numEmployed(BeeColony& colony) { return colony._numEmployed; }
+    static uint32_t& numScouts(BeeColony& colony) { return colony._numScouts; }
+    static uint32_t& stagnantRounds(BeeColony& colony) { return colony._stagnantRounds; }
+    static double& scoreSum(BeeColony& colony) { return colony._scoreSum; }
+    static std::vector<Agent*>& decayed(BeeColony& colony) { return colony._decayed; }
+    static const std::vector<uint8_t>& occupied(const BeeColony& colony) { return colony._occupied; }
+    static const std::vector<Agent*>& harvested(const BeeColony& colony) { return colony._harvested; }
 };
