@@ -10,7 +10,6 @@
 
 #include "alignment/AgentPairing.h"
 #include "alignment/AlignmentFile.h"
-#include "export/NetworkExport.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
 #include "islands/ProcessLink.h"
@@ -32,7 +31,7 @@ volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
 volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
-    : proteins(settings), data(settings), _logger(*this), _pool(pool) {
+    : proteins(settings), data(settings), _results(settings, proteins, data), _logger(*this), _pool(pool) {
     data.threadPool = pool;
     _instance = this;
 }
@@ -44,7 +43,7 @@ ProgramState::~ProgramState() {
 
 bool ProgramState::Init(IProblemSolver& solver) {
     _solver = &solver;
-    if (!_CheckOutputPlaces()) return false;
+    if (!_results.CheckOutputPlaces(_StateFileName())) return false;
     HookSignals();
     if (_pool && !_pool->start(settings.numThreads)) {
         puts("Error: The worker threads could not be started, nothing done and nothing saved");
@@ -79,7 +78,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
         puts("State prepared and ready to go!");
     }
 
-    if (!_ReadAlignmentFiles()) return false;
+    if (!_results.ReadAlignmentFiles(*_solver)) return false;
     if (!settings.scoreFile.empty()) return true;
 
     if (settings.logIterations == 0 || settings.logFile.empty() || !_WritesFiles()) {
@@ -101,51 +100,8 @@ bool ProgramState::Init(IProblemSolver& solver) {
     return true;
 }
 
-bool ProgramState::_ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs) {
-    if (AlignmentFile::read(path, proteins, pairs) &&
-        (!ownAlignment || AlignmentFile::checkPrematching(path, proteins, pairs))) {
-        printf("ProgramState: Read %u pairs from '%s'\n", unsigned(pairs.size()), path.c_str());
-        return true;
-    }
-    fprintf(stderr, "Error: alignment file '%s' refused\n", path.c_str());
-    return false;
-}
-
-bool ProgramState::_ReadAlignmentFiles() {
-    std::vector<ListedPair> pairs;
-    if (!settings.truthFile.empty()) {
-        if (!_ReadAlignmentFile(settings.truthFile, false, pairs)) return false;
-        _truePairs = AlignmentFile::idPairs(pairs);
-        _hasTruth = true;
-    }
-    if (!settings.scoreFile.empty()) {
-        pairs.clear();
-        if (!_ReadAlignmentFile(settings.scoreFile, true, pairs)) return false;
-        _scoreMapping = AgentPairing::mappingOf(data, pairs, false);
-    }
-    if (!settings.startFile.empty() && settings.scoreFile.empty()) {
-        pairs.clear();
-        if (!_ReadAlignmentFile(settings.startFile, true, pairs)) return false;
-        // Joins the population the way a resumed agent does.
-        std::string ids;
-        for (uint32_t id : AgentPairing::mappingOf(data, pairs, true).ids) ids += std::to_string(id) + " ";
-        _solver->unserialize("AGENT", ids);
-    }
-    return true;
-}
-
 bool ProgramState::ScoreAlignment() {
-    Agent agent(data, _scoreMapping);
-    printf("Scores of the alignment in '%s':\n", settings.scoreFile.c_str());
-    printf("Final score:            %g\n", agent.getFinalScore());
-    printf("GED score:              %g\n", agent.getGEDScore());
-    printf("Edge correctness:       %g\n", agent.getEdgeCorrectness());
-    printf("Avg. pair score:        %g\n", agent.getPairSumScore());
-    printf("Measures (G1 = %s):\n", proteins.groupNames[measures->smallerGroup()].c_str());
-    fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
-    if (!_WritesFiles()) return true;
-    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
-    return _WriteReport(stateName + ".txt", agent) && _WriteExport(agent);
+    return _results.ScoreAlignment(*this, _WritesFiles() ? _StateFileName() + ".txt" : "");
 }
 
 bool ProgramState::Prepare() {
@@ -176,7 +132,7 @@ bool ProgramState::Prepare() {
         StepTimes::Step step("precalculation");
         if (!data.Precalc()) return false;
     }
-    measures.reset(new AlignmentMeasures(proteins));
+    _results.MeasurePreparedNetworks();
     _AddToManualList("PREPARE");
     return true;
 }
@@ -247,71 +203,23 @@ std::string ProgramState::_StateFileName() const {
     return settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
 }
 
-bool ProgramState::_CheckOutputPlaces() const {
-    std::string stateName = _StateFileName();
-    std::string reason;
-    if (!AtomicFile::CanReplace(stateName + ".txt", reason)) {
-        printf("Error: The results report '%s.txt' cannot be written: %s\n", stateName.c_str(), reason.c_str());
-        return false;
-    }
-    if (!settings.noSave && !AtomicFile::CanReplace(stateName, reason)) {
-        printf("Error: The state file '%s' cannot be written: %s\n", stateName.c_str(), reason.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool ProgramState::SaveData() {
     if (!_WritesFiles()) return SaveState("") || settings.noSave;
     std::string stateName = _StateFileName();
     bool reportWritten = false;
     if (_solver && !_solver->IsEmpty())
-        reportWritten = _WriteReport(stateName + ".txt", *_solver->getBestAgent());
+        reportWritten = RunResults::WriteReport(*this, stateName + ".txt", *_solver->getBestAgent());
     else
         printf("ProgramState: No agent to report, results not written to '%s.txt'\n", stateName.c_str());
-    bool alignmentWritten = reportWritten && _WriteAlignment(stateName + ".alignment.tsv");
-    bool exportWritten = reportWritten && _WriteExport(*_solver->getBestAgent());
+    bool alignmentWritten =
+        reportWritten && _results.WriteAlignment(stateName + ".alignment.tsv", *_solver->getBestAgent());
+    bool exportWritten = reportWritten && _results.WriteExport(*_solver->getBestAgent());
     bool stateWritten = SaveState(stateName) || settings.noSave;
     return reportWritten && alignmentWritten && exportWritten && stateWritten;
 }
 
-bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
-    AtomicFile file;
-    if (file.open(path)) {
-        printf("Writing results to '%s' ...\n", path.c_str());
-        ResultPrinter::AsList(*this, agent, file.stream());
-        if (file.commit()) return true;
-    }
-    printf("Failed to open '%s' for writing!\n", path.c_str());
-    printf("ProgramState: cause: %s\n", file.error());
-    return false;
-}
-
-bool ProgramState::_WriteAlignment(const std::string& path) {
-    AtomicFile file;
-    if (file.open(path)) {
-        printf("Writing alignment to '%s' ...\n", path.c_str());
-        AlignmentFile::write(file.stream(), proteins, AgentPairing::ofAgent(*_solver->getBestAgent()));
-        if (file.commit()) return true;
-    }
-    printf("Failed to open '%s' for writing!\n", path.c_str());
-    return false;
-}
-
-bool ProgramState::_WriteExport(const Agent& agent) {
-    if (settings.exportFile.empty()) return true;
-    return NetworkExport::write(settings.exportFile, data, AgentPairing::ofAgent(agent),
-                                namedMeasures(MeasureAgent(agent)));
-}
-
-MeasureValues ProgramState::MeasureAgent(const Agent& agent) const {
-    return measures->compute(AgentPairing::ofAgent(agent), _hasTruth ? &_truePairs : nullptr);
-}
-
 std::string ProgramState::MeasuresSummary() const {
-    if (!measures || !_solver || _solver->IsEmpty()) return "";
-    return "Measures of the best alignment (G1 = " + proteins.groupNames[measures->smallerGroup()] + "):\n" +
-           measureLines(MeasureAgent(*_solver->getBestAgent()), "");
+    return _results.MeasuresSummary(_solver && !_solver->IsEmpty() ? _solver->getBestAgent() : nullptr);
 }
 
 bool ProgramState::Shutdown() {

@@ -9,8 +9,7 @@
 
 #include "input/ProteinHolder.h"
 #include "main/Logger.h"
-#include "alignment/AlignmentFile.h"
-#include "measures/AlignmentMeasures.h"
+#include "main/RunResults.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/NodeMapping.h"
@@ -61,10 +60,12 @@ public:
     bool SaveData();
     unsigned GetRunningTime() const;
     // The standard measures of the agent's alignment, NC included when true
-    // pairs are known. REQUIRES: measures built.
-    MeasureValues MeasureAgent(const Agent& agent) const;
+    // pairs are known. REQUIRES: HasMeasures().
+    MeasureValues MeasureAgent(const Agent& agent) const { return _results.MeasureAgent(agent); }
+    // Whether the networks are prepared, so that alignments can be measured.
+    bool HasMeasures() const { return _results.HasMeasures(); }
     // Whether --truth named true pairs, so that the measures hold NC.
-    bool KnowsTruePairs() const { return _hasTruth; }
+    bool KnowsTruePairs() const { return _results.KnowsTruePairs(); }
     // --score: prints the scores and measures of the alignment read by Init
     // and writes its report. False, after a message, when the report cannot
     // be written. REQUIRES: Init succeeded with scoreFile set.
@@ -129,9 +130,6 @@ public:
     ProteinHolder proteins;
     DataHolder data;
 
-    // Built at the end of Prepare; null before.
-    std::unique_ptr<AlignmentMeasures> measures;
-
     // Read by Logger and ResultPrinter.
     uint32_t _iterations = 0;
     uint32_t _runtimeSecs = 0;
@@ -170,24 +168,6 @@ private:
 
     // saveFile, or a name after the current time when none is set.
     std::string _StateFileName() const;
-    // Before any work: false, after printing the system's reason, when the
-    // results report or (unless noSave) the state file could not be created.
-    bool _CheckOutputPlaces() const;
-    // Replaces the results report; false, after a message, when the pool has
-    // no agent to report or the file cannot be written.
-    bool _WriteReport(const std::string& path, const Agent& agent);
-    // Reads the files of --truth, --start and --score; false, after the
-    // file's messages, when one is refused.
-    bool _ReadAlignmentFiles();
-    // Reads an alignment file; with `ownAlignment` pairs contradicting
-    // prematching are refused too.
-    bool _ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs);
-    // Replaces the two-column alignment file of the best agent; false, after
-    // a message, when it cannot be written.
-    bool _WriteAlignment(const std::string& path);
-    // Replaces the --export files, if any, with the agent's aligned network;
-    // false, after a message, when they cannot be written.
-    bool _WriteExport(const Agent& agent);
     // A shared run's other processes hand their lines to the leading one
     // instead of writing: always true.
     bool _HandOverState();
@@ -211,9 +191,7 @@ private:
     std::list<std::string> _headCmds;
     std::list<std::string> _manualCmds;
     std::list<std::string> _cmdlineSettings;
-    IdPairs _truePairs;
-    bool _hasTruth = false;
-    NodeMapping _scoreMapping;  // the --score alignment
+    RunResults _results;
     Logger _logger;
     ThreadPool* _pool;
     ProcessLink* _link = nullptr;  // not owned; null unless the run is shared
