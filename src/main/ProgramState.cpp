@@ -5,17 +5,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
 
-#include "alignment/AgentPairing.h"
-#include "alignment/AlignmentFile.h"
-#include "graphlets/GroupSignatures.h"
-#include "graphlets/OrbitCounter.h"
 #include "islands/ProcessLink.h"
-#include "main/AtomicFile.h"
-#include "main/ProgressBar.h"
-#include "main/ResultPrinter.h"
 #include "main/SignalSafeOutput.h"
 #include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
@@ -31,7 +23,8 @@ volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
 volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
-    : proteins(settings), data(settings), _results(settings, proteins, data), _logger(*this), _pool(pool) {
+    : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
+      _results(settings, proteins, data), _logger(*this), _pool(pool) {
     data.threadPool = pool;
     _instance = this;
 }
@@ -69,8 +62,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
     }
 
     if (!data.precalculated) {
-        for (unsigned group = 0; group < 2; ++group)
-            if (_countGraphlets[group] && !_LoadCountedGraphletSigs(group)) return false;
+        if (!_inputs.LoadCountedGraphletSigs()) return false;
         if (!Prepare()) {
             puts("ERROR: ProgramState::Prepare() failed!");
             return false;
@@ -114,7 +106,7 @@ bool ProgramState::Prepare() {
             return false;
         }
     }
-    _KeepEdgeDirectionsRead();
+    _inputs.KeepEdgeDirectionsRead();
     if (!settings.CheckAndApply()) {
         puts("!! Settings check failed, settings are not sane and will cause problems.");
         return false;
@@ -133,21 +125,8 @@ bool ProgramState::Prepare() {
         if (!data.Precalc()) return false;
     }
     _results.MeasurePreparedNetworks();
-    _AddToManualList("PREPARE");
+    _journal.Record("PREPARE");
     return true;
-}
-
-void ProgramState::_NoteNetworkRead() {
-    _networkRead = true;
-    _undirectedWhenRead = settings.forceUndirectedEdges;
-}
-
-void ProgramState::_KeepEdgeDirectionsRead() {
-    if (!_networkRead || settings.forceUndirectedEdges == _undirectedWhenRead) return;
-    printf("ProgramState: WARNING: forceUndirectedEdges stays %u: the networks were read with it "
-           "(use --undirected when the state is created)\n",
-           _undirectedWhenRead);
-    settings.forceUndirectedEdges = _undirectedWhenRead;
 }
 
 bool ProgramState::IsDone() {
@@ -285,90 +264,4 @@ void ProgramState::ReportInterrupt() {
     if (!_mustQuit || _interruptReported) return;
     _interruptReported = true;
     puts("Caught exit signal... going to save state.");
-}
-
-bool ProgramState::ReadNetwork(const std::string& file) {
-    if (!proteins.ReadNetwork(file)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTW " + file);
-    return true;
-}
-
-bool ProgramState::ReadNetworkSIF(const std::string& file, unsigned group) {
-    if (!proteins.ReadNetworkSIF(file, group)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTWSIF " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::ReadNetworkEdgeList(const std::string& file, unsigned group) {
-    if (!proteins.ReadNetworkEdgeList(file, group)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTWEL " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::ReadNetworkLEDA(const std::string& file, unsigned group) {
-    if (!proteins.ReadNetworkLEDA(file, group)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTWGW " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::ReadGraphletSigs(const std::string& file, unsigned group) {
-    if (!proteins.ReadGraphletSigs(file, group)) return false;
-    _AddToManualList("GRSIGS " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::_LoadCountedGraphletSigs(unsigned group) {
-    const GroupSignatures signatures(proteins, group);
-    const std::string file = signatures.fileName();
-    // A resumed state that read the file already must not read it twice.
-    if (_IsRecorded("GRSIGS " + std::to_string(group) + " " + file)) return true;
-    if (std::ifstream(file)) {
-        printf("ProgramState: Reusing graphlet signatures of group %u from '%s'\n", group, file.c_str());
-    } else {
-        printf("ProgramState: Counting graphlet signatures of group %u (%u proteins, %llu links)...\n", group,
-               signatures.graph().nodeCount(), (unsigned long long)signatures.graph().linkCount());
-        const OrbitCounter counter(signatures.graph());
-        OrbitCounts counts;
-        {
-            ProgressBar progress(counter.jobCount());
-            counts = counter.count(_pool, [&progress] { progress.Step(); });
-        }
-        AtomicFile out;
-        if (!out.open(file) || !signatures.write(out.stream(), counts) || !out.commit()) {
-            printf("ProgramState: ERROR: Failed to write graphlet signatures to '%s'\n", file.c_str());
-            return false;
-        }
-        printf("ProgramState: Wrote graphlet signatures of group %u to '%s'\n", group, file.c_str());
-    }
-    return ReadGraphletSigs(file, group);
-}
-
-bool ProgramState::ReadBLASTMatrix(const std::string& file) {
-    // A second read would append every protein to the BLAST lists again and
-    // fail preparation; this happens whenever --blast names the file that a
-    // resumed state names too.
-    std::string line = "BLASTMTX " + file;
-    if (_IsRecorded(line)) {
-        printf("ProgramState: BLAST matrix '%s' is already loaded\n", file.c_str());
-        return true;
-    }
-    if (!proteins.ReadBLASTMatrix(file, true)) return false;
-    _AddToManualList(line);
-    return true;
-}
-
-bool ProgramState::ReadSeqSimData(const std::string& file, unsigned group) {
-    settings.seqSimFile = file;
-    settings.seqSimGroup = group;
-    _AddToManualList("SEQSIM " + std::to_string(group) + " " + file);
-    return true;
-}
-
-void ProgramState::SetGroupNames(const std::string& name0, const std::string& name1) {
-    proteins.SetGroupNames(name0, name1);
-    _AddToManualList("GRPN " + name0 + " " + name1);
 }

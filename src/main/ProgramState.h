@@ -8,8 +8,10 @@
 #include <string>
 
 #include "input/ProteinHolder.h"
+#include "main/InputLoader.h"
 #include "main/Logger.h"
 #include "main/RunResults.h"
+#include "main/StateJournal.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/NodeMapping.h"
@@ -97,23 +99,23 @@ public:
     void AddTailCmd(const std::string& line);
     // The tail lines queued so far, leaving none.
     std::list<std::string> TakeTailCmds();
-    void _AddToManualList(const std::string& line);
-    bool _IsRecorded(const std::string& line) const;
     bool _ExecOneLine(const std::string& line);
     bool _ExecCommand(const std::string& cmd, const std::string& arg);
 
     // Input operations: each records its line for the state file on success.
-    bool ReadNetwork(const std::string& file);
-    bool ReadNetworkSIF(const std::string& file, unsigned group);
-    bool ReadNetworkEdgeList(const std::string& file, unsigned group);
-    bool ReadNetworkLEDA(const std::string& file, unsigned group);
-    bool ReadGraphletSigs(const std::string& file, unsigned group);
-    bool ReadBLASTMatrix(const std::string& file);
-    bool ReadSeqSimData(const std::string& file, unsigned group);
+    bool ReadNetwork(const std::string& file) { return _inputs.ReadNetwork(file); }
+    bool ReadNetworkSIF(const std::string& file, unsigned group) { return _inputs.ReadNetworkSIF(file, group); }
+    bool ReadNetworkEdgeList(const std::string& file, unsigned group) {
+        return _inputs.ReadNetworkEdgeList(file, group);
+    }
+    bool ReadNetworkLEDA(const std::string& file, unsigned group) { return _inputs.ReadNetworkLEDA(file, group); }
+    bool ReadGraphletSigs(const std::string& file, unsigned group) { return _inputs.ReadGraphletSigs(file, group); }
+    bool ReadBLASTMatrix(const std::string& file) { return _inputs.ReadBLASTMatrix(file); }
+    bool ReadSeqSimData(const std::string& file, unsigned group) { return _inputs.ReadSeqSimData(file, group); }
     // Asks for the group's graphlet signatures to be counted from its links
     // when the run is initialised, before preparation.
-    void CountGraphletSigs(unsigned group) { _countGraphlets[group] = true; }
-    void SetGroupNames(const std::string& name0, const std::string& name1);
+    void CountGraphletSigs(unsigned group) { _inputs.CountGraphletSigs(group); }
+    void SetGroupNames(const std::string& name0, const std::string& name1) { _inputs.SetGroupNames(name0, name1); }
 
     // _isSaving and _savedAfterStop are written on the main thread only and
     // read by the interrupt handler; _mustQuit is set by the handler.
@@ -156,16 +158,6 @@ private:
     static bool _Cmd_NTWEL(const std::string& arg);
     static bool _Cmd_NTWGW(const std::string& arg);
 
-    // The readers fix the edge directions with forceUndirectedEdges as it
-    // stands; a later --config value is put back so the state file tells how
-    // the networks were really read.
-    void _NoteNetworkRead();
-    // Counts the group's signatures on the pool into their file, or finds the
-    // file of an earlier run, and reads it as --grsig does. False, after a
-    // message, when the file cannot be written or read.
-    bool _LoadCountedGraphletSigs(unsigned group);
-    void _KeepEdgeDirectionsRead();
-
     // saveFile, or a name after the current time when none is set.
     std::string _StateFileName() const;
     // A shared run's other processes hand their lines to the leading one
@@ -183,14 +175,12 @@ private:
     double _bestScoreSeen = 9999999.0;
     uint32_t _iterationsAtStart = 0;
     uint32_t _lastAutosave = 0;
-    bool _networkRead = false;
-    bool _countGraphlets[2] = {false, false};
     bool _interruptReported = false;
-    uint32_t _undirectedWhenRead = 0;
     std::list<std::string> _tailCmds;
     std::list<std::string> _headCmds;
-    std::list<std::string> _manualCmds;
+    StateJournal _journal;
     std::list<std::string> _cmdlineSettings;
+    InputLoader _inputs;
     RunResults _results;
     Logger _logger;
     ThreadPool* _pool;
