@@ -4,11 +4,11 @@
 #include <cstring>
 #include <strings.h>
 
+#include "base/AtomicFile.h"
 #include "export/AlignedNetwork.h"
 #include "export/GraphmlWriter.h"
 #include "export/PairSimilarity.h"
 #include "export/SifWriter.h"
-#include "main/AtomicFile.h"
 #include "precalc/DataHolder.h"
 
 namespace NetworkExport {

@@ -7,10 +7,10 @@
 
 #include <unistd.h>
 
+#include "base/CheckedNumber.h"
+#include "base/ProgressBar.h"
 #include "export/NetworkExport.h"
 #include "main/ProgramState.h"
-#include "main/ProgressBar.h"
-#include "settings/CheckedNumber.h"
 
 namespace {
 
