@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "islands/ProcessLink.h"
-#include "main/ProgramState.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
@@ -20,6 +19,13 @@ namespace {
 // Tags of the ring's messages between processes.
 const int kMigrantTag = 1;
 const int kStateTag = 2;
+
+// An island's state lines on a process that does not lead, gathered to be
+// sent to the leader, which writes the file.
+struct LinesAsText : StateLines {
+    std::string text;
+    void AddLine(const std::string& line, bool) override { text += line + "\n"; }
+};
 }  // namespace
 
 uint32_t IslandRing::_processOf(size_t island) const { return _link ? uint32_t(island % _link->processes()) : 0; }
@@ -45,8 +51,8 @@ void IslandRing::Init() {
     while (_islands.size() < _settings.islands)
         _addIsland(_islands.size() < _settings.islandColonies);
     // Agents of a state saved without islands, or of --start.
-    std::vector<Agent*>& loose = _mgr->_agents;
-    std::vector<Agent*>& first = _islands[0]->agents._agents;
+    std::vector<Agent*>& loose = _poolAgents();
+    std::vector<Agent*>& first = _agentsIn(_islands[0]->agents);
     first.insert(first.end(), loose.begin(), loose.end());
     loose.clear();
     for (size_t k = 0; k < _islands.size(); ++k) {
@@ -61,9 +67,9 @@ void IslandRing::Init() {
             continue;
         }
         // Its own process loaded the same agents.
-        for (Agent* agent : island.agents._agents)
+        for (Agent* agent : _agentsIn(island.agents))
             island.agents.deleteAgent(agent);
-        island.agents._agents.clear();
+        _agentsIn(island.agents).clear();
         island.running = false;
     }
     _gatherLeaders();
@@ -120,9 +126,9 @@ void IslandRing::_migrate() {
     // Every island's emigrants are copied before any island takes some in.
     std::vector<std::vector<std::unique_ptr<Agent>>> leaving(count);
     for (size_t k = 0; k < count; ++k) {
-        const std::vector<Agent*>& agents = _islands[k]->agents._agents;
+        const std::vector<Agent*>& agents = _islands[k]->agents.agents();
         for (size_t a = 0; a < agents.size() && a < kMigrants; ++a) {
-            leaving[k].emplace_back(new Agent(_holder, agents[a]->_mapping));
+            leaving[k].emplace_back(new Agent(_holder, agents[a]->mapping()));
             leaving[k].back()->copyFrom(*agents[a]);
         }
     }
@@ -139,10 +145,10 @@ void IslandRing::_migrate() {
             leaving[k] = _agentsOf(_link->receive(_processOf(k), kMigrantTag));
         if (receiver.annealer) {
             if (!leaving[k].empty())
-                receiver.annealer->adopt(leaving[k][0]->_mapping);
+                receiver.annealer->adopt(leaving[k][0]->mapping());
             continue;
         }
-        std::vector<Agent*>& agents = receiver.agents._agents;
+        std::vector<Agent*>& agents = _agentsIn(receiver.agents);
         // Best migrant against the worst agent, the next against the next worst.
         for (size_t m = 0; m < leaving[k].size() && m < agents.size(); ++m) {
             Agent* replaced = agents[agents.size() - 1 - m];
@@ -158,7 +164,7 @@ void IslandRing::_migrate() {
 std::vector<uint32_t> IslandRing::_wordsOf(const std::vector<std::unique_ptr<Agent>>& agents) const {
     std::vector<uint32_t> words;
     for (const std::unique_ptr<Agent>& agent : agents)
-        words.insert(words.end(), agent->_mapping.ids.begin(), agent->_mapping.ids.end());
+        words.insert(words.end(), agent->mapping().ids.begin(), agent->mapping().ids.end());
     return words;
 }
 
@@ -174,7 +180,7 @@ std::vector<std::unique_ptr<Agent>> IslandRing::_agentsOf(const std::vector<uint
 }
 
 void IslandRing::_gatherLeaders() {
-    std::vector<Agent*>& leaders = _mgr->_agents;
+    std::vector<Agent*>& leaders = _poolAgents();
     for (Agent* agent : leaders)
         _mgr->deleteAgent(agent);
     leaders.clear();
@@ -183,10 +189,10 @@ void IslandRing::_gatherLeaders() {
         return;
     }
     for (const std::unique_ptr<Island>& island : _islands) {
-        if (island->agents._agents.empty())
+        if (island->agents.agents().empty())
             continue;
         Agent* copy = _mgr->newAgent();
-        copy->copyFrom(*island->agents._agents[0]);
+        copy->copyFrom(*island->agents.agents()[0]);
         leaders.push_back(copy);
     }
     _mgr->Sort();
@@ -196,11 +202,11 @@ void IslandRing::_gatherLinkedLeaders() {
     // Per island here with agents: its index, then its leader's ids.
     std::vector<uint32_t> mine;
     for (size_t k = 0; k < _islands.size(); ++k) {
-        const std::vector<Agent*>& agents = _islands[k]->agents._agents;
+        const std::vector<Agent*>& agents = _islands[k]->agents.agents();
         if (!_islands[k]->here || agents.empty())
             continue;
         mine.push_back(uint32_t(k));
-        mine.insert(mine.end(), agents[0]->_mapping.ids.begin(), agents[0]->_mapping.ids.end());
+        mine.insert(mine.end(), agents[0]->mapping().ids.begin(), agents[0]->mapping().ids.end());
     }
     const std::vector<uint32_t> all = _link->gather(mine);
     const size_t record = 1 + _holder.varMapping.size();
@@ -210,55 +216,53 @@ void IslandRing::_gatherLinkedLeaders() {
     for (const auto& entry : byIsland) {
         Agent* copy = _mgr->newAgent();
         copy->copyFrom(*_agentsOf(entry.second)[0]);
-        _mgr->_agents.push_back(copy);
+        _poolAgents().push_back(copy);
     }
     _mgr->Sort();
 }
 
-void IslandRing::serialize(ProgramState& state) {
+void IslandRing::serialize(StateLines& lines) {
     if (_islands.empty()) {
-        AlgoBase::serialize(state);
+        AlgoBase::serialize(lines);
         return;
     }
     if (_link) {
-        _serializeLinked(state);
+        _serializeLinked(lines);
         return;
     }
     for (size_t k = 0; k < _islands.size(); ++k) {
-        state.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
-        _islands[k]->solver().serialize(state);
+        lines.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
+        _islands[k]->solver().serialize(lines);
     }
 }
 
-void IslandRing::_serializeLinked(ProgramState& state) {
+void IslandRing::_serializeLinked(StateLines& lines) {
     if (!_link->leads()) {
         for (std::unique_ptr<Island>& island : _islands) {
             if (!island->here)
                 continue;
-            island->solver().serialize(state);
-            std::string lines;
-            for (const std::string& line : state.TakeTailCmds())
-                lines += line + "\n";
-            _link->send(0, kStateTag, wordsOfText(lines));
+            LinesAsText text;
+            island->solver().serialize(text);
+            _link->send(0, kStateTag, wordsOfText(text.text));
         }
         _link->waitSends();
         return;
     }
     for (size_t k = 0; k < _islands.size(); ++k) {
-        state.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
+        lines.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
         if (_islands[k]->here) {
-            _islands[k]->solver().serialize(state);
+            _islands[k]->solver().serialize(lines);
             continue;
         }
-        std::string lines;
-        if (!textOfWords(_link->receive(_processOf(k), kStateTag), lines)) {
+        std::string text;
+        if (!textOfWords(_link->receive(_processOf(k), kStateTag), text)) {
             printf("IslandRing: ERROR: the lines of island %u came garbled from process %u\n", unsigned(k),
                    _processOf(k));
             continue;
         }
-        std::istringstream in(lines);
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
-            state.AddTailCmd(line);
+            lines.AddLine(line, false);
     }
 }
 
@@ -282,7 +286,7 @@ bool IslandRing::IsEmpty() const {
     if (!AlgoBase::IsEmpty())
         return false;
     for (const std::unique_ptr<Island>& island : _islands)
-        if (!island->agents._agents.empty())
+        if (!island->agents.agents().empty())
             return false;
     return true;
 }

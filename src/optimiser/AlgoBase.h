@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "optimiser/AlgoID.h"
+#include "optimiser/AgentMgr.h"
 #include "optimiser/IProblemSolver.h"
-#include "threads/StreamedBatch.h"
+#include "settings/AlgoID.h"
 #include "threads/JobFunction.h"
+#include "threads/StreamedBatch.h"
 
 class Agent;
-class AgentMgr;
 class DataHolder;
 class MTRand;
 class ThreadPool;
@@ -29,7 +29,7 @@ public:
 
     // Forward to the linked AgentMgr; while unlinked there is nothing to
     // write, no line is accepted, no best agent (null) and the pool is empty.
-    void serialize(ProgramState& state) override;
+    void serialize(StateLines& lines) override;
     bool unserialize(const std::string& key, const std::string& value) override;
     Agent* getBestAgent() const override;
     bool IsEmpty() const override;
@@ -64,6 +64,12 @@ protected:
     void _finishJobs();
     // Runs `job` on every agent of the pool that `selected` picks, as one batch.
     void _runOnAgents(bool (*selected)(const Agent&), JobFunction job);
+
+    // The linked pool's agents, and those of another pool the algorithm runs.
+    std::vector<Agent*>& _poolAgents() { return _agentsIn(*_mgr); }
+    const std::vector<Agent*>& _poolAgents() const { return _agentsIn(*_mgr); }
+    static std::vector<Agent*>& _agentsIn(AgentMgr& mgr) { return mgr._agents; }
+    static const std::vector<Agent*>& _agentsIn(const AgentMgr& mgr) { return mgr._agents; }
 
     AgentMgr* _mgr = nullptr;         // not owned; null while unlinked
     ThreadPool* _pool;                // not owned; may be null

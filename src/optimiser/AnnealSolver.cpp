@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "main/ProgramState.h"
 #include "optimiser/AgentMgr.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -23,15 +22,14 @@ AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t 
 }
 
 void AnnealSolver::Init() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     if (agents.empty()) {
         Agent* agent = _mgr->newAgent();
         NodeMapping start = _holder.varMapping;
         // Fisher-Yates over the movable positions.
         for (size_t p = start.size() - 1; p > _holder.firstNotPrematched; --p)
             start.swapPositions(p, _holder.firstNotPrematched + _rng.drawUpTo(p - _holder.firstNotPrematched));
-        agent->_mapping = start;
-        agent->makeDirty();
+        agent->setMapping(start);
         agents.push_back(agent);
     }
     _CalcScores();
@@ -45,24 +43,24 @@ void AnnealSolver::Init() {
     _startTime = std::chrono::steady_clock::now();
     // An ended schedule would go on at its coldest, where nothing moves.
     if (_savedEndTemperature > 0.0 && _savedTemperature > _savedEndTemperature) {
-        _annealer.resume(agents[0]->_mapping, _initialBudget(), _savedTemperature, _savedEndTemperature);
+        _annealer.resume(agents[0]->mapping(), _initialBudget(), _savedTemperature, _savedEndTemperature);
         printf("%s: going on cooling from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),
                _annealer.endTemperature(), (unsigned long long)_annealer.budget());
     } else {
-        _annealer.start(agents[0]->_mapping, _initialBudget(), _rng);
+        _annealer.start(agents[0]->mapping(), _initialBudget(), _rng);
         printf("%s: temperature from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),
                _annealer.endTemperature(), (unsigned long long)_annealer.budget());
     }
     _started = true;
 }
 
-void AnnealSolver::serialize(ProgramState& state) {
+void AnnealSolver::serialize(StateLines& lines) {
     if (_started) {
         char text[64];
         snprintf(text, sizeof text, "%.17g %.17g", _annealer.temperature(), _annealer.endTemperature());
-        state.AddCmd("ANNEAL", text, false);
+        lines.AddCmd("ANNEAL", text, false);
     }
-    AlgoBase::serialize(state);
+    AlgoBase::serialize(lines);
 }
 
 // Two positive finite numbers, the first not below the second; anything else
@@ -151,10 +149,9 @@ void AnnealSolver::adopt(const NodeMapping& mapping) {
 }
 
 void AnnealSolver::_keepBest() {
-    Agent* agent = _mgr->_agents[0];
+    Agent* agent = _poolAgents()[0];
     if (!(_annealer.bestScore() < agent->getFinalScore()))
         return;
-    agent->_mapping = _annealer.best();
-    agent->makeDirty();
+    agent->setMapping(_annealer.best());
     _CalcScores();
 }
