@@ -220,8 +220,9 @@ bool ProgramState::SaveData() {
     if (!reportWritten && _GivenStateName().empty()) unlink(reportName.c_str());
     bool alignmentWritten =
         reportWritten && _results.WriteAlignment(stateName + SaveName::kAlignmentSuffix, *_solver->getBestAgent());
+    bool exportWritten = reportWritten && _results.WriteExport(*_solver->getBestAgent());
     bool stateWritten = SaveState(stateName) || settings.noSave;
-    return reportWritten && alignmentWritten && stateWritten;
+    return reportWritten && alignmentWritten && exportWritten && stateWritten;
 }
 
 std::string ProgramState::MeasuresSummary() const {
