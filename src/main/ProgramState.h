@@ -10,6 +10,7 @@
 #include "input/ProteinHolder.h"
 #include "main/InputLoader.h"
 #include "main/Logger.h"
+#include "main/RunClock.h"
 #include "main/RunResults.h"
 #include "main/StateJournal.h"
 #include "precalc/DataHolder.h"
@@ -60,7 +61,7 @@ public:
     // Writes the results report and the state file; false if either failed
     // (a state file skipped for --no-save is no failure).
     bool SaveData();
-    unsigned GetRunningTime() const;
+    unsigned GetRunningTime() const { return _clock.RunningTime(); }
     // The standard measures of the agent's alignment, NC included when true
     // pairs are known. REQUIRES: HasMeasures().
     MeasureValues MeasureAgent(const Agent& agent) const { return _results.MeasureAgent(agent); }
@@ -164,17 +165,11 @@ private:
     // instead of writing: always true.
     bool _HandOverState();
     bool _WritesFiles() const;
-    bool _LimitReached() const;
     // The journal in file order; false on a stream error.
     bool _WriteStateLines(std::ostream& out) const;
 
     static ProgramState* _instance;
 
-    int64_t _startTime = 0;
-    uint64_t _roundsWithoutImprovement = 0;
-    double _bestScoreSeen = 9999999.0;
-    uint32_t _iterationsAtStart = 0;
-    uint32_t _lastAutosave = 0;
     bool _interruptReported = false;
     std::list<std::string> _tailCmds;
     std::list<std::string> _headCmds;
@@ -182,6 +177,7 @@ private:
     std::list<std::string> _cmdlineSettings;
     InputLoader _inputs;
     RunResults _results;
+    RunClock _clock;
     Logger _logger;
     ThreadPool* _pool;
     ProcessLink* _link = nullptr;  // not owned; null unless the run is shared
