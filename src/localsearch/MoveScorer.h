@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "shared/GEDInfo.h"
-#include "shared/NodeMapping.h"
+#include "base/GEDInfo.h"
+#include "precalc/NodeMapping.h"
 
 class DataHolder;
 class UserSettings;

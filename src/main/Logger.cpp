@@ -1,8 +1,8 @@
 #include "main/Logger.h"
 
+#include "base/RawGED.h"
+#include "base/StringUtils.h"
 #include "main/ProgramState.h"
-#include "main/RawGED.h"
-#include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
 #include "shared/Agent.h"
 

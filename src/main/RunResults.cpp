@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "alignment/AgentPairing.h"
+#include "base/AtomicFile.h"
 #include "input/ProteinHolder.h"
-#include "main/AtomicFile.h"
 #include "main/ResultPrinter.h"
 #include "optimiser/IProblemSolver.h"
 #include "precalc/DataHolder.h"

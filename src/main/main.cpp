@@ -8,15 +8,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/ProgressTicker.h"
+#include "base/RawGED.h"
+#include "base/SignalSafeOutput.h"
+#include "islands/IslandRing.h"
+#include "islands/ProcessLink.h"
 #include "main/CmdHelp.h"
 #include "main/CmdlineParser.h"
 #include "main/ProgramState.h"
-#include "main/ProgressTicker.h"
-#include "main/RawGED.h"
-#include "main/SignalSafeOutput.h"
 #include "main/Version.h"
-#include "islands/IslandRing.h"
-#include "islands/ProcessLink.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
