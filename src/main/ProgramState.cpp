@@ -15,7 +15,6 @@
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
 
-ProgramState* ProgramState::_instance = nullptr;
 volatile sig_atomic_t ProgramState::_isSaving = 0;
 volatile sig_atomic_t ProgramState::_mustQuit = 0;
 volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
@@ -25,11 +24,10 @@ ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
       _results(settings, proteins, data), _clock(settings), _logger(*this), _pool(pool) {
     data.threadPool = pool;
-    _instance = this;
+    _AddStateCommands();
 }
 
 ProgramState::~ProgramState() {
-    _instance = nullptr;
     _logger.close();
 }
 
