@@ -6,7 +6,7 @@
 
 #include "settings/AlgoID.h"
 #include "base/StateLines.h"
-#include "settings/RunClock.h"
+#include "settings/RunStartClock.h"
 
 
 // Reads one value as a formatted stream extraction does: leading white space
@@ -87,7 +87,7 @@ public:
 
     // Set by command-line options only; never saved.
     unsigned maxSecs;  // checked against runClock
-    RunClock runClock;  // started with the settings, when the run begins
+    RunStartClock runClock;  // started with the settings, when the run begins
     unsigned maxIterations;
     unsigned maxSame;
     unsigned numThreads;

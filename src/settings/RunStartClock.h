@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 
-class RunClock {
+class RunStartClock {
 public:
     // Seconds on some monotonic clock.
     using Source = double (*)();
     static double monotonicSeconds();
 
-    RunClock() : _source(monotonicSeconds), _start(monotonicSeconds()) {}
+    RunStartClock() : _source(monotonicSeconds), _start(monotonicSeconds()) {}
 
     // Begins anew, now, on `source`.
     void restart(Source source) {

@@ -1,7 +1,7 @@
-#include "settings/RunClock.h"
+#include "settings/RunStartClock.h"
 
 #include <chrono>
 
-double RunClock::monotonicSeconds() {
+double RunStartClock::monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
