@@ -41,6 +41,7 @@ public:
     // Appends the line unless an equal one is recorded already.
     void Record(const std::string& line);
     bool IsRecorded(const std::string& line) const;
+    const std::list<std::string>& Recorded() const { return _recorded; }
 
     // Queues a line of the save being made.
     void AddLine(const std::string& line, bool head) override;
