@@ -98,8 +98,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
 // `link` is null unless mpirun started this process with others.
 static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::string& summary) {
     ProgramState state(&pool);
-    state.settings.basicHealth = 50.0f;
-    state.settings.maxAgents = 500;
+    state.settings.ApplyRunDefaults();
 
     CmdlineParser parser(argc, argv);
     bool applied;

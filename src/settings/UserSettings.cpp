@@ -158,6 +158,11 @@ UserSettings::UserSettings()
       seqSimGroup(0),
       quiet(0) {}
 
+void UserSettings::ApplyRunDefaults() {
+    basicHealth = 50.0f;
+    maxAgents = 500;
+}
+
 bool UserSettings::CheckAndApply() {
     if (evo_greedyInitPerRound > 0 && maxAgents * evo_greedyInitPerRound < 1.0)
         puts("Settings: WARNING: (evo_greedyInitPerRound * maxAgents) < 1 -- greedy will not be used");

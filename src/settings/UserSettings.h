@@ -25,6 +25,11 @@ public:
 
     UserSettings();
 
+    // The values a run starts from, before the command line: basicHealth 50
+    // and maxAgents 500 in place of the constructor's 100 and 400, which the
+    // built-in help still quotes.
+    void ApplyRunDefaults();
+
     // Checks the configuration and derives the flags and pairWeightSum.
     // Returns false, with its message printed and applied left false, when a
     // value is unusable.
