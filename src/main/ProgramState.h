@@ -157,6 +157,22 @@ private:
     static bool _Cmd_SEQSIM(const std::string& arg);
     static bool _Cmd_NTWEL(const std::string& arg);
     static bool _Cmd_NTWGW(const std::string& arg);
+    static bool _Cmd_OBJECTIVE(const std::string& arg);
+    // Queues the OBJECTIVE head line unless the objective is the default.
+    void _SaveObjective();
+
+    // An objective and its weight, as a state file records them.
+    struct ObjectiveChoice {
+        ObjectiveID objective = OBJECTIVE_GED;
+        bool weightGiven = false;
+        double weight = 0.0;
+        static ObjectiveChoice of(const UserSettings& s) { return {s.objective, s.seqWeightGiven, s.seqWeight}; }
+        bool operator==(const ObjectiveChoice& o) const {
+            return objective == o.objective && weightGiven == o.weightGiven && (!weightGiven || weight == o.weight);
+        }
+    };
+    // The resumed state's choice (the default when it has no OBJECTIVE line).
+    ObjectiveChoice _stateObjective;
 
     // The readers fix the edge directions with forceUndirectedEdges as it
     // stands; a later --config value is put back so the state file tells how

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "input/TextInput.h"
 #include "main/AtomicFile.h"
@@ -24,6 +25,7 @@ const ProgramState::StateCommand ProgramState::internalVars[] = {
     {"SEQSIM", _Cmd_SEQSIM},
     {"NTWEL", _Cmd_NTWEL},
     {"NTWGW", _Cmd_NTWGW},
+    {"OBJECTIVE", _Cmd_OBJECTIVE},
 };
 
 bool ProgramState::Load(const std::string& file) {
@@ -38,6 +40,7 @@ bool ProgramState::Load(const std::string& file) {
         return false;
     }
     printf("ProgramState: Loading state '%s'\n", file.c_str());
+    _stateObjective = ObjectiveChoice();
     std::string line;
     unsigned lineNumber = 0;
     while (std::getline(in, line)) {
@@ -47,6 +50,7 @@ bool ProgramState::Load(const std::string& file) {
         if (!_ExecOneLine(line))
             printf("ProgramState: Failed to exec \"%s\" (line %u)\n", line.c_str(), lineNumber);
     }
+    settings.objectiveChanged = !(ObjectiveChoice::of(settings) == _stateObjective);
     return true;
 }
 
@@ -62,6 +66,7 @@ bool ProgramState::SaveState(const std::string& file) {
     _headCmds.clear();
     _tailCmds.clear();
     settings.serialize(*this);
+    _SaveObjective();
     if (_solver) _solver->serialize(*this);
 
     AtomicFile out;
@@ -205,6 +210,41 @@ bool ProgramState::_Cmd_SEQSIM(const std::string& arg) {
     unsigned group;
     std::string file;
     return splitGroupAndFile(arg, "SEQSIM", group, file) && _instance->ReadSeqSimData(file, group);
+}
+
+// "OBJECTIVE <name>" or "OBJECTIVE <name> <weight>"; what the command line
+// gave stays.
+bool ProgramState::_Cmd_OBJECTIVE(const std::string& arg) {
+    std::istringstream words(arg);
+    std::string name, weight, extra;
+    words >> name >> weight >> extra;
+    ObjectiveChoice& saved = _instance->_stateObjective;
+    if (!objectiveFromName(name.c_str(), saved.objective) || !extra.empty()) {
+        printf("ProgramState: ERROR: OBJECTIVE needs ged, ec or s3 and at most a weight: \"%s\"\n", arg.c_str());
+        return false;
+    }
+    saved.weightGiven = !weight.empty();
+    if (saved.weightGiven &&
+        checkedNumber<double>(weight.c_str(), "OBJECTIVE", 0.0, 1.0, saved.weight) != NumberCheck::kFits)
+        return false;
+    UserSettings& settings = _instance->settings;
+    if (!settings.objectiveGiven) {
+        settings.objective = saved.objective;
+        settings.objectiveGiven = saved.objective != OBJECTIVE_GED;
+    }
+    if (!settings.seqWeightGiven && saved.weightGiven) {
+        settings.seqWeight = saved.weight;
+        settings.seqWeightGiven = true;
+    }
+    return true;
+}
+
+void ProgramState::_SaveObjective() {
+    if (settings.objective == OBJECTIVE_GED && !settings.seqWeightGiven) return;
+    std::ostringstream arg;
+    arg << objectiveName(settings.objective);
+    if (settings.seqWeightGiven) arg << ' ' << settings.seqWeight;
+    AddCmd("OBJECTIVE", arg.str(), true);
 }
 
 bool ProgramState::_Cmd_NTWEL(const std::string& arg) {

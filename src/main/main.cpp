@@ -79,7 +79,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
             puts("Error: The agent pool is empty, nothing to optimise.");
             return;
         }
-        if (agents._agents[0]->getEdgeCorrectness() == 1.0 || done) return;
+        if (agents._agents[0]->reachesBest() || done) return;
         if (!solver.Update()) return;
         state.NextIteration();
         if (++rounds == 1) StepTimes::moment("first round done");
