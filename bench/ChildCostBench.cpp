@@ -20,6 +20,7 @@
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/MTRand.h"
 
 namespace {
@@ -125,7 +126,7 @@ void BM_StatusPairSum(benchmark::State& state) {
     size_t next = 0;
     for (auto _ : state) {
         const Agent& agent = *p.parents[next++ % p.parents.size()];
-        agent._pairSumDirty = true;
+        TestAccess::setPairSumStale(agent);
         benchmark::DoNotOptimize(agent.getPairSumScore());
     }
 }

@@ -6,7 +6,7 @@
 # hub of 6,785 partners) and, with --yeast, on the noisy-yeast networks,
 # whose counts are also checked row for row against their signature files.
 # The plain enumerator runs on a small network beside the counter. See
-# "Benchmarks" in the README.
+# docs/benchmarks.md.
 #
 #   bench/graphlets.sh [--yeast DIR] [--work DIR] [--runs R]
 set -euo pipefail

@@ -3,7 +3,7 @@
 # rounds and children per second with 1 and 2 workers, and the cost of one
 # child, for generated pairs and (with --yeast) the noisy-yeast pair; with
 # --before, the same for an older binary and the ratios of the two, measured
-# in this one run. See "Benchmarks" in the README.
+# in this one run. See docs/benchmarks.md.
 #
 #   bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes "N ..."] [--graphlets]
 #                [--repeat N]

@@ -8,10 +8,10 @@
 namespace AgentPairing {
 
 IdPairing ofAgent(const Agent& agent) {
-    const bool varIsGroup0 = agent._settings->varGroup == 0;
-    IdPairing pairing(agent._holder->proteins->nodesById[0].size() + 1, 0);
-    for (size_t p = 0; p < agent._mapping.size(); ++p) {
-        const uint32_t varId = agent._mapping.ids[p], refId = agent._refMapping.ids[p];
+    const bool varIsGroup0 = agent.settings().varGroup == 0;
+    IdPairing pairing(agent.holder().proteins->nodesById[0].size() + 1, 0);
+    for (size_t p = 0; p < agent.mapping().size(); ++p) {
+        const uint32_t varId = agent.mapping().ids[p], refId = agent.refMapping().ids[p];
         if (varId == 0 || refId == 0) continue;
         if (varIsGroup0) pairing[varId] = refId;
         else pairing[refId] = varId;

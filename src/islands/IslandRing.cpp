@@ -45,8 +45,8 @@ void IslandRing::Init() {
     while (_islands.size() < _settings.islands)
         _addIsland(_islands.size() < _settings.islandColonies);
     // Agents of a state saved without islands, or of --start.
-    std::vector<Agent*>& loose = _mgr->_agents;
-    std::vector<Agent*>& first = _islands[0]->agents._agents;
+    std::vector<Agent*>& loose = _poolAgents();
+    std::vector<Agent*>& first = _agentsIn(_islands[0]->agents);
     first.insert(first.end(), loose.begin(), loose.end());
     loose.clear();
     for (size_t k = 0; k < _islands.size(); ++k) {
@@ -61,9 +61,9 @@ void IslandRing::Init() {
             continue;
         }
         // Its own process loaded the same agents.
-        for (Agent* agent : island.agents._agents)
+        for (Agent* agent : _agentsIn(island.agents))
             island.agents.deleteAgent(agent);
-        island.agents._agents.clear();
+        _agentsIn(island.agents).clear();
         island.running = false;
     }
     _gatherLeaders();
@@ -120,9 +120,9 @@ void IslandRing::_migrate() {
     // Every island's emigrants are copied before any island takes some in.
     std::vector<std::vector<std::unique_ptr<Agent>>> leaving(count);
     for (size_t k = 0; k < count; ++k) {
-        const std::vector<Agent*>& agents = _islands[k]->agents._agents;
+        const std::vector<Agent*>& agents = _islands[k]->agents.agents();
         for (size_t a = 0; a < agents.size() && a < kMigrants; ++a) {
-            leaving[k].emplace_back(new Agent(_holder, agents[a]->_mapping));
+            leaving[k].emplace_back(new Agent(_holder, agents[a]->mapping()));
             leaving[k].back()->copyFrom(*agents[a]);
         }
     }
@@ -139,10 +139,10 @@ void IslandRing::_migrate() {
             leaving[k] = _agentsOf(_link->receive(_processOf(k), kMigrantTag));
         if (receiver.annealer) {
             if (!leaving[k].empty())
-                receiver.annealer->adopt(leaving[k][0]->_mapping);
+                receiver.annealer->adopt(leaving[k][0]->mapping());
             continue;
         }
-        std::vector<Agent*>& agents = receiver.agents._agents;
+        std::vector<Agent*>& agents = _agentsIn(receiver.agents);
         // Best migrant against the worst agent, the next against the next worst.
         for (size_t m = 0; m < leaving[k].size() && m < agents.size(); ++m) {
             Agent* replaced = agents[agents.size() - 1 - m];
@@ -158,7 +158,7 @@ void IslandRing::_migrate() {
 std::vector<uint32_t> IslandRing::_wordsOf(const std::vector<std::unique_ptr<Agent>>& agents) const {
     std::vector<uint32_t> words;
     for (const std::unique_ptr<Agent>& agent : agents)
-        words.insert(words.end(), agent->_mapping.ids.begin(), agent->_mapping.ids.end());
+        words.insert(words.end(), agent->mapping().ids.begin(), agent->mapping().ids.end());
     return words;
 }
 
@@ -174,7 +174,7 @@ std::vector<std::unique_ptr<Agent>> IslandRing::_agentsOf(const std::vector<uint
 }
 
 void IslandRing::_gatherLeaders() {
-    std::vector<Agent*>& leaders = _mgr->_agents;
+    std::vector<Agent*>& leaders = _poolAgents();
     for (Agent* agent : leaders)
         _mgr->deleteAgent(agent);
     leaders.clear();
@@ -183,10 +183,10 @@ void IslandRing::_gatherLeaders() {
         return;
     }
     for (const std::unique_ptr<Island>& island : _islands) {
-        if (island->agents._agents.empty())
+        if (island->agents.agents().empty())
             continue;
         Agent* copy = _mgr->newAgent();
-        copy->copyFrom(*island->agents._agents[0]);
+        copy->copyFrom(*island->agents.agents()[0]);
         leaders.push_back(copy);
     }
     _mgr->Sort();
@@ -196,11 +196,11 @@ void IslandRing::_gatherLinkedLeaders() {
     // Per island here with agents: its index, then its leader's ids.
     std::vector<uint32_t> mine;
     for (size_t k = 0; k < _islands.size(); ++k) {
-        const std::vector<Agent*>& agents = _islands[k]->agents._agents;
+        const std::vector<Agent*>& agents = _islands[k]->agents.agents();
         if (!_islands[k]->here || agents.empty())
             continue;
         mine.push_back(uint32_t(k));
-        mine.insert(mine.end(), agents[0]->_mapping.ids.begin(), agents[0]->_mapping.ids.end());
+        mine.insert(mine.end(), agents[0]->mapping().ids.begin(), agents[0]->mapping().ids.end());
     }
     const std::vector<uint32_t> all = _link->gather(mine);
     const size_t record = 1 + _holder.varMapping.size();
@@ -210,7 +210,7 @@ void IslandRing::_gatherLinkedLeaders() {
     for (const auto& entry : byIsland) {
         Agent* copy = _mgr->newAgent();
         copy->copyFrom(*_agentsOf(entry.second)[0]);
-        _mgr->_agents.push_back(copy);
+        _poolAgents().push_back(copy);
     }
     _mgr->Sort();
 }
@@ -282,7 +282,7 @@ bool IslandRing::IsEmpty() const {
     if (!AlgoBase::IsEmpty())
         return false;
     for (const std::unique_ptr<Island>& island : _islands)
-        if (!island->agents._agents.empty())
+        if (!island->agents.agents().empty())
             return false;
     return true;
 }

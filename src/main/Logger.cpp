@@ -43,7 +43,7 @@ void Logger::log() {
     double pairSumScore = best->getPairSumScore();
     uint32_t seconds = _state._runtimeSecs + _state.GetRunningTime();
     int written = fprintf(_file, "%u\t%f\t%f\t%f\t%u\t%u\t%u", iteration, gedScore, edgeCorrectness, pairSumScore,
-                          RawGED(best->_gedInfo), RawGEDPartial(best->_gedInfo), seconds);
+                          RawGED(best->gedInfo()), RawGEDPartial(best->gedInfo()), seconds);
     if (written >= 0 && _state.measures) {
         MeasureValues values = _state.MeasureAgent(*best);
         written = fprintf(_file, "\t%f\t%f\t%f\t%f", values.ec, values.ics, values.s3, values.lccs);

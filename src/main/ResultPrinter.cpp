@@ -18,8 +18,8 @@ void ResultPrinter::AsList(const ProgramState& state, std::ostream& out) {
 }
 
 void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::ostream& out) {
-    const NodeMapping& varSide = best._mapping;
-    const NodeMapping& refSide = best._refMapping;
+    const NodeMapping& varSide = best.mapping();
+    const NodeMapping& refSide = best.refMapping();
     const size_t positions = varSide.size();
 
     uint32_t aligned = 0, unaligned1 = 0, unaligned2 = 0;
@@ -31,7 +31,7 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     }
     // Reading the edge correctness first brings the agent's tally up to date.
     double edgeCorrectness = best.getEdgeCorrectness();
-    const GEDInfo& tally = best._gedInfo;
+    const GEDInfo& tally = best.gedInfo();
     uint32_t fullyAligned = countEdges(tally, EdgeFate::FullyAligned) / 2;
 
     const ProteinHolder& proteins = state.proteins;
@@ -72,7 +72,7 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
         if (varSide.ids[p] != 0 || refSide.ids[p] != 0) rows.push_back({best.getPairScore(unsigned(p)), unsigned(p)});
     std::sort(rows.begin(), rows.end());
 
-    const DataHolder& holder = *best._holder;
+    const DataHolder& holder = best.holder();
     const unsigned v = holder.settings.varGroup;
     for (const SortableHelper<unsigned>& row : rows) {
         const ProteinNode* varNode = holder.nodeOf(v, varSide.ids[row.payload]);

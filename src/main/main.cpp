@@ -44,17 +44,15 @@ static void printAgentStatus(const Agent& agent, PairSumReuse& pairSums) {
     double edgeCorrectness = agent.getEdgeCorrectness();  // brings _gedInfo up to date
     double pairSumScore = pairSums.meanPairScore(agent);
     printf("GED: %f, EC: %f, PS: %f, raw GED: [%u, %u], life: %u, health: %.1f\n", gedScore, edgeCorrectness,
-           pairSumScore, RawGED(agent._gedInfo), RawGEDPartial(agent._gedInfo), agent.life, double(agent.health));
+           pairSumScore, RawGED(agent.gedInfo()), RawGEDPartial(agent.gedInfo()), agent.getLife(), double(agent.getHealth()));
 }
 
 // With profiling on, the memory the population's mappings and caches take.
 static void reportAgentMemory(const AgentMgr& agents) {
     if (!StepTimes::enabled()) return;
     uint64_t bytes = 0;
-    for (const Agent* agent : agents._agents)
-        bytes += sizeof(Agent) + agent->_mapping.ids.capacity() * sizeof(uint32_t) +
-                 agent->_pairScores.capacity() * sizeof(double) + agent->_pairDirty.capacity() +
-                 agent->_indexv.capacity() * sizeof(uint32_t) + agent->_graphletValues.capacity() * sizeof(double);
+    for (const Agent* agent : agents.agents())
+        bytes += agent->memoryBytes();
     StepTimes::table("agents of the pool", bytes);
 }
 
@@ -75,20 +73,20 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
     bool done = false;
     uint32_t rounds = 0;
     while (true) {
-        if (agents._agents.empty()) {
+        if (agents.agents().empty()) {
             puts("Error: The agent pool is empty, nothing to optimise.");
             return;
         }
-        if (agents._agents[0]->reachesBest() || done) return;
+        if (agents.agents()[0]->reachesBest() || done) return;
         if (!solver.Update()) return;
         state.NextIteration();
         if (++rounds == 1) StepTimes::moment("first round done");
         if (state.settings.quiet) {
-            if (ticker.due(state.GetRunningTime())) printProgress(state, *agents._agents[0]);
+            if (ticker.due(state.GetRunningTime())) printProgress(state, *agents.agents()[0]);
         } else {
             printf("Done round #%u\n", state._iterations);
-            size_t shown = std::min<size_t>(agents._agents.size(), 5);
-            for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents._agents[i], pairSums);
+            size_t shown = std::min<size_t>(agents.agents().size(), 5);
+            for (size_t i = 0; i < shown; ++i) printAgentStatus(*agents.agents()[i], pairSums);
         }
         done = state.IsDone();
         // A shared run's IsDone answered for an interrupt in any process.

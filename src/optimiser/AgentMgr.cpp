@@ -66,7 +66,7 @@ Agent* AgentMgr::newAgent() {
 // Life is reset here, where the caller has just read the agent, not when it is
 // handed out again: a child is then not touched on the main thread at all.
 void AgentMgr::deleteAgent(Agent* agent) {
-    agent->life = 0;
+    agent->setLife(0);
     _recycled.push_back(agent);
 }
 
@@ -89,7 +89,7 @@ void AgentMgr::SortForDuplicateRemoval() {
             return true;
         if (scoreBelow(b.score, a.score))
             return false;
-        return memcmp(a.agent->_mapping.hash, b.agent->_mapping.hash, sizeof a.agent->_mapping.hash) < 0;
+        return memcmp(a.agent->mapping().hash, b.agent->mapping().hash, sizeof a.agent->mapping().hash) < 0;
     });
 }
 
@@ -130,7 +130,7 @@ void AgentMgr::DropDuplicates() {
         }
         size_t k = i + 1;
         for (; k < size && _agents[k]->getFinalScore() == score; ++k) {
-            if (memcmp(_agents[k]->_mapping.hash, _agents[i]->_mapping.hash, sizeof _agents[i]->_mapping.hash) == 0) {
+            if (memcmp(_agents[k]->mapping().hash, _agents[i]->mapping().hash, sizeof _agents[i]->mapping().hash) == 0) {
                 deleteAgent(_agents[k]);
                 _agents[k] = nullptr;
                 ++removed;

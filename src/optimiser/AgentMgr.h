@@ -46,6 +46,14 @@ public:
     // the run's first agent's.
     void DropDuplicates();
 
+    // The live pool, best first after Sort.
+    const std::vector<Agent*>& agents() const { return _agents; }
+
+private:
+    // The algorithms fill, reorder and cut the pool.
+    friend class AlgoBase;
+    friend class TestAccess;
+
     std::vector<Agent*> _agents;     // the live pool, owned, compacted between operations
     const DataHolder& _holder;
     Agent* _current = nullptr;       // last agent accepted from a state file

@@ -16,18 +16,20 @@ namespace {
 
 // The final score reads every cached term it needs; the others may stay
 // stale, and nothing else of an agent is brought up to date here.
-bool needsScoring(const Agent& agent) { return agent._finalDirty; }
+bool needsScoring(const Agent& agent) { return agent.finalScoreStale(); }
 
-bool needsHash(const Agent& agent) { return !agent._mapping.hashValid; }
+bool needsHash(const Agent& agent) { return !agent.mapping().hashValid; }
 
 // Job: brings one agent's final score up to date.
 void _CalcAgentScore_MT(MTRand&, void* arg, void*, void*) { static_cast<Agent*>(arg)->_CalcFinalScore(); }
 
 // Job: brings one agent's mapping hash up to date.
 void _CalcAgentHash_MT(MTRand&, void* arg, void*, void*) {
-    NodeMapping& mapping = static_cast<Agent*>(arg)->_mapping;
-    MurmurHash3_x64_128(mapping.ids.data(), mapping.ids.size() * sizeof(uint32_t), 0, mapping.hash);
-    mapping.hashValid = true;
+    Agent& agent = *static_cast<Agent*>(arg);
+    const std::vector<uint32_t>& ids = agent.mapping().ids;
+    uint64_t hash[2];
+    MurmurHash3_x64_128(ids.data(), ids.size() * sizeof(uint32_t), 0, hash);
+    agent.storeHash(hash);
 }
 
 }  // namespace

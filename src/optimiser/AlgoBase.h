@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include "optimiser/AgentMgr.h"
 #include "optimiser/AlgoID.h"
 #include "optimiser/IProblemSolver.h"
 #include "threads/StreamedBatch.h"
 #include "threads/JobFunction.h"
 
 class Agent;
-class AgentMgr;
 class DataHolder;
 class MTRand;
 class ThreadPool;
@@ -64,6 +64,12 @@ protected:
     void _finishJobs();
     // Runs `job` on every agent of the pool that `selected` picks, as one batch.
     void _runOnAgents(bool (*selected)(const Agent&), JobFunction job);
+
+    // The linked pool's agents, and those of another pool the algorithm runs.
+    std::vector<Agent*>& _poolAgents() { return _agentsIn(*_mgr); }
+    const std::vector<Agent*>& _poolAgents() const { return _agentsIn(*_mgr); }
+    static std::vector<Agent*>& _agentsIn(AgentMgr& mgr) { return mgr._agents; }
+    static const std::vector<Agent*>& _agentsIn(const AgentMgr& mgr) { return mgr._agents; }
 
     AgentMgr* _mgr = nullptr;         // not owned; null while unlinked
     ThreadPool* _pool;                // not owned; may be null

@@ -23,15 +23,14 @@ AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t 
 }
 
 void AnnealSolver::Init() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     if (agents.empty()) {
         Agent* agent = _mgr->newAgent();
         NodeMapping start = _holder.varMapping;
         // Fisher-Yates over the movable positions.
         for (size_t p = start.size() - 1; p > _holder.firstNotPrematched; --p)
             start.swapPositions(p, _holder.firstNotPrematched + _rng.drawUpTo(p - _holder.firstNotPrematched));
-        agent->_mapping = start;
-        agent->makeDirty();
+        agent->setMapping(start);
         agents.push_back(agent);
     }
     _CalcScores();
@@ -46,11 +45,11 @@ void AnnealSolver::Init() {
     // An ended schedule would go on at its coldest, where nothing moves; the
     // temperatures of another objective's costs mean nothing here.
     if (_savedEndTemperature > 0.0 && _savedTemperature > _savedEndTemperature && !_settings.objectiveChanged) {
-        _annealer.resume(agents[0]->_mapping, _initialBudget(), _savedTemperature, _savedEndTemperature);
+        _annealer.resume(agents[0]->mapping(), _initialBudget(), _savedTemperature, _savedEndTemperature);
         printf("%s: going on cooling from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),
                _annealer.endTemperature(), (unsigned long long)_annealer.budget());
     } else {
-        _annealer.start(agents[0]->_mapping, _initialBudget(), _rng);
+        _annealer.start(agents[0]->mapping(), _initialBudget(), _rng);
         printf("%s: temperature from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),
                _annealer.endTemperature(), (unsigned long long)_annealer.budget());
     }
@@ -152,10 +151,9 @@ void AnnealSolver::adopt(const NodeMapping& mapping) {
 }
 
 void AnnealSolver::_keepBest() {
-    Agent* agent = _mgr->_agents[0];
+    Agent* agent = _poolAgents()[0];
     if (!(_annealer.bestScore() < agent->getFinalScore()))
         return;
-    agent->_mapping = _annealer.best();
-    agent->makeDirty();
+    agent->setMapping(_annealer.best());
     _CalcScores();
 }

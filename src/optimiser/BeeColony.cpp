@@ -71,13 +71,13 @@ void BeeColony::initSwarm(uint32_t employed, uint32_t scouts) {
 
     const size_t largestPool = 2 * size_t(employed) + scouts;
     _occupied.reserve(largestPool);
-    _mgr->_agents.reserve(largestPool);
+    _poolAgents().reserve(largestPool);
     _harvested.reserve(employed);
     _decayed.reserve(2 * (size_t(employed) + scouts));
 
     sendHeuristicScouts();
     _CalcScores();
-    _sortAgents(_mgr->_agents);
+    _sortAgents(_poolAgents());
     _dropWorst();
     _startNextScouts();
 }
@@ -99,7 +99,7 @@ bool BeeColony::doOptimization() {
     } else {
         _mgr->Sort();
     }
-    const double best = _mgr->_agents.front()->getFinalScore();
+    const double best = _poolAgents().front()->getFinalScore();
     if (best < _bestScore) {
         _bestScore = best;
         _stagnantRounds = 0;
@@ -111,18 +111,18 @@ bool BeeColony::doOptimization() {
     _sortAgents(_decayed);
     _trimDecayed();
     if (_saveAgents(false))
-        _sortAgents(_mgr->_agents);
+        _sortAgents(_poolAgents());
     _startNextScouts();
     return harvested;
 }
 
 size_t BeeColony::_missingScouts() const {
     const size_t target = size_t(_numEmployed) + _numScouts;
-    return _mgr->_agents.size() < target ? target - _mgr->_agents.size() : 0;
+    return _poolAgents().size() < target ? target - _poolAgents().size() : 0;
 }
 
 void BeeColony::_fillWithScouts(JobFunction job, ColonyPhase phase, size_t firstIndex) {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     _batch.resize(_missingScouts());
     for (uint32_t index = 0; index < _batch.size(); ++index) {
         Agent* agent = _mgr->newAgent();
@@ -163,7 +163,7 @@ void BeeColony::sendScouts() {
     const size_t early = std::min(_earlyBatch.size(), _missingScouts());
     for (size_t index = 0; index < _earlyBatch.size(); ++index) {
         if (index < early)
-            _mgr->_agents.push_back(_earlyBatch[index].agent);
+            _poolAgents().push_back(_earlyBatch[index].agent);
         else
             _mgr->deleteAgent(_earlyBatch[index].agent);
     }
@@ -174,7 +174,7 @@ void BeeColony::sendScouts() {
 void BeeColony::sendHeuristicScouts() { _fillWithScouts(_Heuristic_Init_MT, PHASE_FIRST_POPULATION, 0); }
 
 bool BeeColony::harvestSolutions() {
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     const uint32_t lastIndex = _numEmployed + _numScouts - 1;
     const uint64_t drawsBeforeCheck = uint64_t(kFailedDrawsPerRangeBeforeCheck) * (uint64_t(lastIndex) + 1);
     uint64_t failedDrawsToCheck = drawsBeforeCheck;
@@ -187,7 +187,7 @@ bool BeeColony::harvestSolutions() {
     int64_t highestThreshold = -1;
     for (uint32_t index = 0; index <= lastIndex; ++index) {
         const Agent* agent = agents[index];
-        _pickThresholds[index] = agent->health > 0 ? MTRand::unitThreshold(agent->getFinalScore() / _scoreSum) : -1;
+        _pickThresholds[index] = agent->getHealth() > 0 ? MTRand::unitThreshold(agent->getFinalScore() / _scoreSum) : -1;
         highestThreshold = std::max(highestThreshold, _pickThresholds[index]);
     }
     while (picks < _numEmployed) {
@@ -211,9 +211,9 @@ bool BeeColony::harvestSolutions() {
         // The job reads the parent's health as it is now and the parent ages
         // at once, so the next pick of it sees what a job run in place leaves.
         ColonyJob& entry = _batch[picks];
-        entry = {child, parent, this, jobStreamKey(_runSeed, PHASE_HARVEST, _round, picks), parent->health};
+        entry = {child, parent, this, jobStreamKey(_runSeed, PHASE_HARVEST, _round, picks), parent->getHealth()};
         _degradeAgent(parent);
-        if (!(parent->health > 0))
+        if (!(parent->getHealth() > 0))
             _pickThresholds[index] = -1;
         ++picks;
         _harvested.push_back(child);
@@ -227,9 +227,9 @@ bool BeeColony::harvestSolutions() {
 }
 
 void BeeColony::_reportNoParent(uint32_t picks) const {
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     const bool anyHealth = std::any_of(agents.begin(), agents.begin() + _numEmployed + _numScouts,
-                                       [](const Agent* agent) { return agent->health > 0; });
+                                       [](const Agent* agent) { return agent->getHealth() > 0; });
     if (anyHealth)
         printf("BeeColony: no agent can be picked as a parent with a score sum of %g; stopping after %u of %u "
                "children.\n",
@@ -240,11 +240,11 @@ void BeeColony::_reportNoParent(uint32_t picks) const {
 }
 
 bool BeeColony::_anyParentPickable() {
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     const size_t drawRange = size_t(_numEmployed) + _numScouts;
     bool pickable = false;
     for (size_t i = 0; i < drawRange && !pickable; ++i)
-        pickable = agents[i]->getFinalScore() / _scoreSum > 0 && agents[i]->health > 0;
+        pickable = agents[i]->getFinalScore() / _scoreSum > 0 && agents[i]->getHealth() > 0;
     return pickable;
 }
 
@@ -252,42 +252,42 @@ bool BeeColony::_pick(Agent* agent) {
     const double draw = _rng.drawUnit();
     if (!(agent->getFinalScore() / _scoreSum >= draw))
         return false;
-    return agent->health > 0;
+    return agent->getHealth() > 0;
 }
 
 void BeeColony::_evaluate(Agent* child, Agent* parent, float parentHealth) {
     const double childScore = child->getFinalScore();
     const double parentScore = parent->getFinalScore();
     if (parentScore >= childScore) {
-        child->health = _settings.basicHealth;
+        child->setHealth(_settings.basicHealth);
         return;
     }
-    const std::vector<Agent*>& agents = _mgr->_agents;
+    const std::vector<Agent*>& agents = _poolAgents();
     double range = agents.back()->getFinalScore() - agents.front()->getFinalScore();
     if (range == 0)
         range = 1;
     const float health = parentHealth - float((childScore - parentScore) / range) * _settings.maxHealthDrop;
-    child->health = health < 1 ? 0 : health;
+    child->setHealth(health < 1 ? 0 : health);
 }
 
 void BeeColony::_degradeAgent(Agent* agent) {
-    const float uses = float(agent->life);
-    agent->life += 1;
-    const float health = agent->health * (1 - uses / (_settings.maxHealthDrop + uses));
-    agent->health = health < 1 ? 0 : health;
+    const float uses = float(agent->getLife());
+    agent->setLife(agent->getLife() + 1);
+    const float health = agent->getHealth() * (1 - uses / (_settings.maxHealthDrop + uses));
+    agent->setHealth(health < 1 ? 0 : health);
 }
 
 void BeeColony::_dropWeakest() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     size_t retired = 0;
     auto retire = [&](size_t i) {
-        agents[i]->health = _settings.basicHealth;
+        agents[i]->setHealth(_settings.basicHealth);
         _decayed.push_back(agents[i]);
         agents[i] = nullptr;
         ++retired;
     };
     for (size_t i = 0; i < agents.size(); ++i)
-        if (!(agents[i]->health > 0))
+        if (!(agents[i]->getHealth() > 0))
             retire(i);
 
     float threshold = 0.0f;
@@ -297,10 +297,10 @@ void BeeColony::_dropWeakest() {
         float weakest = INFINITY;
         for (Agent* agent : agents)
             if (agent)
-                weakest = std::min(weakest, agent->health);
+                weakest = std::min(weakest, agent->getHealth());
         threshold = std::max(threshold, std::ceil(weakest));
         for (size_t i = 0; i < agents.size() && retired < _numScouts; ++i)
-            if (agents[i] && agents[i]->health <= threshold)
+            if (agents[i] && agents[i]->getHealth() <= threshold)
                 retire(i);
         threshold += 1.0f;
     }
@@ -309,7 +309,7 @@ void BeeColony::_dropWeakest() {
 }
 
 void BeeColony::_dropWorst() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     if (agents.size() <= _numEmployed)
         return;
     for (size_t i = agents.size(); i-- > _numEmployed;) {
@@ -328,7 +328,7 @@ void BeeColony::_trimDecayed() {
 }
 
 void BeeColony::_mergeAgentArrays() {
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     agents.insert(agents.end(), _harvested.begin(), _harvested.end());
     _harvested.clear();
 }
@@ -336,7 +336,7 @@ void BeeColony::_mergeAgentArrays() {
 bool BeeColony::_saveAgents(bool all) {
     if (_decayed.empty())
         return false;
-    std::vector<Agent*>& agents = _mgr->_agents;
+    std::vector<Agent*>& agents = _poolAgents();
     // An empty pool takes the reserve back whatever its scores: the run
     // reads the pool's best agent after every round.
     if (!all && !agents.empty() && !(_decayed.front()->getFinalScore() < agents.front()->getFinalScore()))
@@ -346,11 +346,11 @@ bool BeeColony::_saveAgents(bool all) {
     return true;
 }
 
-void BeeColony::_resetOccupiedStates() { _occupied.assign(_mgr->_agents.size(), 0); }
+void BeeColony::_resetOccupiedStates() { _occupied.assign(_poolAgents().size(), 0); }
 
 void BeeColony::_updateScoreSum() {
     _scoreSum = 0.0;
-    for (Agent* agent : _mgr->_agents)
+    for (Agent* agent : _poolAgents())
         _scoreSum += agent->getFinalScore();
 }
 
@@ -378,7 +378,7 @@ void BeeColony::_Heuristic_Init_MT(MTRand& rng, void* job, void*, void*) {
 
 ColonyJob& BeeColony::_startScout(MTRand& rng, void* job) {
     ColonyJob& entry = startJob(rng, job);
-    entry.agent->health = entry.colony->_settings.basicHealth;
+    entry.agent->setHealth(entry.colony->_settings.basicHealth);
     return entry;
 }
 

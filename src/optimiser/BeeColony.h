@@ -86,6 +86,12 @@ public:
     static void _Greedy_Mutate_MT(MTRand& rng, void* job, void*, void*);
     static void _Conservative_Mutate_MT(MTRand& rng, void* job, void*, void*);
 
+protected:
+    void _OnUnlink() override;
+
+private:
+    friend class TestAccess;
+
     // Main thread only. During a harvest the jobs read the pool and write only
     // their child.
     uint32_t _numEmployed = 0;
@@ -108,10 +114,6 @@ public:
     // outside the pool, until that round starts.
     std::vector<ColonyJob> _earlyBatch;
 
-protected:
-    void _OnUnlink() override;
-
-private:
     // How many agents the pool lacks of _numEmployed + _numScouts.
     size_t _missingScouts() const;
     // Tops the pool up with fresh agents, each given to `job` on a stream of

@@ -148,11 +148,11 @@ static bool worstFromTheEnd(const double* values, double firstValue, uint32_t fi
 
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     std::vector<WorstEntry> worst;
-    const uint32_t positions = uint32_t(agent._mapping.size());
-    const uint32_t firstFree = agent._holder->firstNotPrematched;
+    const uint32_t positions = uint32_t(agent.mapping().size());
+    const uint32_t firstFree = agent.holder().firstNotPrematched;
     if (k == 0 || positions <= firstFree)
         return worst;
-    const double* values = agent._graphletValues.data();
+    const double* values = agent.graphletValues().data();
     const double firstValue = agent.getPairScore(firstFree);
     worst.reserve(k + 1);
     if (worstFromTheEnd(values, firstValue, firstFree, positions, k, worst))
@@ -201,11 +201,11 @@ void permuteWorst(Agent& agent, MTRand& rng, uint32_t k) {
         agent._swapMappingPos(worst[j].position, worst[rng.drawUpTo(count - 1)].position);
     for (uint32_t t = 0; t < count; ++t) {
         const uint32_t position = worst[t].position;
-        const uint32_t varId = agent._mapping.ids[position];
+        const uint32_t varId = agent.mapping().ids[position];
         uint32_t best = t;
         double bestValue = 1.0;
         for (uint32_t l = t; l < count; ++l) {
-            const double value = pairValue(*agent._holder, agent._refMapping.ids[worst[l].position], varId);
+            const double value = pairValue(agent.holder(), agent.refMapping().ids[worst[l].position], varId);
             if (value < bestValue) {
                 best = l;
                 bestValue = value;
@@ -254,8 +254,8 @@ void greedyMutation(Agent& agent, MTRand&, uint32_t k) {
 }
 
 void randomExchanges(Agent& agent, MTRand& rng) {
-    const uint32_t positions = uint32_t(agent._mapping.size());
-    const uint32_t firstFree = agent._holder->firstNotPrematched;
+    const uint32_t positions = uint32_t(agent.mapping().size());
+    const uint32_t firstFree = agent.holder().firstNotPrematched;
     if (positions < firstFree + 2)
         return;
     const uint32_t lastOffset = positions - firstFree - 1;
@@ -270,8 +270,8 @@ void randomExchanges(Agent& agent, MTRand& rng) {
 }
 
 uint32_t conservativeMoves(Agent& agent, MTRand& rng) {
-    const DataHolder& holder = *agent._holder;
-    const std::vector<uint32_t>& ids = agent._mapping.ids;
+    const DataHolder& holder = agent.holder();
+    const std::vector<uint32_t>& ids = agent.mapping().ids;
     const uint32_t positions = uint32_t(ids.size());
     const uint32_t firstFree = holder.firstNotPrematched;
     if (positions <= firstFree || std::all_of(ids.begin() + firstFree, ids.end(), [](uint32_t id) { return id == 0; }))
@@ -287,7 +287,7 @@ uint32_t conservativeMoves(Agent& agent, MTRand& rng) {
         if (varId == 0)
             continue;
         ++moves;
-        agent._swapMappingPos(position, bestFreeSlotBelow(holder, agent._refMapping, varId, limit, position, position));
+        agent._swapMappingPos(position, bestFreeSlotBelow(holder, agent.refMapping(), varId, limit, position, position));
     }
     return moves;
 }

@@ -57,38 +57,38 @@ void pairWithReferenceSlots(NodeMapping& mapping, uint32_t firstFree, uint32_t r
 }  // namespace
 
 void randomShuffle(Agent& agent, MTRand& rng) {
-    shuffleFreePositions(agent._mapping, agent._holder->firstNotPrematched, rng);
-    agent.makeDirty();
+    const uint32_t firstFree = agent.holder().firstNotPrematched;
+    agent.editMapping([&](NodeMapping& mapping) { shuffleFreePositions(mapping, firstFree, rng); });
 }
 
 void greedyPlacement(Agent& agent, MTRand& rng) {
-    const DataHolder& holder = *agent._holder;
-    NodeMapping& mapping = agent._mapping;
-    const uint32_t firstFree = holder.firstNotPrematched;
-    shuffleFreePositions(mapping, firstFree, rng);
-    const uint32_t positions = uint32_t(mapping.size());
-    const uint32_t referenceSlots = holder.maxNodeId[1 - holder.settings.varGroup];
-    pairWithReferenceSlots(mapping, firstFree, referenceSlots);
+    const DataHolder& holder = agent.holder();
+    agent.editMapping([&](NodeMapping& mapping) {
+        const uint32_t firstFree = holder.firstNotPrematched;
+        shuffleFreePositions(mapping, firstFree, rng);
+        const uint32_t positions = uint32_t(mapping.size());
+        const uint32_t referenceSlots = holder.maxNodeId[1 - holder.settings.varGroup];
+        pairWithReferenceSlots(mapping, firstFree, referenceSlots);
 
-    const PairCandidates& candidates = holder.graphletCandidates;
-    // Past the reference slots no position can win, so nodes there stay.
-    for (uint32_t i = firstFree; i < referenceSlots && i < positions; ++i) {
-        const uint32_t varId = mapping.ids[i];
-        if (varId == 0)
-            continue;
-        // Slots before i are settled; a listed reference id r sits at r - 1.
-        const uint32_t* candidate = candidates.begin(varId);
-        const uint32_t* const end = candidates.end(varId);
-        while (candidate != end && *candidate - 1 < i)
-            ++candidate;
-        uint32_t best = i;
-        if (candidate != end)
-            best = *candidate - 1;
-        else if (!candidates.complete(varId))
-            best = Mutators::scanBestSlot(holder, agent._refMapping, varId, i, referenceSlots, positions, i);
-        mapping.swapPositions(i, best);
-    }
-    agent.makeDirty();
+        const PairCandidates& candidates = holder.graphletCandidates;
+        // Past the reference slots no position can win, so nodes there stay.
+        for (uint32_t i = firstFree; i < referenceSlots && i < positions; ++i) {
+            const uint32_t varId = mapping.ids[i];
+            if (varId == 0)
+                continue;
+            // Slots before i are settled; a listed reference id r sits at r - 1.
+            const uint32_t* candidate = candidates.begin(varId);
+            const uint32_t* const end = candidates.end(varId);
+            while (candidate != end && *candidate - 1 < i)
+                ++candidate;
+            uint32_t best = i;
+            if (candidate != end)
+                best = *candidate - 1;
+            else if (!candidates.complete(varId))
+                best = Mutators::scanBestSlot(holder, agent.refMapping(), varId, i, referenceSlots, positions, i);
+            mapping.swapPositions(i, best);
+        }
+    });
 }
 
 }  // namespace ScoutInit

@@ -442,6 +442,11 @@ double Agent::_weightedTermsScore() const {
     return sum / weights;
 }
 
+size_t Agent::memoryBytes() const {
+    return sizeof(Agent) + _mapping.ids.capacity() * sizeof(uint32_t) + _pairScores.capacity() * sizeof(double) +
+           _pairDirty.capacity() + _indexv.capacity() * sizeof(uint32_t) + _graphletValues.capacity() * sizeof(double);
+}
+
 double Agent::getEdgeCorrectness() const {
     _UpdateMappingGED();
     const uint32_t kept = countEdges(_gedInfo, EdgeFate::FullyAligned) / 2;

@@ -99,7 +99,50 @@ public:
     // NaN or infinite when the smaller network has no link.
     double getEdgeCorrectness() const;
 
-    // Fields below are read by the optimiser, the run control and the report.
+    // Read access for the optimiser, the run control and the report.
+    const DataHolder& holder() const { return *_holder; }
+    const UserSettings& settings() const { return *_settings; }
+    const NodeMapping& mapping() const { return _mapping; }
+    const NodeMapping& refMapping() const { return _refMapping; }
+    // [id - 1] = position of variable node id.
+    const std::vector<uint32_t>& indexv() const { return _indexv; }
+    // The graphlet table's value of each position's pair.
+    const std::vector<double>& graphletValues() const { return _graphletValues; }
+    // The whole-mapping tally as last computed; up to date after the edge
+    // correctness or the final score was read.
+    const GEDInfo& gedInfo() const { return _gedInfo; }
+    bool finalScoreStale() const { return _finalDirty; }
+    bool pairSumStale() const { return _pairSumDirty; }
+    float getHealth() const { return health; }
+    void setHealth(float value) { health = value; }
+    uint32_t getLife() const { return life; }
+    void setLife(uint32_t value) { life = value; }
+
+    // Replaces the mapping and marks every cache stale.
+    void setMapping(const NodeMapping& mapping) {
+        _mapping = mapping;
+        makeDirty();
+    }
+    // Lets `edit` rearrange the mapping in place, then marks every cache stale.
+    template <typename Edit>
+    void editMapping(Edit edit) {
+        edit(_mapping);
+        makeDirty();
+    }
+    // The mapping hash computed for the current ids.
+    void storeHash(const uint64_t hash[2]) {
+        _mapping.hash[0] = hash[0];
+        _mapping.hash[1] = hash[1];
+        _mapping.hashValid = true;
+    }
+    // Bytes of the agent and its per-position lists.
+    size_t memoryBytes() const;
+
+private:
+    // Fills the pair-sum cache from scores it kept of a near mapping.
+    friend class PairSumReuse;
+    friend class TestAccess;
+
     // The cached scores are undefined while their flag is set.
     const DataHolder* _holder;
     mutable double _gedScore = 0.0;
@@ -124,7 +167,6 @@ public:
     std::vector<double> _graphletValues;
     const UserSettings* _settings;
 
-private:
     double _weightedTermsScore() const;
     double _tableMean(const LookupMatrix<double>& table) const;
     // The index vector and the graphlet values from the whole mapping, in one pass.

@@ -25,7 +25,7 @@ TEST(AnnealerTest, KeepsAValidMappingWithItsScore) {
             const Agent start(fixture.data, shuffled(fixture.data, shuffler));
             Annealer annealer(fixture.data);
             MTRand rng(trial.seed);
-            annealer.start(start._mapping, 4000, rng);
+            annealer.start(start.mapping(), 4000, rng);
             annealer.run(4000, rng);
 
             const Agent current(fixture.data, annealer.current());
@@ -70,7 +70,7 @@ TEST(AnnealerTest, AlignsANetworkWithItsCopy) {
     ASSERT_LT(start.getEdgeCorrectness(), 0.5);
     Annealer annealer(fixture.data);
     MTRand generator(3);
-    annealer.start(start._mapping, 400000, generator);
+    annealer.start(start.mapping(), 400000, generator);
     annealer.run(400000, generator);
     const Agent best(fixture.data, annealer.best());
     EXPECT_EQ(best.getEdgeCorrectness(), 1.0);

@@ -50,9 +50,9 @@ TEST(MoveScorerTest, MoveChangesEqualFullRescores) {
                     continue;
                 scorer.commit();
                 moved._UpdateMappingGED();
-                ASSERT_EQ(nonZeroCounts(scorer.tally()), nonZeroCounts(moved._gedInfo)) << "step " << step;
-                ASSERT_EQ(scorer.mapping().ids, moved._mapping.ids);
-                ASSERT_EQ(scorer.index(), moved._indexv);
+                ASSERT_EQ(nonZeroCounts(scorer.tally()), nonZeroCounts(moved.gedInfo())) << "step " << step;
+                ASSERT_EQ(scorer.mapping().ids, moved.mapping().ids);
+                ASSERT_EQ(scorer.index(), moved.indexv());
                 ASSERT_TRUE(closeTo(scorer.finalScore(), moved.getFinalScore())) << "step " << step;
             }
         }

@@ -29,9 +29,10 @@ protected:
     // Checks the agent against the definitions after each path.
     void expectConsistent(const Agent& agent, const char* path) {
         SCOPED_TRACE(path);
-        if (agent.objective().keepsG1Paired())
-            EXPECT_TRUE(everyG1ProteinPaired(*_fixture, agent._mapping));
-        EXPECT_TRUE(closeTo(agent.getFinalScore(), expectedObjectiveCost(*_fixture, _similarity, agent._mapping)));
+        if (agent.objective().keepsG1Paired()) {
+            EXPECT_TRUE(everyG1ProteinPaired(*_fixture, agent.mapping()));
+        }
+        EXPECT_TRUE(closeTo(agent.getFinalScore(), expectedObjectiveCost(*_fixture, _similarity, agent.mapping())));
     }
 
     AlignmentFixture* _fixture = nullptr;
@@ -57,8 +58,7 @@ TEST_F(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
             MTRand rng(trial.seed);
             Agent agent(data, data.varMapping);
             // A whole new mapping, as the scouts and the annealer's start give.
-            agent._mapping = shuffled(data, draw);
-            agent.makeDirty();
+            agent.setMapping(shuffled(data, draw));
             expectConsistent(agent, "new mapping");
             for (unsigned step = 0; step < 30; ++step) {
                 const unsigned i = first + draw() % free, j = first + draw() % free;

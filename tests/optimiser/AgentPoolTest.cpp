@@ -8,6 +8,7 @@
 #include "optimiser/BeeColony.h"
 #include "optimiser/MurmurHash3.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/ThreadPool.h"
 
 namespace {
@@ -29,15 +30,15 @@ TEST_F(AgentPoolTest, NetworksArePrepared) {
 
 TEST_F(AgentPoolTest, NewAgentAfterDeleteHandsTheSameAgentBackWithLifeZero) {
     Agent* agent = mgr.newAgent();
-    agent->life = 7;
-    agent->health = 3.0f;
+    agent->setLife(7);
+    agent->setHealth(3.0f);
     mgr.deleteAgent(agent);
     Agent* again = mgr.newAgent();
     EXPECT_EQ(agent, again);
-    EXPECT_EQ(0u, again->life);
-    EXPECT_EQ(3.0f, again->health);  // the caller overwrites what it needs
-    EXPECT_TRUE(mgr._recycled.empty());
-    mgr._agents.push_back(again);
+    EXPECT_EQ(0u, again->getLife());
+    EXPECT_EQ(3.0f, again->getHealth());  // the caller overwrites what it needs
+    EXPECT_TRUE(TestAccess::recycled(mgr).empty());
+    TestAccess::agents(mgr).push_back(again);
 }
 
 TEST_F(AgentPoolTest, CompactWithoutGapLeavesTheRecycleListAlone) {
@@ -45,8 +46,8 @@ TEST_F(AgentPoolTest, CompactWithoutGapLeavesTheRecycleListAlone) {
     addScored(0.2, 2);
     mgr.deleteAgent(mgr.newAgent());
     mgr.Compact();
-    EXPECT_EQ(2u, mgr._agents.size());
-    EXPECT_EQ(1u, mgr._recycled.size());
+    EXPECT_EQ(2u, mgr.agents().size());
+    EXPECT_EQ(1u, TestAccess::recycled(mgr).size());
 }
 
 TEST_F(AgentPoolTest, CompactClosesGapsInOrderAndFreesTheLastRecycledAgent) {
@@ -56,13 +57,13 @@ TEST_F(AgentPoolTest, CompactClosesGapsInOrderAndFreesTheLastRecycledAgent) {
     Agent* fourth = addScored(0.4, 4);
     Agent* keptRecycled = mgr.newAgent();
     mgr.deleteAgent(keptRecycled);
-    mgr._agents[1] = nullptr;
+    TestAccess::agents(mgr)[1] = nullptr;
     mgr.deleteAgent(gone);
-    mgr._agents[3] = nullptr;
-    mgr._agents.push_back(fourth);  // a gap before the last entry, too
+    TestAccess::agents(mgr)[3] = nullptr;
+    TestAccess::agents(mgr).push_back(fourth);  // a gap before the last entry, too
     mgr.Compact();
-    EXPECT_EQ((std::vector<Agent*>{first, third, fourth}), mgr._agents);
-    EXPECT_EQ(std::vector<Agent*>{keptRecycled}, mgr._recycled);
+    EXPECT_EQ((std::vector<Agent*>{first, third, fourth}), mgr.agents());
+    EXPECT_EQ(std::vector<Agent*>{keptRecycled}, TestAccess::recycled(mgr));
 }
 
 TEST_F(AgentPoolTest, DropDuplicatesRemovesOnlyTwinsOfEachRunsFirstAgent) {
@@ -87,18 +88,18 @@ TEST_F(AgentPoolTest, DropDuplicatesRemovesOnlyTwinsOfEachRunsFirstAgent) {
         std::vector<Agent*> built;
         for (const auto& [score, hashByte] : c.agents)
             built.push_back(addScored(score, hashByte));
-        const size_t recycledBefore = mgr._recycled.size();
+        const size_t recycledBefore = TestAccess::recycled(mgr).size();
         mgr.DropDuplicates();
         std::vector<Agent*> expected;
         for (size_t index : c.survivors)
             expected.push_back(built[index]);
-        EXPECT_EQ(expected, mgr._agents);
+        EXPECT_EQ(expected, mgr.agents());
         const size_t dropped = built.size() - expected.size();
         // Dropped agents are recycled; the compaction frees one of them.
-        EXPECT_EQ(recycledBefore + dropped - (dropped > 0 ? 1 : 0), mgr._recycled.size());
-        for (Agent* agent : mgr._agents)
+        EXPECT_EQ(recycledBefore + dropped - (dropped > 0 ? 1 : 0), TestAccess::recycled(mgr).size());
+        for (Agent* agent : mgr.agents())
             mgr.deleteAgent(agent);
-        mgr._agents.clear();
+        TestAccess::agents(mgr).clear();
     }
 }
 
@@ -125,22 +126,22 @@ TEST_F(AgentPoolTest, TiedScoresAreEqualOnesAndNaNsInPoolOrder) {
         for (size_t index : c.tied)
             expected.push_back(built[index]);
         EXPECT_EQ(expected, mgr.AgentsWithTiedScores());
-        for (Agent* agent : mgr._agents)
+        for (Agent* agent : mgr.agents())
             mgr.deleteAgent(agent);
-        mgr._agents.clear();
+        TestAccess::agents(mgr).clear();
     }
 }
 
 TEST_F(AgentPoolTest, DuplicateSortOrdersTiesByStoredHashBytes) {
     // First half 0x0100 is stored as bytes 00 01, 0x0001 as 01 00.
     Agent* lowBytes = addScored(0.5, 0);
-    lowBytes->_mapping.hash[0] = 0x0100;
+    TestAccess::mapping(*lowBytes).hash[0] = 0x0100;
     Agent* highBytes = addScored(0.5, 0);
-    highBytes->_mapping.hash[0] = 0x0001;
+    TestAccess::mapping(*highBytes).hash[0] = 0x0001;
     Agent* better = addScored(0.25, 9);
-    std::swap(mgr._agents[0], mgr._agents[1]);
+    std::swap(TestAccess::agents(mgr)[0], TestAccess::agents(mgr)[1]);
     mgr.SortForDuplicateRemoval();
-    EXPECT_EQ((std::vector<Agent*>{better, lowBytes, highBytes}), mgr._agents);
+    EXPECT_EQ((std::vector<Agent*>{better, lowBytes, highBytes}), mgr.agents());
 }
 
 TEST_F(AgentPoolTest, SortPutsScoresThatAreNotNumbersLast) {
@@ -149,11 +150,11 @@ TEST_F(AgentPoolTest, SortPutsScoresThatAreNotNumbersLast) {
     Agent* best = addScored(0.25, 3);
     Agent* notNumberEither = addScored(std::nan(""), 4);
     mgr.Sort();
-    ASSERT_EQ(4u, mgr._agents.size());
-    EXPECT_EQ(best, mgr._agents[0]);
-    EXPECT_EQ(worse, mgr._agents[1]);
-    EXPECT_TRUE((mgr._agents[2] == notNumber && mgr._agents[3] == notNumberEither) ||
-                (mgr._agents[2] == notNumberEither && mgr._agents[3] == notNumber));
+    ASSERT_EQ(4u, mgr.agents().size());
+    EXPECT_EQ(best, mgr.agents()[0]);
+    EXPECT_EQ(worse, mgr.agents()[1]);
+    EXPECT_TRUE((mgr.agents()[2] == notNumber && mgr.agents()[3] == notNumberEither) ||
+                (mgr.agents()[2] == notNumberEither && mgr.agents()[3] == notNumber));
 }
 
 TEST_F(AgentPoolTest, AgentRecordsFromStateFile) {
@@ -177,18 +178,18 @@ TEST_F(AgentPoolTest, AgentRecordsFromStateFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ids);
-        const size_t before = mgr._agents.size();
-        Agent* current = mgr._current;
+        const size_t before = mgr.agents().size();
+        Agent* current = TestAccess::current(mgr);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_EQ(c.result, mgr.unserialize("AGENT", c.ids));
         EXPECT_EQ(c.output, testing::internal::GetCapturedStdout());
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(before + (c.accepted ? 1 : 0), mgr._agents.size());
-        EXPECT_EQ(c.accepted ? mgr._agents.back() : current, mgr._current);
+        EXPECT_EQ(before + (c.accepted ? 1 : 0), mgr.agents().size());
+        EXPECT_EQ(c.accepted ? mgr.agents().back() : current, TestAccess::current(mgr));
     }
     // A rejected mapping must not come back through recycling.
-    EXPECT_TRUE(mgr._recycled.empty());
+    EXPECT_TRUE(TestAccess::recycled(mgr).empty());
 }
 
 TEST_F(AgentPoolTest, AgentAttributesGoToTheAgentReadLast) {
@@ -198,9 +199,9 @@ TEST_F(AgentPoolTest, AgentAttributesGoToTheAgentReadLast) {
     EXPECT_TRUE(mgr.unserialize("AGENT_HEALTH", "42.5"));
     EXPECT_FALSE(mgr.unserialize("AGENT_COLOUR", "blue"));
     EXPECT_FALSE(mgr.unserialize("ITERATIONS", "3"));
-    ASSERT_EQ(1u, mgr._agents.size());
-    EXPECT_EQ(3u, mgr._agents[0]->life);
-    EXPECT_EQ(42.5f, mgr._agents[0]->health);
+    ASSERT_EQ(1u, mgr.agents().size());
+    EXPECT_EQ(3u, mgr.agents()[0]->getLife());
+    EXPECT_EQ(42.5f, mgr.agents()[0]->getHealth());
 }
 
 // A state file without its PREPARE line: no record can fit a mapping that
@@ -216,7 +217,7 @@ TEST(AgentRecordTest, RecordsBeforePreparationAreRefused) {
         EXPECT_EQ("AgentMgr::unserialize: ERROR: agent record before the networks are prepared!\n",
                   testing::internal::GetCapturedStdout());
     }
-    EXPECT_TRUE(mgr._agents.empty());
+    EXPECT_TRUE(mgr.agents().empty());
     EXPECT_FALSE(mgr.unserialize("AGENT_LIFE", "3"));
 }
 
@@ -239,10 +240,10 @@ TEST_F(AgentPoolTest, ScoringAndHashingTakeTheStaleAgents) {
         d->_swapMappingPos(0, 5);
         lone->_swapMappingPos(0, 1);
         lone->_swapMappingPos(2, 7);
-        pooled._agents = {a, b, c, d, lone};
+        TestAccess::agents(pooled) = {a, b, c, d, lone};
         colony._CalcScores();
-        for (Agent* agent : pooled._agents)
-            EXPECT_FALSE(agent->_finalDirty);
+        for (Agent* agent : pooled.agents())
+            EXPECT_FALSE(agent->finalScoreStale());
         EXPECT_EQ(0.0, a->getFinalScore());  // the rings map onto each other
         ASSERT_NE(a->getFinalScore(), c->getFinalScore());
         ASSERT_NE(lone->getFinalScore(), a->getFinalScore());
@@ -251,23 +252,23 @@ TEST_F(AgentPoolTest, ScoringAndHashingTakeTheStaleAgents) {
         // Only agents whose score ties another's are hashed.
         colony._CalcHashes();
         for (Agent* agent : {a, b, c, d}) {
-            EXPECT_TRUE(agent->_mapping.hashValid);
+            EXPECT_TRUE(agent->mapping().hashValid);
             uint64_t expected[2];
-            MurmurHash3_x64_128(agent->_mapping.ids.data(), 4 * agent->_mapping.size(), 0, expected);
-            EXPECT_EQ(expected[0], agent->_mapping.hash[0]);
-            EXPECT_EQ(expected[1], agent->_mapping.hash[1]);
+            MurmurHash3_x64_128(agent->mapping().ids.data(), 4 * agent->mapping().size(), 0, expected);
+            EXPECT_EQ(expected[0], agent->mapping().hash[0]);
+            EXPECT_EQ(expected[1], agent->mapping().hash[1]);
         }
-        EXPECT_FALSE(lone->_mapping.hashValid);
-        EXPECT_EQ(0, memcmp(a->_mapping.hash, b->_mapping.hash, 16));
-        EXPECT_NE(0, memcmp(a->_mapping.hash, c->_mapping.hash, 16));
+        EXPECT_FALSE(lone->mapping().hashValid);
+        EXPECT_EQ(0, memcmp(a->mapping().hash, b->mapping().hash, 16));
+        EXPECT_NE(0, memcmp(a->mapping().hash, c->mapping().hash, 16));
 
         // Up-to-date agents are left alone: a planted score and hash stay.
-        a->_finalScore = 0.0;
-        a->_mapping.hash[0] = 7;
+        TestAccess::setFinalScore(*a, 0.0);
+        TestAccess::mapping(*a).hash[0] = 7;
         colony._CalcScores();
         colony._CalcHashes();
-        EXPECT_EQ(7u, a->_mapping.hash[0]);
-        a->_finalScore = 0.5;
+        EXPECT_EQ(7u, a->mapping().hash[0]);
+        TestAccess::setFinalScore(*a, 0.5);
         colony._CalcScores();
         EXPECT_EQ(0.5, a->getFinalScore());
         colony.Unlink();

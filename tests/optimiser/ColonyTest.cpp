@@ -7,6 +7,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/ThreadPool.h"
 
 namespace {
@@ -49,10 +50,10 @@ struct LinkedColony {
 };
 
 void expectConsistentPool(const AgentMgr& mgr, size_t largest) {
-    ASSERT_FALSE(mgr._agents.empty());
-    EXPECT_LE(mgr._agents.size(), largest);
-    EXPECT_TRUE(std::is_sorted(mgr._agents.begin(), mgr._agents.end(), AgentPtrCmp));
-    for (const Agent* agent : mgr._agents)
+    ASSERT_FALSE(mgr.agents().empty());
+    EXPECT_LE(mgr.agents().size(), largest);
+    EXPECT_TRUE(std::is_sorted(mgr.agents().begin(), mgr.agents().end(), AgentPtrCmp));
+    for (const Agent* agent : mgr.agents())
         EXPECT_TRUE(agent->sanityCheck());
 }
 
@@ -81,9 +82,9 @@ TEST(ColonyTest, PopulationSizesFollowMaxAgents) {
         linked.colony.Init();
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_EQ(std::string(c.warning) + "generating initial swarm\n\n", output);
-        EXPECT_EQ(c.employed, linked.colony._numEmployed);
-        EXPECT_EQ(c.scouts, linked.colony._numScouts);
-        EXPECT_EQ(c.employed, linked.mgr._agents.size());
+        EXPECT_EQ(c.employed, TestAccess::numEmployed(linked.colony));
+        EXPECT_EQ(c.scouts, TestAccess::numScouts(linked.colony));
+        EXPECT_EQ(c.employed, linked.mgr.agents().size());
         for (int round = 0; round < 3; ++round) {
             EXPECT_TRUE(linked.colony.Update());
             expectConsistentPool(linked.mgr, c.employed + c.scouts);
@@ -98,7 +99,7 @@ TEST(ColonyTest, PhasesGrowAndShrinkThePool) {
     ASSERT_TRUE(nets.ok);
     LinkedColony linked(nets.data, 2);
     BeeColony& colony = linked.colony;
-    const std::vector<Agent*>& agents = linked.mgr._agents;
+    const std::vector<Agent*>& agents = linked.mgr.agents();
     testing::internal::CaptureStdout();
     colony.Init();
     testing::internal::GetCapturedStdout();
@@ -109,10 +110,10 @@ TEST(ColonyTest, PhasesGrowAndShrinkThePool) {
     colony._updateScoreSum();
     linked.mgr.Sort();
     colony._resetOccupiedStates();
-    EXPECT_EQ(10u, colony._occupied.size());
+    EXPECT_EQ(10u, TestAccess::occupied(colony).size());
     EXPECT_TRUE(colony.harvestSolutions());
     EXPECT_EQ(19u, agents.size());
-    EXPECT_TRUE(colony._harvested.empty());
+    EXPECT_TRUE(TestAccess::harvested(colony).empty());
     colony._CalcScores();
     linked.mgr.Sort();
     colony._dropWeakest();
@@ -128,7 +129,7 @@ TEST(ColonyTest, JobsSharingAParentAgeItOncePerPick) {
     ASSERT_TRUE(nets.ok);
     LinkedColony linked(nets.data, 2);
     BeeColony& colony = linked.colony;
-    std::vector<Agent*>& agents = linked.mgr._agents;
+    std::vector<Agent*>& agents = TestAccess::agents(linked.mgr);
     testing::internal::CaptureStdout();
     colony.Init();
     testing::internal::GetCapturedStdout();
@@ -139,15 +140,15 @@ TEST(ColonyTest, JobsSharingAParentAgeItOncePerPick) {
     colony._resetOccupiedStates();
     Agent* parent = agents.front();
     for (Agent* agent : agents) {
-        agent->life = 0;
-        agent->health = agent == parent ? 50.0f : 0.0f;
+        agent->setLife(0);
+        agent->setHealth(agent == parent ? 50.0f : 0.0f);
     }
     ASSERT_TRUE(colony.harvestSolutions());
     float health = 50.0f;
     for (uint32_t uses = 0; uses < 9; ++uses)
         health *= 1 - float(uses) / (100.0f + float(uses));
-    EXPECT_EQ(9u, parent->life);
-    EXPECT_FLOAT_EQ(health, parent->health);
+    EXPECT_EQ(9u, parent->getLife());
+    EXPECT_FLOAT_EQ(health, parent->getHealth());
 }
 
 class ColonyHealthTest : public ::testing::Test {
@@ -163,21 +164,21 @@ protected:
 TEST_F(ColonyHealthTest, ParentLosesHealthFromItsSecondUseOn) {
     ASSERT_EQ(100.0f, nets.settings.maxHealthDrop);
     Agent* parent = addScoredAgent(mgr, 0.5);
-    parent->health = 50.0f;
+    parent->setHealth(50.0f);
     const float expected[] = {50.0f, 50.0f * 100.0f / 101.0f, 50.0f * 100.0f / 101.0f * 100.0f / 102.0f};
     for (unsigned use = 0; use < 3; ++use) {
         colony._degradeAgent(parent);
-        EXPECT_EQ(use + 1, parent->life);
-        EXPECT_FLOAT_EQ(expected[use], parent->health);
+        EXPECT_EQ(use + 1, parent->getLife());
+        EXPECT_FLOAT_EQ(expected[use], parent->getHealth());
     }
 }
 
 TEST_F(ColonyHealthTest, HealthBelowOneBecomesZero) {
     Agent* parent = addScoredAgent(mgr, 0.5);
-    parent->health = 1.5f;
-    parent->life = 100;  // factor 100 / 200
+    parent->setHealth(1.5f);
+    parent->setLife(100);  // factor 100 / 200
     colony._degradeAgent(parent);
-    EXPECT_EQ(0.0f, parent->health);
+    EXPECT_EQ(0.0f, parent->getHealth());
 }
 
 TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
@@ -201,29 +202,28 @@ TEST_F(ColonyHealthTest, ChildHealthFollowsHowMuchWorseItIs) {
         Agent* parent = addScoredAgent(mgr, c.parentScore);
         addScoredAgent(mgr, c.worst);
         // The parent may have aged since the pick; the health it had then counts.
-        parent->health = 1.0f;
+        parent->setHealth(1.0f);
         Agent* child = mgr.newAgent();
-        child->_finalScore = c.childScore;
-        child->_finalDirty = false;
+        TestAccess::setFinalScore(*child, c.childScore);
         colony._evaluate(child, parent, c.parentHealth);
-        EXPECT_FLOAT_EQ(c.childHealth, child->health);
-        EXPECT_EQ(1.0f, parent->health);
+        EXPECT_FLOAT_EQ(c.childHealth, child->getHealth());
+        EXPECT_EQ(1.0f, parent->getHealth());
         mgr.deleteAgent(child);
-        for (Agent* agent : mgr._agents)
+        for (Agent* agent : mgr.agents())
             mgr.deleteAgent(agent);
-        mgr._agents.clear();
+        TestAccess::agents(mgr).clear();
     }
 }
 
 TEST_F(ColonyHealthTest, PickNeedsHealthAndAScoreShare) {
     Agent* agent = addScoredAgent(mgr, 0.5);
-    colony._scoreSum = 0.5;  // share 1 passes every draw
-    agent->health = 0.0f;
+    TestAccess::scoreSum(colony) = 0.5;  // share 1 passes every draw
+    agent->setHealth(0.0f);
     EXPECT_FALSE(colony._pick(agent));
-    agent->health = 0.5f;
+    agent->setHealth(0.5f);
     EXPECT_TRUE(colony._pick(agent));
-    colony._scoreSum = 0.0;
-    agent->_finalScore = 0.0;  // 0 / 0 is unordered against every draw
+    TestAccess::scoreSum(colony) = 0.0;
+    TestAccess::setFinalScore(*agent, 0.0);  // 0 / 0 is unordered against every draw
     EXPECT_FALSE(colony._pick(agent));
 }
 
@@ -243,12 +243,12 @@ TEST_F(ColonyHealthTest, RetiringTakesTheExhaustedThenTheWeakestUpToTheScoutCoun
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        colony._numEmployed = 2;
-        colony._numScouts = c.scouts;
+        TestAccess::numEmployed(colony) = 2;
+        TestAccess::numScouts(colony) = c.scouts;
         std::vector<Agent*> built;
         for (float health : c.healths) {
             built.push_back(addScoredAgent(mgr, 0.5));
-            built.back()->health = health;
+            built.back()->setHealth(health);
         }
         colony._dropWeakest();
         std::vector<Agent*> expectedRetired, expectedKept;
@@ -257,37 +257,37 @@ TEST_F(ColonyHealthTest, RetiringTakesTheExhaustedThenTheWeakestUpToTheScoutCoun
         for (Agent* agent : built)
             if (std::find(expectedRetired.begin(), expectedRetired.end(), agent) == expectedRetired.end())
                 expectedKept.push_back(agent);
-        EXPECT_EQ(expectedRetired, colony._decayed);
-        EXPECT_EQ(expectedKept, mgr._agents);
-        for (Agent* agent : colony._decayed)
-            EXPECT_EQ(50.0f, agent->health);
+        EXPECT_EQ(expectedRetired, TestAccess::decayed(colony));
+        EXPECT_EQ(expectedKept, mgr.agents());
+        for (Agent* agent : TestAccess::decayed(colony))
+            EXPECT_EQ(50.0f, agent->getHealth());
         for (Agent* agent : built)
             mgr.deleteAgent(agent);
-        colony._decayed.clear();
-        mgr._agents.clear();
+        TestAccess::decayed(colony).clear();
+        TestAccess::agents(mgr).clear();
     }
 }
 
 TEST_F(ColonyHealthTest, ReserveReturnsOnlyWhenItHoldsABetterAgentOrThePoolIsEmpty) {
-    colony._numEmployed = 2;
-    colony._numScouts = 2;
+    TestAccess::numEmployed(colony) = 2;
+    TestAccess::numScouts(colony) = 2;
     Agent* best = addScoredAgent(mgr, 0.3);
-    colony._decayed = {addScoredAgent(mgr, 0.4), addScoredAgent(mgr, 0.5), addScoredAgent(mgr, 0.6)};
-    mgr._agents = {best};
+    TestAccess::decayed(colony) = {addScoredAgent(mgr, 0.4), addScoredAgent(mgr, 0.5), addScoredAgent(mgr, 0.6)};
+    TestAccess::agents(mgr) = {best};
     colony._trimDecayed();
-    ASSERT_EQ(2u, colony._decayed.size());
+    ASSERT_EQ(2u, TestAccess::decayed(colony).size());
     EXPECT_FALSE(colony._saveAgents(false));
-    best->_finalScore = 0.45;
+    TestAccess::setFinalScore(*best, 0.45);
     EXPECT_TRUE(colony._saveAgents(false));
-    EXPECT_EQ(3u, mgr._agents.size());
-    EXPECT_TRUE(colony._decayed.empty());
+    EXPECT_EQ(3u, mgr.agents().size());
+    EXPECT_TRUE(TestAccess::decayed(colony).empty());
 
-    colony._decayed = {mgr._agents[1]};
-    mgr.deleteAgent(mgr._agents[0]);
-    mgr.deleteAgent(mgr._agents[2]);
-    mgr._agents.clear();
+    TestAccess::decayed(colony) = {mgr.agents()[1]};
+    mgr.deleteAgent(mgr.agents()[0]);
+    mgr.deleteAgent(mgr.agents()[2]);
+    TestAccess::agents(mgr).clear();
     EXPECT_TRUE(colony._saveAgents(false));
-    EXPECT_EQ(1u, mgr._agents.size());
+    EXPECT_EQ(1u, mgr.agents().size());
 }
 
 // With every variable node prematched all agents share one mapping, so the
@@ -303,7 +303,7 @@ TEST(ColonyTest, EveryTenthRoundDropsDuplicates) {
     for (unsigned round = 1; round <= 20; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(linked.colony.Update());
-        EXPECT_EQ(round % 10 == 0 ? 1u : 9u, linked.mgr._agents.size());
+        EXPECT_EQ(round % 10 == 0 ? 1u : 9u, linked.mgr.agents().size());
     }
     testing::internal::GetCapturedStdout();
 }
@@ -383,15 +383,15 @@ TEST(ColonyTest, RunKeepsItsBestAndEveryAgentConsistent) {
     BeeColony& colony = linked.colony;
     testing::internal::CaptureStdout();
     colony.Init();
-    ASSERT_EQ(27u, mgr._agents.size());
-    double best = mgr._agents.front()->getFinalScore();
+    ASSERT_EQ(27u, mgr.agents().size());
+    double best = mgr.agents().front()->getFinalScore();
     for (unsigned round = 1; round <= 30; ++round) {
         SCOPED_TRACE(round);
         if (round > 15)
-            colony._stagnantRounds = 20;  // first picks take the conservative operator
+            TestAccess::stagnantRounds(colony) = 20;  // first picks take the conservative operator
         ASSERT_TRUE(colony.Update());
         expectConsistentPool(mgr, 30);
-        const double roundBest = mgr._agents.front()->getFinalScore();
+        const double roundBest = mgr.agents().front()->getFinalScore();
         EXPECT_LE(roundBest, best);
         best = roundBest;
     }

@@ -10,6 +10,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/ScoutInit.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/MTRand.h"
 
 namespace {
@@ -33,13 +34,13 @@ const NamedOperator kOperators[] = {
 // An agent of the pool on a random arrangement of the free positions.
 Agent* shuffledAgent(AgentMgr& mgr, MTRand& rng) {
     Agent* agent = mgr.newAgent();
-    mgr._agents.push_back(agent);
+    TestAccess::agents(mgr).push_back(agent);
     ScoutInit::randomShuffle(*agent, rng);
     return agent;
 }
 
 std::vector<uint32_t> prefix(const Agent& agent, uint32_t length) {
-    return std::vector<uint32_t>(agent._mapping.ids.begin(), agent._mapping.ids.begin() + length);
+    return std::vector<uint32_t>(agent.mapping().ids.begin(), agent.mapping().ids.begin() + length);
 }
 
 TEST(MutatorsTest, OrderingsOfThreeInTrialOrder) {
@@ -54,12 +55,12 @@ TEST(MutatorsTest, OrderingsOfThreeInTrialOrder) {
 // at or below the value, dropping the last beyond k.
 std::vector<Mutators::WorstEntry> plainWorstPositions(const Agent& agent, uint32_t k) {
     std::vector<Mutators::WorstEntry> worst;
-    const uint32_t first = agent._holder->firstNotPrematched;
-    if (k == 0 || agent._mapping.size() <= first)
+    const uint32_t first = agent.holder().firstNotPrematched;
+    if (k == 0 || agent.mapping().size() <= first)
         return worst;
     worst.push_back({first, agent.getPairScore(first)});
-    for (uint32_t i = first + 1; i < agent._mapping.size(); ++i) {
-        const double value = Mutators::pairValue(*agent._holder, agent._refMapping.ids[i], agent._mapping.ids[i]);
+    for (uint32_t i = first + 1; i < agent.mapping().size(); ++i) {
+        const double value = Mutators::pairValue(agent.holder(), agent.refMapping().ids[i], agent.mapping().ids[i]);
         size_t place = 0;
         while (place < worst.size() && !(worst[place].score <= value))
             ++place;
@@ -131,9 +132,9 @@ TEST(MutatorsTest, WorstPositionsPutLaterEqualScoresFirstAndDropTheBest) {
         SCOPED_TRACE(c.firstPairScore);
         AgentMgr mgr(nets.data);
         Agent* agent = mgr.newAgent();
-        mgr._agents.push_back(agent);
-        agent->_pairScores[0] = c.firstPairScore;
-        agent->_pairDirty[0] = 0;
+        TestAccess::agents(mgr).push_back(agent);
+        TestAccess::pairScores(*agent)[0] = c.firstPairScore;
+        TestAccess::pairDirty(*agent)[0] = 0;
         std::vector<uint32_t> positions;
         for (const Mutators::WorstEntry& entry : Mutators::worstPositions(*agent, 3))
             positions.push_back(entry.position);
@@ -185,12 +186,11 @@ TEST_F(OperatorTest, GreedyMutationNeverEndsWorse) {
 // afresh: what the fast operator must match, mapping and score bit for bit.
 void plainGreedyMutation(Agent& agent, uint32_t k) {
     const std::vector<Mutators::WorstEntry> worst = Mutators::worstPositions(agent, k);
-    const NodeMapping start = agent._mapping;
+    const NodeMapping start = agent.mapping();
     NodeMapping bestMapping = start;
     double bestScore = 9999.0;
     for (const std::vector<uint32_t>& ordering : Mutators::allOrderings(uint32_t(worst.size()))) {
-        agent._mapping = start;
-        agent.makeDirty();
+        agent.setMapping(start);
         std::vector<uint8_t> touched(worst.size());
         for (uint32_t i = 0; i < worst.size(); ++i) {
             if (!touched[i] || !touched[ordering[i]]) {
@@ -200,11 +200,10 @@ void plainGreedyMutation(Agent& agent, uint32_t k) {
         }
         if (agent.getFinalScore() <= bestScore) {
             bestScore = agent.getFinalScore();
-            bestMapping = agent._mapping;
+            bestMapping = agent.mapping();
         }
     }
-    agent._mapping = bestMapping;
-    agent.makeDirty();
+    agent.setMapping(bestMapping);
 }
 
 TEST(MutatorsTest, GreedyMutationMatchesTrialsScoredAfresh) {
@@ -223,9 +222,9 @@ TEST(MutatorsTest, GreedyMutationMatchesTrialsScoredAfresh) {
         plain->copyFrom(*fast);
         Mutators::greedyMutation(*fast, rng, 4);
         plainGreedyMutation(*plain, 4);
-        EXPECT_EQ(plain->_mapping.ids, fast->_mapping.ids);
+        EXPECT_EQ(plain->mapping().ids, fast->mapping().ids);
         EXPECT_EQ(plain->getFinalScore(), fast->getFinalScore());
-        const Agent fresh(nets.data, fast->_mapping);
+        const Agent fresh(nets.data, fast->mapping());
         EXPECT_EQ(fresh.getFinalScore(), fast->getFinalScore());
         mgr.deleteAgent(plain);
     }
@@ -265,10 +264,10 @@ TEST_F(OperatorTest, ConservativeMovesSkipTheLastReferenceSlotAndRedrawEmptyPosi
             SCOPED_TRACE(seed);
             MTRand shuffleRng(seed);
             Agent* agent = shuffledAgent(mgr, shuffleRng);
-            const std::vector<uint32_t> before = agent->_mapping.ids;
+            const std::vector<uint32_t> before = agent->mapping().ids;
             MTRand rng(seed + 100), replay(seed + 100);
             Mutators::conservativeMoves(*agent, rng);
-            EXPECT_EQ(c.unchanged, before == agent->_mapping.ids);
+            EXPECT_EQ(c.unchanged, before == agent->mapping().ids);
             if (!c.unchanged)
                 continue;
             for (uint32_t hits = 0; hits < 20;)
@@ -285,15 +284,15 @@ TEST_F(OperatorTest, RandomExchangesNeverSwapAPositionWithItself) {
     ASSERT_TRUE(nets.ok);
     const uint32_t positions = nets.positions();
     Agent* agent = mgr.newAgent();
-    mgr._agents.push_back(agent);
+    TestAccess::agents(mgr).push_back(agent);
     agent->_swapMappingPos(0, positions - 2);
     nets.data.firstNotPrematched = positions - 2;
-    const std::vector<uint32_t> before = agent->_mapping.ids;
+    const std::vector<uint32_t> before = agent->mapping().ids;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         MTRand rng(seed);
         Mutators::randomExchanges(*agent, rng);
-        EXPECT_EQ(before, agent->_mapping.ids);
+        EXPECT_EQ(before, agent->mapping().ids);
     }
 }
 
@@ -313,13 +312,13 @@ TEST_F(OperatorTest, OperatorsEndOnTooFewFreePositions) {
             Agent* agent = shuffledAgent(mgr, rng);
             nets.data.firstNotPrematched = positions - freeCount;
             const std::vector<uint32_t> fixed = prefix(*agent, positions - freeCount);
-            const std::vector<uint32_t> before = agent->_mapping.ids;
+            const std::vector<uint32_t> before = agent->mapping().ids;
             op.apply(*agent, rng);
             agent->makeDirty();
             EXPECT_EQ(fixed, prefix(*agent, positions - freeCount));
             EXPECT_TRUE(agent->sanityCheck());
             if (freeCount < 2) {
-                EXPECT_EQ(before, agent->_mapping.ids);
+                EXPECT_EQ(before, agent->mapping().ids);
             }
         }
     }
@@ -336,9 +335,9 @@ TEST(MutatorsTest, GreedyMutationKeepsTheMappingWhenNoTrialHasAScore) {
     MTRand rng(3);
     Agent* agent = shuffledAgent(mgr, rng);
     ASSERT_TRUE(std::isnan(agent->getFinalScore()));
-    const std::vector<uint32_t> before = agent->_mapping.ids;
+    const std::vector<uint32_t> before = agent->mapping().ids;
     Mutators::greedyMutation(*agent, rng, 4);
-    EXPECT_EQ(before, agent->_mapping.ids);
+    EXPECT_EQ(before, agent->mapping().ids);
     EXPECT_TRUE(agent->sanityCheck());
 }
 
@@ -349,9 +348,9 @@ TEST(MutatorsTest, ConservativeOperatorEndsWhenEveryNodeIsPrematched) {
     AgentMgr mgr(nets.data);
     MTRand rng(7);
     Agent* agent = shuffledAgent(mgr, rng);
-    const std::vector<uint32_t> before = agent->_mapping.ids;
+    const std::vector<uint32_t> before = agent->mapping().ids;
     EXPECT_EQ(0u, Mutators::conservativeMoves(*agent, rng));
-    EXPECT_EQ(before, agent->_mapping.ids);
+    EXPECT_EQ(before, agent->mapping().ids);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PreparedNetworks.h"
 
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 
 PreparedNetworks::PreparedNetworks(const std::string& variableSif, const std::string& referenceSif,
                                    const std::function<void(UserSettings&)>& configure)
@@ -34,11 +35,10 @@ std::string ringSif(const std::string& prefix, unsigned count, unsigned chordSte
 
 Agent* addScoredAgent(AgentMgr& mgr, double score, uint8_t hashByte) {
     Agent* agent = mgr.newAgent();
-    agent->_finalScore = score;
-    agent->_finalDirty = false;
-    agent->_mapping.hash[0] = hashByte;
-    agent->_mapping.hash[1] = 0;
-    agent->_mapping.hashValid = true;
-    mgr._agents.push_back(agent);
+    TestAccess::setFinalScore(*agent, score);
+    TestAccess::mapping(*agent).hash[0] = hashByte;
+    TestAccess::mapping(*agent).hash[1] = 0;
+    TestAccess::mapping(*agent).hashValid = true;
+    TestAccess::agents(mgr).push_back(agent);
     return agent;
 }

@@ -9,6 +9,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/Mutators.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "threads/MTRand.h"
 
 namespace {
@@ -57,16 +58,16 @@ TEST(ScoutInitTest, GreedyPlacementMatchesThePlainScan) {
         AgentMgr mgr(nets.data);
         Agent* fast = mgr.newAgent();
         Agent* plain = mgr.newAgent();
-        mgr._agents = {fast, plain};
+        TestAccess::agents(mgr) = {fast, plain};
         for (uint32_t seed = 1; seed <= 30; ++seed) {
             SCOPED_TRACE(seed);
             MTRand fastRng(seed), plainRng(seed);
             ScoutInit::greedyPlacement(*fast, fastRng);
             ScoutInit::plainGreedyPlacement(*plain, plainRng);
-            ASSERT_EQ(plain->_mapping.ids, fast->_mapping.ids);
-            EXPECT_EQ(plain->_indexv, fast->_indexv);
-            EXPECT_FALSE(fast->_mapping.hashValid);
-            EXPECT_TRUE(fast->_finalDirty);
+            ASSERT_EQ(plain->mapping().ids, fast->mapping().ids);
+            EXPECT_EQ(plain->indexv(), fast->indexv());
+            EXPECT_FALSE(fast->mapping().hashValid);
+            EXPECT_TRUE(fast->finalScoreStale());
             EXPECT_TRUE(fast->sanityCheck());
         }
     }

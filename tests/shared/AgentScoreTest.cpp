@@ -6,6 +6,7 @@
 
 #include "AlignmentFixture.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(AgentScoreTest, MovingANodeToAnEmptyPositionLosesItsLink) {
 
     agent._swapMappingPos(1, 3);
     EXPECT_EQ(agent.getGEDScore(), 1.0);
-    EXPECT_EQ(nonZeroCounts(agent._gedInfo), (std::map<unsigned, uint32_t>{{3, 2}, {12, 2}, {16, 1}, {17, 1}}));
+    EXPECT_EQ(nonZeroCounts(agent.gedInfo()), (std::map<unsigned, uint32_t>{{3, 2}, {12, 2}, {16, 1}, {17, 1}}));
     EXPECT_EQ(fixture.data.worstGEDScore, 2.0);
     EXPECT_EQ(agent.getEdgeCorrectness(), 0.0);
     // Only weightGED is active by default.
@@ -57,7 +58,7 @@ TEST(AgentScoreTest, WithoutPairGEDWeightThePairScoreIsTheTableValue) {
     for (unsigned p = 0; p < 4; ++p) {
         SCOPED_TRACE(p);
         const double expected =
-            fixture.data.combinedScores.at(agent._mapping.ids[p], agent._refMapping.ids[p]) / 2.0;
+            fixture.data.combinedScores.at(agent.mapping().ids[p], agent.refMapping().ids[p]) / 2.0;
         EXPECT_EQ(agent.getPairScore(p), expected);
     }
 }
@@ -69,31 +70,30 @@ TEST(AgentScoreTest, CachedValuesHoldUntilTheMappingChanges) {
     ASSERT_TRUE(fixture.load(kLinkAB, kLinkXY));
     Agent agent(fixture.data, fixture.data.varMapping);
     const double fresh = agent.getPairScore(1);
-    EXPECT_FALSE(agent._pairDirty[1]);
-    EXPECT_TRUE(agent._pairSumDirty);
+    EXPECT_FALSE(TestAccess::pairDirty(agent)[1]);
+    EXPECT_TRUE(agent.pairSumStale());
 
     // A planted value shows whether the next read recomputes.
-    agent._pairScores[1] = 42.0;
+    TestAccess::pairScores(agent)[1] = 42.0;
     EXPECT_EQ(agent.getPairScore(1), 42.0);
     agent.makeDirty();
     EXPECT_EQ(agent.getPairScore(1), fresh);
 
     agent.getEdgeCorrectness();
-    EXPECT_FALSE(agent._gedInfoDirty);
-    EXPECT_TRUE(agent._gedDirty);
+    EXPECT_FALSE(TestAccess::tallyStale(agent));
+    EXPECT_TRUE(TestAccess::gedStale(agent));
     agent.getGEDScore();
-    EXPECT_FALSE(agent._gedDirty);
-    EXPECT_TRUE(agent._finalDirty);
-    agent._finalScore = 42.0;
-    agent._finalDirty = false;
+    EXPECT_FALSE(TestAccess::gedStale(agent));
+    EXPECT_TRUE(agent.finalScoreStale());
+    TestAccess::setFinalScore(agent, 42.0);
     EXPECT_EQ(agent.getFinalScore(), 42.0);
 }
 
 double tableMean(const LookupMatrix<double>& table, const Agent& agent) {
     double sum = 0.0;
-    for (size_t p = 0; p < agent._mapping.size(); ++p)
-        sum += table.at(agent._mapping.ids[p], agent._refMapping.ids[p]);
-    return sum / agent._mapping.size();
+    for (size_t p = 0; p < agent.mapping().size(); ++p)
+        sum += table.at(agent.mapping().ids[p], agent.refMapping().ids[p]);
+    return sum / agent.mapping().size();
 }
 
 TEST(AgentScoreTest, FinalScoreWeighsTheActiveTerms) {
@@ -126,7 +126,7 @@ TEST(AgentScoreTest, NoActiveTermGivesNaN) {
     fixture.settings.gedActive = false;
     Agent agent(fixture.data, fixture.data.varMapping);
     EXPECT_TRUE(std::isnan(agent.getFinalScore()));
-    EXPECT_FALSE(agent._finalDirty);
+    EXPECT_FALSE(agent.finalScoreStale());
 }
 
 // C and X are known only from the BLAST matrix, so they have no links, and the

@@ -9,6 +9,7 @@
 #include "main/ProgramState.h"
 #include "optimiser/IProblemSolver.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,7 +19,7 @@ const char* const kThreeNodes = "A u B\nB u C\n";
 const char* const kFiveNodes = "V u W\nW u X\nX u Y\nY u Z\n";
 
 std::vector<uint32_t> staleFlags(const Agent& agent) {
-    return {agent._finalDirty, agent._gedDirty, agent._pairSumDirty, agent._gedInfoDirty};
+    return {agent.finalScoreStale(), TestAccess::gedStale(agent), agent.pairSumStale(), TestAccess::tallyStale(agent)};
 }
 
 TEST(AgentTest, NewAgentStartsFromTheDefaultMapping) {
@@ -26,15 +27,15 @@ TEST(AgentTest, NewAgentStartsFromTheDefaultMapping) {
     ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
     const Agent agent(fixture.data, fixture.data.varMapping);
 
-    EXPECT_EQ(agent._mapping.ids, (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{0, 1, 2}));
-    EXPECT_EQ(agent._pairDirty, std::vector<uint8_t>(8, 1));
-    EXPECT_EQ(agent._pairScores, std::vector<double>(8, 0.0));
-    EXPECT_EQ(agent.life, 0u);
-    EXPECT_EQ(agent.health, fixture.settings.basicHealth);
+    EXPECT_EQ(agent.mapping().ids, (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(agent.indexv(), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(TestAccess::pairDirty(agent), std::vector<uint8_t>(8, 1));
+    EXPECT_EQ(TestAccess::pairScores(agent), std::vector<double>(8, 0.0));
+    EXPECT_EQ(agent.getLife(), 0u);
+    EXPECT_EQ(agent.getHealth(), fixture.settings.basicHealth);
     EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 1}));
-    EXPECT_FALSE(agent._mapping.hashValid);
-    EXPECT_EQ(&agent._refMapping, &fixture.data.refMapping);
+    EXPECT_FALSE(agent.mapping().hashValid);
+    EXPECT_EQ(&agent.refMapping(), &fixture.data.refMapping);
 }
 
 // After a swap exactly the pair scores that read a changed position are stale
@@ -57,18 +58,18 @@ TEST(AgentTest, SwapMarksWhatItChanges) {
         Agent agent(fixture.data, fixture.data.varMapping);
         agent.getFinalScore();
         agent.getPairSumScore();
-        agent._mapping.hashValid = true;
+        TestAccess::mapping(agent).hashValid = true;
 
         agent._swapMappingPos(0, 5);
-        EXPECT_EQ(agent._mapping.ids, (std::vector<uint32_t>{0, 2, 3, 0, 0, 1, 0, 0}));
-        EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{5, 1, 2}));
-        EXPECT_EQ(agent._pairDirty, c.stale);
+        EXPECT_EQ(agent.mapping().ids, (std::vector<uint32_t>{0, 2, 3, 0, 0, 1, 0, 0}));
+        EXPECT_EQ(agent.indexv(), (std::vector<uint32_t>{5, 1, 2}));
+        EXPECT_EQ(TestAccess::pairDirty(agent), c.stale);
         // The whole-mapping tally was up to date and follows the swap.
         EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 0}));
-        const Agent fresh(fixture.data, agent._mapping);
+        const Agent fresh(fixture.data, agent.mapping());
         fresh._UpdateMappingGED();
-        EXPECT_EQ(nonZeroCounts(fresh._gedInfo), nonZeroCounts(agent._gedInfo));
-        EXPECT_FALSE(agent._mapping.hashValid);
+        EXPECT_EQ(nonZeroCounts(fresh.gedInfo()), nonZeroCounts(agent.gedInfo()));
+        EXPECT_FALSE(agent.mapping().hashValid);
     }
 }
 
@@ -84,31 +85,31 @@ TEST(AgentTest, CopyIsAFreshIndividualWithTheSourceCaches) {
         source._swapMappingPos(0, 4);
         const double finalScore = source.getFinalScore();
         source.getPairScore(2);
-        source._mapping.hashValid = true;
-        source._mapping.hash[0] = 11;
-        source.life = 7;
-        source.health = 3.5f;
+        TestAccess::mapping(source).hashValid = true;
+        TestAccess::mapping(source).hash[0] = 11;
+        source.setLife(7);
+        source.setHealth(3.5f);
 
         Agent copy(fixture.data, fixture.data.varMapping);
-        copy.life = 9;
-        copy.health = 1.0f;
+        copy.setLife(9);
+        copy.setHealth(1.0f);
         copy.copyFrom(source);
 
-        EXPECT_EQ(copy.life, 0u);
-        EXPECT_EQ(copy.health, fixture.settings.basicHealth);
-        EXPECT_EQ(copy._mapping.ids, source._mapping.ids);
-        EXPECT_TRUE(copy._mapping.hashValid);
-        EXPECT_EQ(copy._mapping.hash[0], 11u);
-        EXPECT_EQ(copy._indexv, source._indexv);
-        EXPECT_EQ(copy._graphletValues, source._graphletValues);
+        EXPECT_EQ(copy.getLife(), 0u);
+        EXPECT_EQ(copy.getHealth(), fixture.settings.basicHealth);
+        EXPECT_EQ(copy.mapping().ids, source.mapping().ids);
+        EXPECT_TRUE(copy.mapping().hashValid);
+        EXPECT_EQ(copy.mapping().hash[0], 11u);
+        EXPECT_EQ(copy.indexv(), source.indexv());
+        EXPECT_EQ(copy.graphletValues(), source.graphletValues());
         if (weightPairsum > 0) {
-            EXPECT_EQ(copy._pairDirty, source._pairDirty);
+            EXPECT_EQ(TestAccess::pairDirty(copy), TestAccess::pairDirty(source));
             EXPECT_EQ(staleFlags(copy), staleFlags(source));
         } else {
-            EXPECT_EQ(copy._pairDirty, std::vector<uint8_t>(source._pairDirty.size(), 1));
-            EXPECT_TRUE(copy._pairSumDirty);
+            EXPECT_EQ(TestAccess::pairDirty(copy), std::vector<uint8_t>(TestAccess::pairDirty(source).size(), 1));
+            EXPECT_TRUE(copy.pairSumStale());
         }
-        EXPECT_EQ(nonZeroCounts(copy._gedInfo), nonZeroCounts(source._gedInfo));
+        EXPECT_EQ(nonZeroCounts(copy.gedInfo()), nonZeroCounts(source.gedInfo()));
         EXPECT_EQ(copy.getFinalScore(), finalScore);
         EXPECT_EQ(copy.getPairScore(2), source.getPairScore(2));
         EXPECT_EQ(copy.getPairSumScore(), source.getPairSumScore());
@@ -122,14 +123,13 @@ TEST(AgentTest, MakeDirtyMarksEverythingAndRebuildsTheIndex) {
     Agent agent(fixture.data, fixture.data.varMapping);
     agent.getFinalScore();
     agent.getPairSumScore();
-    agent._mapping.hashValid = true;
+    TestAccess::mapping(agent).hashValid = true;
 
-    agent._mapping = fixture.mappingOf({"", "C", "", "", "A", "", "B", ""});
-    agent.makeDirty();
-    EXPECT_EQ(agent._indexv, (std::vector<uint32_t>{4, 6, 1}));
-    EXPECT_EQ(agent._pairDirty, std::vector<uint8_t>(8, 1));
+    agent.setMapping(fixture.mappingOf({"", "C", "", "", "A", "", "B", ""}));
+    EXPECT_EQ(agent.indexv(), (std::vector<uint32_t>{4, 6, 1}));
+    EXPECT_EQ(TestAccess::pairDirty(agent), std::vector<uint8_t>(8, 1));
     EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 1}));
-    EXPECT_FALSE(agent._mapping.hashValid);
+    EXPECT_FALSE(agent.mapping().hashValid);
 }
 
 // Prematched A, B, C (ids 1..3 in both networks); D and E are not.
@@ -152,32 +152,31 @@ TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
         {"default mapping", [](Agent&) {}, nullptr},
         {"empty positions between prematched nodes",
          [&](Agent& a) {
-             a._mapping = fixture.mappingOf({"A", "", "C", "", "B", "D", "", ""});
-             a.makeDirty();
+             a.setMapping(fixture.mappingOf({"A", "", "C", "", "B", "D", "", ""}));
          },
          nullptr},
-        {"mapping shorter than the reference", [](Agent& a) { a._mapping.ids.pop_back(); },
+        {"mapping shorter than the reference", [](Agent& a) { TestAccess::mapping(a).ids.pop_back(); },
          "sz == _refMapping.size()"},
-        {"id beyond the variable group", [](Agent& a) { a._mapping.ids[4] = 5; }, "nodeId <= seen.size()"},
-        {"id twice", [](Agent& a) { a._mapping.ids[4] = 2; }, "Node 2 exists twice (k = 1)!\n"},
+        {"id beyond the variable group", [](Agent& a) { TestAccess::mapping(a).ids[4] = 5; }, "nodeId <= seen.size()"},
+        {"id twice", [](Agent& a) { TestAccess::mapping(a).ids[4] = 2; }, "Node 2 exists twice (k = 1)!\n"},
         {"prematched node after others",
          [](Agent& a) {
-             a._mapping.ids[1] = 0;
-             a._mapping.ids[4] = 2;
+             TestAccess::mapping(a).ids[1] = 0;
+             TestAccess::mapping(a).ids[4] = 2;
          },
          "!(node->prematched && !wasPrematched)"},
         {"prematch differs from the reference",
          [](Agent& a) {
-             a._mapping.ids[2] = 4;
-             a._mapping.ids[3] = 3;
+             TestAccess::mapping(a).ids[2] = 4;
+             TestAccess::mapping(a).ids[3] = 3;
          },
          "!_refMapping.node[i] || (_refMapping.node[i]->prematched == node->prematched)"},
-        {"id missing", [](Agent& a) { a._mapping.ids[2] = 0; }, "Node 3 does not exist!\n"},
-        {"index out of range", [](Agent& a) { a._indexv[0] = 99; },
+        {"id missing", [](Agent& a) { TestAccess::mapping(a).ids[2] = 0; }, "Node 3 does not exist!\n"},
+        {"index out of range", [](Agent& a) { TestAccess::indexv(a)[0] = 99; },
          "Index vector out of range: Is 99 but should be < 8\n"},
-        {"index at an empty position", [](Agent& a) { a._indexv[0] = 5; },
+        {"index at an empty position", [](Agent& a) { TestAccess::indexv(a)[0] = 5; },
          "Index vector points to NULL-node (5 at 0)\n"},
-        {"two index entries naming one position", [](Agent& a) { a._indexv[1] = a._indexv[0]; },
+        {"two index entries naming one position", [](Agent& a) { TestAccess::indexv(a)[1] = a.indexv()[0]; },
          "Index vector has wrong entry (0 at 1, should be 0)\n"},
     };
     for (const Case& c : cases) {
@@ -226,8 +225,8 @@ TEST(AgentTest, StateFileLinesRoundTrip) {
     ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
     Agent saved(fixture.data, fixture.data.varMapping);
     saved._swapMappingPos(0, 6);
-    saved.life = 7;
-    saved.health = 42.5f;
+    saved.setLife(7);
+    saved.setHealth(42.5f);
 
     testsupport::ScopedTempDir dir;
     testing::internal::CaptureStdout();
@@ -248,8 +247,8 @@ TEST(AgentTest, StateFileLinesRoundTrip) {
         EXPECT_TRUE(state.Load(dir.file("run.state")));
     }
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(loaded.life, 7u);
-    EXPECT_EQ(loaded.health, 42.5f);
+    EXPECT_EQ(loaded.getLife(), 7u);
+    EXPECT_EQ(loaded.getHealth(), 42.5f);
 }
 
 TEST(AgentTest, UnserializeAcceptsOnlyItsOwnLines) {
@@ -260,11 +259,11 @@ TEST(AgentTest, UnserializeAcceptsOnlyItsOwnLines) {
     EXPECT_TRUE(agent.unserialize("AGENT_HEALTH", "0.25"));
     EXPECT_FALSE(agent.unserialize("AGENT_AGE", "3"));
     EXPECT_FALSE(agent.unserialize("AGENT", "1 2 3 "));
-    EXPECT_EQ(agent.life, 12u);
-    EXPECT_EQ(agent.health, 0.25f);
+    EXPECT_EQ(agent.getLife(), 12u);
+    EXPECT_EQ(agent.getHealth(), 0.25f);
     // Text that is no number reads as 0, as the other state-file numbers do.
     EXPECT_TRUE(agent.unserialize("AGENT_LIFE", "many"));
-    EXPECT_EQ(agent.life, 0u);
+    EXPECT_EQ(agent.getLife(), 0u);
 }
 
 }  // namespace

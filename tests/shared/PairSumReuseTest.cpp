@@ -37,18 +37,17 @@ TEST(PairSumReuseTest, MeanEqualsAFreshAgentsToTheLastBit) {
         for (unsigned step = 0; step < 80; ++step) {
             auto agent = std::make_unique<Agent>(data, data.varMapping);
             if (seen.empty() || rng() % 8 == 0) {
-                agent->_mapping = shuffled(data, rng);
-                agent->makeDirty();
+                agent->setMapping(shuffled(data, rng));
             } else {
                 agent->copyFrom(*seen[rng() % seen.size()]);
                 for (unsigned swaps = rng() % 5; swaps > 0; --swaps)
                     agent->_swapMappingPos(data.firstNotPrematched + rng() % free,
                                            data.firstNotPrematched + rng() % free);
             }
-            Agent fresh(data, agent->_mapping);
+            Agent fresh(data, agent->mapping());
             const double expected = fresh.getPairSumScore();
             ASSERT_EQ(bitsOf(expected), bitsOf(reuse.meanPairScore(*agent))) << "step " << step;
-            ASSERT_FALSE(agent->_pairSumDirty);
+            ASSERT_FALSE(agent->pairSumStale());
             ASSERT_EQ(bitsOf(expected), bitsOf(agent->getPairSumScore())) << "step " << step;
             seen.push_back(std::move(agent));
             if (seen.size() > 12)

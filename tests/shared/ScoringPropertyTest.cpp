@@ -16,6 +16,7 @@
 #include "input/ProteinNode.h"
 #include "precalc/DataHolder.h"
 #include "shared/Agent.h"
+#include "support/TestAccess.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ bool linked(const EdgeSet& edges, const ProteinNode* from, const ProteinNode* to
 
 // The nodes of both sides at position q of the agent's mapping.
 std::pair<const ProteinNode*, const ProteinNode*> nodesAt(const Agent& agent, unsigned q) {
-    const DataHolder& h = *agent._holder;
+    const DataHolder& h = agent.holder();
     const unsigned v = h.settings.varGroup;
-    return {h.nodeOf(v, agent._mapping.ids[q]), h.nodeOf(1 - v, agent._refMapping.ids[q])};
+    return {h.nodeOf(v, agent.mapping().ids[q]), h.nodeOf(1 - v, agent.refMapping().ids[q])};
 }
 
 // The tally of position p straight from the definition: the edges between the
@@ -60,7 +61,7 @@ void plainTally(const EdgeSet& varEdges, const EdgeSet& refEdges, const Agent& a
         info.counts[3] += plainDegree(varEdges, a);
         return;
     }
-    for (unsigned q = 0; q < agent._mapping.size(); ++q) {
+    for (unsigned q = 0; q < agent.mapping().size(); ++q) {
         if (q == p)
             continue;
         const ProteinNode *x, *y;
@@ -84,7 +85,7 @@ TEST(ScoringPropertyTest, IndexedTalliesEqualPlainTallies) {
         for (unsigned round = 0; round < 5; ++round) {
             const Agent agent(fixture.data, shuffled(fixture.data, rng));
             GEDInfo plainWhole;
-            for (unsigned p = 0; p < agent._mapping.size(); ++p) {
+            for (unsigned p = 0; p < agent.mapping().size(); ++p) {
                 GEDInfo plain;
                 plainTally(varEdges, refEdges, agent, p, plain);
                 plainTally(varEdges, refEdges, agent, p, plainWhole);
@@ -93,16 +94,16 @@ TEST(ScoringPropertyTest, IndexedTalliesEqualPlainTallies) {
                 ASSERT_EQ(nonZeroCounts(indexed), nonZeroCounts(plain)) << "position " << p;
             }
             agent._UpdateMappingGED();
-            ASSERT_EQ(nonZeroCounts(agent._gedInfo), nonZeroCounts(plainWhole));
+            ASSERT_EQ(nonZeroCounts(agent.gedInfo()), nonZeroCounts(plainWhole));
         }
     }
 }
 
 testing::AssertionResult sameAsFreshAgent(const Agent& agent) {
-    const Agent fresh(*agent._holder, agent._mapping);
-    if (agent._indexv != fresh._indexv)
+    const Agent fresh(agent.holder(), agent.mapping());
+    if (agent.indexv() != fresh.indexv())
         return testing::AssertionFailure() << "index vector differs";
-    for (unsigned p = 0; p < agent._mapping.size(); ++p)
+    for (unsigned p = 0; p < agent.mapping().size(); ++p)
         if (agent.getPairScore(p) != fresh.getPairScore(p))
             return testing::AssertionFailure() << "pair score " << p << ": " << agent.getPairScore(p) << " vs "
                                                << fresh.getPairScore(p);
@@ -114,7 +115,7 @@ testing::AssertionResult sameAsFreshAgent(const Agent& agent) {
     for (unsigned k = 0; k < 4; ++k)
         if (scores[k][0] != scores[k][1])
             return testing::AssertionFailure() << names[k] << ": " << scores[k][0] << " vs " << scores[k][1];
-    if (nonZeroCounts(agent._gedInfo) != nonZeroCounts(fresh._gedInfo))
+    if (nonZeroCounts(agent.gedInfo()) != nonZeroCounts(fresh.gedInfo()))
         return testing::AssertionFailure() << "whole tally differs";
     return testing::AssertionSuccess();
 }
@@ -122,7 +123,7 @@ testing::AssertionResult sameAsFreshAgent(const Agent& agent) {
 // Reads some of the agent's scores, leaving the others stale.
 void readSomeScores(const Agent& agent, std::mt19937& rng) {
     switch (rng() % 5) {
-        case 0: agent.getPairScore(rng() % agent._mapping.size()); break;
+        case 0: agent.getPairScore(rng() % agent.mapping().size()); break;
         case 1: agent.getPairSumScore(); break;
         case 2: agent.getGEDScore(); break;
         case 3: agent.getEdgeCorrectness(); break;
@@ -133,9 +134,9 @@ void readSomeScores(const Agent& agent, std::mt19937& rng) {
 // Exchanges among a few distinct free positions, grouped: the tally follows
 // the group once at its end.
 void groupedSwaps(Agent& agent, std::mt19937& rng) {
-    const DataHolder& data = *agent._holder;
+    const DataHolder& data = agent.holder();
     std::vector<uint32_t> group;
-    for (uint32_t p = data.firstNotPrematched; p < agent._mapping.size(); ++p)
+    for (uint32_t p = data.firstNotPrematched; p < agent.mapping().size(); ++p)
         group.push_back(p);
     std::shuffle(group.begin(), group.end(), rng);
     group.resize(std::min<size_t>(group.size(), 2 + rng() % 5));
@@ -158,29 +159,27 @@ void checkIncrementalCaches(const Trial& trial, bool everyTerm) {
     for (unsigned step = 0; step < 60; ++step) {
         switch (rng() % 5) {
             case 0: {
-                const bool tallyKnown = !agent._gedInfoDirty;
+                const bool tallyKnown = !TestAccess::tallyStale(agent);
                 groupedSwaps(agent, rng);
-                ASSERT_EQ(tallyKnown, !agent._gedInfoDirty);
+                ASSERT_EQ(tallyKnown, !TestAccess::tallyStale(agent));
                 break;
             }
             case 1:
             case 2: {
                 // An up-to-date tally is kept up to date by the swap, not recomputed.
-                const bool tallyKnown = !agent._gedInfoDirty;
+                const bool tallyKnown = !TestAccess::tallyStale(agent);
                 agent._swapMappingPos(data.firstNotPrematched + rng() % free,
                                       data.firstNotPrematched + rng() % free);
-                ASSERT_EQ(tallyKnown, !agent._gedInfoDirty);
+                ASSERT_EQ(tallyKnown, !TestAccess::tallyStale(agent));
                 break;
             }
             case 3:
-                other._mapping = shuffled(data, rng);
-                other.makeDirty();
+                other.setMapping(shuffled(data, rng));
                 readSomeScores(other, rng);
                 agent.copyFrom(other);
                 break;
             default:
-                agent._mapping = shuffled(data, rng);
-                agent.makeDirty();
+                agent.setMapping(shuffled(data, rng));
                 break;
         }
         readSomeScores(agent, rng);
