@@ -26,7 +26,7 @@ bool Logger::open(const char* path, bool append) {
     // The measures follow the specified columns; ECu is the EC of the
     // report's measures, EC the edge correctness.
     fputs("# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs", _file);
-    if (_state.measures) fputs("\tECu\tICS\tS3\tLCCS", _file);
+    if (_state.HasMeasures()) fputs("\tECu\tICS\tS3\tLCCS", _file);
     fputs(_state.KnowsTruePairs() ? "\tNC\n" : "\n", _file);
     return true;
 }
@@ -44,7 +44,7 @@ void Logger::log() {
     uint32_t seconds = _state._runtimeSecs + _state.GetRunningTime();
     int written = fprintf(_file, "%u\t%f\t%f\t%f\t%u\t%u\t%u", iteration, gedScore, edgeCorrectness, pairSumScore,
                           RawGED(best->gedInfo()), RawGEDPartial(best->gedInfo()), seconds);
-    if (written >= 0 && _state.measures) {
+    if (written >= 0 && _state.HasMeasures()) {
         MeasureValues values = _state.MeasureAgent(*best);
         written = fprintf(_file, "\t%f\t%f\t%f\t%f", values.ec, values.ics, values.s3, values.lccs);
         if (written >= 0 && values.hasNC) written = fprintf(_file, "\t%f", values.nc);

@@ -5,17 +5,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
 
-#include "alignment/AgentPairing.h"
-#include "alignment/AlignmentFile.h"
-#include "graphlets/GroupSignatures.h"
-#include "graphlets/OrbitCounter.h"
 #include "islands/ProcessLink.h"
-#include "main/AtomicFile.h"
-#include "main/ProgressBar.h"
-#include "main/ResultPrinter.h"
 #include "main/SignalSafeOutput.h"
 #include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
@@ -31,7 +23,8 @@ volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
 volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
-    : proteins(settings), data(settings), _logger(*this), _pool(pool) {
+    : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
+      _results(settings, proteins, data), _logger(*this), _pool(pool) {
     data.threadPool = pool;
     _instance = this;
 }
@@ -43,7 +36,7 @@ ProgramState::~ProgramState() {
 
 bool ProgramState::Init(IProblemSolver& solver) {
     _solver = &solver;
-    if (!_CheckOutputPlaces()) return false;
+    if (!_results.CheckOutputPlaces(_StateFileName())) return false;
     HookSignals();
     if (_pool && !_pool->start(settings.numThreads)) {
         puts("Error: The worker threads could not be started, nothing done and nothing saved");
@@ -69,8 +62,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
     }
 
     if (!data.precalculated) {
-        for (unsigned group = 0; group < 2; ++group)
-            if (_countGraphlets[group] && !_LoadCountedGraphletSigs(group)) return false;
+        if (!_inputs.LoadCountedGraphletSigs()) return false;
         if (!Prepare()) {
             puts("ERROR: ProgramState::Prepare() failed!");
             return false;
@@ -78,7 +70,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
         puts("State prepared and ready to go!");
     }
 
-    if (!_ReadAlignmentFiles()) return false;
+    if (!_results.ReadAlignmentFiles(*_solver)) return false;
     if (!settings.scoreFile.empty()) return true;
 
     if (settings.logIterations == 0 || settings.logFile.empty() || !_WritesFiles()) {
@@ -100,51 +92,8 @@ bool ProgramState::Init(IProblemSolver& solver) {
     return true;
 }
 
-bool ProgramState::_ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs) {
-    if (AlignmentFile::read(path, proteins, pairs) &&
-        (!ownAlignment || AlignmentFile::checkPrematching(path, proteins, pairs))) {
-        printf("ProgramState: Read %u pairs from '%s'\n", unsigned(pairs.size()), path.c_str());
-        return true;
-    }
-    fprintf(stderr, "Error: alignment file '%s' refused\n", path.c_str());
-    return false;
-}
-
-bool ProgramState::_ReadAlignmentFiles() {
-    std::vector<ListedPair> pairs;
-    if (!settings.truthFile.empty()) {
-        if (!_ReadAlignmentFile(settings.truthFile, false, pairs)) return false;
-        _truePairs = AlignmentFile::idPairs(pairs);
-        _hasTruth = true;
-    }
-    if (!settings.scoreFile.empty()) {
-        pairs.clear();
-        if (!_ReadAlignmentFile(settings.scoreFile, true, pairs)) return false;
-        _scoreMapping = AgentPairing::mappingOf(data, pairs, false);
-    }
-    if (!settings.startFile.empty() && settings.scoreFile.empty()) {
-        pairs.clear();
-        if (!_ReadAlignmentFile(settings.startFile, true, pairs)) return false;
-        // Joins the population the way a resumed agent does.
-        std::string ids;
-        for (uint32_t id : AgentPairing::mappingOf(data, pairs, true).ids) ids += std::to_string(id) + " ";
-        _solver->unserialize("AGENT", ids);
-    }
-    return true;
-}
-
 bool ProgramState::ScoreAlignment() {
-    Agent agent(data, _scoreMapping);
-    printf("Scores of the alignment in '%s':\n", settings.scoreFile.c_str());
-    printf("Final score:            %g\n", agent.getFinalScore());
-    printf("GED score:              %g\n", agent.getGEDScore());
-    printf("Edge correctness:       %g\n", agent.getEdgeCorrectness());
-    printf("Avg. pair score:        %g\n", agent.getPairSumScore());
-    printf("Measures (G1 = %s):\n", proteins.groupNames[measures->smallerGroup()].c_str());
-    fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
-    if (!_WritesFiles()) return true;
-    std::string stateName = settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
-    return _WriteReport(stateName + ".txt", agent);
+    return _results.ScoreAlignment(*this, _WritesFiles() ? _StateFileName() + ".txt" : "");
 }
 
 bool ProgramState::Prepare() {
@@ -157,7 +106,7 @@ bool ProgramState::Prepare() {
             return false;
         }
     }
-    _KeepEdgeDirectionsRead();
+    _inputs.KeepEdgeDirectionsRead();
     if (!settings.CheckAndApply()) {
         puts("!! Settings check failed, settings are not sane and will cause problems.");
         return false;
@@ -175,22 +124,9 @@ bool ProgramState::Prepare() {
         StepTimes::Step step("precalculation");
         if (!data.Precalc()) return false;
     }
-    measures.reset(new AlignmentMeasures(proteins));
-    _AddToManualList("PREPARE");
+    _results.MeasurePreparedNetworks();
+    _journal.Record("PREPARE");
     return true;
-}
-
-void ProgramState::_NoteNetworkRead() {
-    _networkRead = true;
-    _undirectedWhenRead = settings.forceUndirectedEdges;
-}
-
-void ProgramState::_KeepEdgeDirectionsRead() {
-    if (!_networkRead || settings.forceUndirectedEdges == _undirectedWhenRead) return;
-    printf("ProgramState: WARNING: forceUndirectedEdges stays %u: the networks were read with it "
-           "(use --undirected when the state is created)\n",
-           _undirectedWhenRead);
-    settings.forceUndirectedEdges = _undirectedWhenRead;
 }
 
 bool ProgramState::IsDone() {
@@ -246,64 +182,22 @@ std::string ProgramState::_StateFileName() const {
     return settings.saveFile.empty() ? generateTimestampStr() + ".state" : settings.saveFile;
 }
 
-bool ProgramState::_CheckOutputPlaces() const {
-    std::string stateName = _StateFileName();
-    std::string reason;
-    if (!AtomicFile::CanReplace(stateName + ".txt", reason)) {
-        printf("Error: The results report '%s.txt' cannot be written: %s\n", stateName.c_str(), reason.c_str());
-        return false;
-    }
-    if (!settings.noSave && !AtomicFile::CanReplace(stateName, reason)) {
-        printf("Error: The state file '%s' cannot be written: %s\n", stateName.c_str(), reason.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool ProgramState::SaveData() {
     if (!_WritesFiles()) return SaveState("") || settings.noSave;
     std::string stateName = _StateFileName();
     bool reportWritten = false;
     if (_solver && !_solver->IsEmpty())
-        reportWritten = _WriteReport(stateName + ".txt", *_solver->getBestAgent());
+        reportWritten = RunResults::WriteReport(*this, stateName + ".txt", *_solver->getBestAgent());
     else
         printf("ProgramState: No agent to report, results not written to '%s.txt'\n", stateName.c_str());
-    bool alignmentWritten = reportWritten && _WriteAlignment(stateName + ".alignment.tsv");
+    bool alignmentWritten =
+        reportWritten && _results.WriteAlignment(stateName + ".alignment.tsv", *_solver->getBestAgent());
     bool stateWritten = SaveState(stateName) || settings.noSave;
     return reportWritten && alignmentWritten && stateWritten;
 }
 
-bool ProgramState::_WriteReport(const std::string& path, const Agent& agent) {
-    AtomicFile file;
-    if (file.open(path)) {
-        printf("Writing results to '%s' ...\n", path.c_str());
-        ResultPrinter::AsList(*this, agent, file.stream());
-        if (file.commit()) return true;
-    }
-    printf("Failed to open '%s' for writing!\n", path.c_str());
-    printf("ProgramState: cause: %s\n", file.error());
-    return false;
-}
-
-bool ProgramState::_WriteAlignment(const std::string& path) {
-    AtomicFile file;
-    if (file.open(path)) {
-        printf("Writing alignment to '%s' ...\n", path.c_str());
-        AlignmentFile::write(file.stream(), proteins, AgentPairing::ofAgent(*_solver->getBestAgent()));
-        if (file.commit()) return true;
-    }
-    printf("Failed to open '%s' for writing!\n", path.c_str());
-    return false;
-}
-
-MeasureValues ProgramState::MeasureAgent(const Agent& agent) const {
-    return measures->compute(AgentPairing::ofAgent(agent), _hasTruth ? &_truePairs : nullptr);
-}
-
 std::string ProgramState::MeasuresSummary() const {
-    if (!measures || !_solver || _solver->IsEmpty()) return "";
-    return "Measures of the best alignment (G1 = " + proteins.groupNames[measures->smallerGroup()] + "):\n" +
-           measureLines(MeasureAgent(*_solver->getBestAgent()), "");
+    return _results.MeasuresSummary(_solver && !_solver->IsEmpty() ? _solver->getBestAgent() : nullptr);
 }
 
 bool ProgramState::Shutdown() {
@@ -369,90 +263,4 @@ void ProgramState::ReportInterrupt() {
     if (!_mustQuit || _interruptReported) return;
     _interruptReported = true;
     puts("Caught exit signal... going to save state.");
-}
-
-bool ProgramState::ReadNetwork(const std::string& file) {
-    if (!proteins.ReadNetwork(file)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTW " + file);
-    return true;
-}
-
-bool ProgramState::ReadNetworkSIF(const std::string& file, unsigned group) {
-    if (!proteins.ReadNetworkSIF(file, group)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTWSIF " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::ReadNetworkEdgeList(const std::string& file, unsigned group) {
-    if (!proteins.ReadNetworkEdgeList(file, group)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTWEL " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::ReadNetworkLEDA(const std::string& file, unsigned group) {
-    if (!proteins.ReadNetworkLEDA(file, group)) return false;
-    _NoteNetworkRead();
-    _AddToManualList("NTWGW " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::ReadGraphletSigs(const std::string& file, unsigned group) {
-    if (!proteins.ReadGraphletSigs(file, group)) return false;
-    _AddToManualList("GRSIGS " + std::to_string(group) + " " + file);
-    return true;
-}
-
-bool ProgramState::_LoadCountedGraphletSigs(unsigned group) {
-    const GroupSignatures signatures(proteins, group);
-    const std::string file = signatures.fileName();
-    // A resumed state that read the file already must not read it twice.
-    if (_IsRecorded("GRSIGS " + std::to_string(group) + " " + file)) return true;
-    if (std::ifstream(file)) {
-        printf("ProgramState: Reusing graphlet signatures of group %u from '%s'\n", group, file.c_str());
-    } else {
-        printf("ProgramState: Counting graphlet signatures of group %u (%u proteins, %llu links)...\n", group,
-               signatures.graph().nodeCount(), (unsigned long long)signatures.graph().linkCount());
-        const OrbitCounter counter(signatures.graph());
-        OrbitCounts counts;
-        {
-            ProgressBar progress(counter.jobCount());
-            counts = counter.count(_pool, [&progress] { progress.Step(); });
-        }
-        AtomicFile out;
-        if (!out.open(file) || !signatures.write(out.stream(), counts) || !out.commit()) {
-            printf("ProgramState: ERROR: Failed to write graphlet signatures to '%s'\n", file.c_str());
-            return false;
-        }
-        printf("ProgramState: Wrote graphlet signatures of group %u to '%s'\n", group, file.c_str());
-    }
-    return ReadGraphletSigs(file, group);
-}
-
-bool ProgramState::ReadBLASTMatrix(const std::string& file) {
-    // A second read would append every protein to the BLAST lists again and
-    // fail preparation; this happens whenever --blast names the file that a
-    // resumed state names too.
-    std::string line = "BLASTMTX " + file;
-    if (_IsRecorded(line)) {
-        printf("ProgramState: BLAST matrix '%s' is already loaded\n", file.c_str());
-        return true;
-    }
-    if (!proteins.ReadBLASTMatrix(file, true)) return false;
-    _AddToManualList(line);
-    return true;
-}
-
-bool ProgramState::ReadSeqSimData(const std::string& file, unsigned group) {
-    settings.seqSimFile = file;
-    settings.seqSimGroup = group;
-    _AddToManualList("SEQSIM " + std::to_string(group) + " " + file);
-    return true;
-}
-
-void ProgramState::SetGroupNames(const std::string& name0, const std::string& name1) {
-    proteins.SetGroupNames(name0, name1);
-    _AddToManualList("GRPN " + name0 + " " + name1);
 }

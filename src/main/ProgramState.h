@@ -8,9 +8,10 @@
 #include <string>
 
 #include "input/ProteinHolder.h"
+#include "main/InputLoader.h"
 #include "main/Logger.h"
-#include "alignment/AlignmentFile.h"
-#include "measures/AlignmentMeasures.h"
+#include "main/RunResults.h"
+#include "main/StateJournal.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/NodeMapping.h"
@@ -61,10 +62,12 @@ public:
     bool SaveData();
     unsigned GetRunningTime() const;
     // The standard measures of the agent's alignment, NC included when true
-    // pairs are known. REQUIRES: measures built.
-    MeasureValues MeasureAgent(const Agent& agent) const;
+    // pairs are known. REQUIRES: HasMeasures().
+    MeasureValues MeasureAgent(const Agent& agent) const { return _results.MeasureAgent(agent); }
+    // Whether the networks are prepared, so that alignments can be measured.
+    bool HasMeasures() const { return _results.HasMeasures(); }
     // Whether --truth named true pairs, so that the measures hold NC.
-    bool KnowsTruePairs() const { return _hasTruth; }
+    bool KnowsTruePairs() const { return _results.KnowsTruePairs(); }
     // --score: prints the scores and measures of the alignment read by Init
     // and writes its report. False, after a message, when the report cannot
     // be written. REQUIRES: Init succeeded with scoreFile set.
@@ -96,23 +99,23 @@ public:
     void AddTailCmd(const std::string& line);
     // The tail lines queued so far, leaving none.
     std::list<std::string> TakeTailCmds();
-    void _AddToManualList(const std::string& line);
-    bool _IsRecorded(const std::string& line) const;
     bool _ExecOneLine(const std::string& line);
     bool _ExecCommand(const std::string& cmd, const std::string& arg);
 
     // Input operations: each records its line for the state file on success.
-    bool ReadNetwork(const std::string& file);
-    bool ReadNetworkSIF(const std::string& file, unsigned group);
-    bool ReadNetworkEdgeList(const std::string& file, unsigned group);
-    bool ReadNetworkLEDA(const std::string& file, unsigned group);
-    bool ReadGraphletSigs(const std::string& file, unsigned group);
-    bool ReadBLASTMatrix(const std::string& file);
-    bool ReadSeqSimData(const std::string& file, unsigned group);
+    bool ReadNetwork(const std::string& file) { return _inputs.ReadNetwork(file); }
+    bool ReadNetworkSIF(const std::string& file, unsigned group) { return _inputs.ReadNetworkSIF(file, group); }
+    bool ReadNetworkEdgeList(const std::string& file, unsigned group) {
+        return _inputs.ReadNetworkEdgeList(file, group);
+    }
+    bool ReadNetworkLEDA(const std::string& file, unsigned group) { return _inputs.ReadNetworkLEDA(file, group); }
+    bool ReadGraphletSigs(const std::string& file, unsigned group) { return _inputs.ReadGraphletSigs(file, group); }
+    bool ReadBLASTMatrix(const std::string& file) { return _inputs.ReadBLASTMatrix(file); }
+    bool ReadSeqSimData(const std::string& file, unsigned group) { return _inputs.ReadSeqSimData(file, group); }
     // Asks for the group's graphlet signatures to be counted from its links
     // when the run is initialised, before preparation.
-    void CountGraphletSigs(unsigned group) { _countGraphlets[group] = true; }
-    void SetGroupNames(const std::string& name0, const std::string& name1);
+    void CountGraphletSigs(unsigned group) { _inputs.CountGraphletSigs(group); }
+    void SetGroupNames(const std::string& name0, const std::string& name1) { _inputs.SetGroupNames(name0, name1); }
 
     // _isSaving and _savedAfterStop are written on the main thread only and
     // read by the interrupt handler; _mustQuit is set by the handler.
@@ -128,9 +131,6 @@ public:
     UserSettings settings;
     ProteinHolder proteins;
     DataHolder data;
-
-    // Built at the end of Prepare; null before.
-    std::unique_ptr<AlignmentMeasures> measures;
 
     // Read by Logger and ResultPrinter.
     uint32_t _iterations = 0;
@@ -174,33 +174,8 @@ private:
     // The resumed state's choice (the default when it has no OBJECTIVE line).
     ObjectiveChoice _stateObjective;
 
-    // The readers fix the edge directions with forceUndirectedEdges as it
-    // stands; a later --config value is put back so the state file tells how
-    // the networks were really read.
-    void _NoteNetworkRead();
-    // Counts the group's signatures on the pool into their file, or finds the
-    // file of an earlier run, and reads it as --grsig does. False, after a
-    // message, when the file cannot be written or read.
-    bool _LoadCountedGraphletSigs(unsigned group);
-    void _KeepEdgeDirectionsRead();
-
     // saveFile, or a name after the current time when none is set.
     std::string _StateFileName() const;
-    // Before any work: false, after printing the system's reason, when the
-    // results report or (unless noSave) the state file could not be created.
-    bool _CheckOutputPlaces() const;
-    // Replaces the results report; false, after a message, when the pool has
-    // no agent to report or the file cannot be written.
-    bool _WriteReport(const std::string& path, const Agent& agent);
-    // Reads the files of --truth, --start and --score; false, after the
-    // file's messages, when one is refused.
-    bool _ReadAlignmentFiles();
-    // Reads an alignment file; with `ownAlignment` pairs contradicting
-    // prematching are refused too.
-    bool _ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs);
-    // Replaces the two-column alignment file of the best agent; false, after
-    // a message, when it cannot be written.
-    bool _WriteAlignment(const std::string& path);
     // A shared run's other processes hand their lines to the leading one
     // instead of writing: always true.
     bool _HandOverState();
@@ -216,17 +191,13 @@ private:
     double _bestScoreSeen = 9999999.0;
     uint32_t _iterationsAtStart = 0;
     uint32_t _lastAutosave = 0;
-    bool _networkRead = false;
-    bool _countGraphlets[2] = {false, false};
     bool _interruptReported = false;
-    uint32_t _undirectedWhenRead = 0;
     std::list<std::string> _tailCmds;
     std::list<std::string> _headCmds;
-    std::list<std::string> _manualCmds;
+    StateJournal _journal;
     std::list<std::string> _cmdlineSettings;
-    IdPairs _truePairs;
-    bool _hasTruth = false;
-    NodeMapping _scoreMapping;  // the --score alignment
+    InputLoader _inputs;
+    RunResults _results;
     Logger _logger;
     ThreadPool* _pool;
     ProcessLink* _link = nullptr;  // not owned; null unless the run is shared

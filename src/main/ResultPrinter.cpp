@@ -54,7 +54,7 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     out << "## Partially aligned:      " << RawGEDPartial(tally) << std::endl;
     out << "## Fully aligned:          " << fullyAligned << std::endl;
     out << "##" << std::endl;
-    if (state.measures) out << measureLines(state.MeasureAgent(best), "## ") << "##" << std::endl;
+    if (state.HasMeasures()) out << measureLines(state.MeasureAgent(best), "## ") << "##" << std::endl;
     if (state.settings.seedGiven)
         out << "## Seed: " << state.settings.seed << std::endl;
     out << "## (Lower pair score value is better)" << std::endl;

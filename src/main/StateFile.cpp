@@ -100,7 +100,7 @@ bool ProgramState::_HandOverState() {
 bool ProgramState::_WriteStateLines(std::ostream& out) const {
     out << "ITERATIONS " << _iterations << '\n';
     out << "RUNTIMESECS " << uint32_t(_runtimeSecs + GetRunningTime()) << '\n';
-    for (const std::list<std::string>* lines : {&_headCmds, &_manualCmds, &_tailCmds}) {
+    for (const std::list<std::string>* lines : {&_headCmds, &_journal.Recorded(), &_tailCmds}) {
         for (const std::string& line : *lines) {
             out << line << '\n';
             if (!out) return false;
@@ -119,16 +119,6 @@ std::list<std::string> ProgramState::TakeTailCmds() {
     std::list<std::string> lines;
     lines.swap(_tailCmds);
     return lines;
-}
-
-bool ProgramState::_IsRecorded(const std::string& line) const {
-    for (const std::string& known : _manualCmds)
-        if (known == line) return true;
-    return false;
-}
-
-void ProgramState::_AddToManualList(const std::string& line) {
-    if (!_IsRecorded(line)) _manualCmds.push_back(line);
 }
 
 bool ProgramState::_ExecOneLine(const std::string& line) {

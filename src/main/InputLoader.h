@@ -1,0 +1,54 @@
+#pragma once
+// The input files of a run, read for the command line and for a replayed
+// state file alike: each successful read is recorded in the journal, so
+// that a resumed run reads the same files again.
+#include <cstdint>
+#include <string>
+
+class ProteinHolder;
+class StateJournal;
+class ThreadPool;
+class UserSettings;
+
+class InputLoader {
+public:
+    // All four must outlive the loader; `pool` may be null.
+    InputLoader(UserSettings& settings, ProteinHolder& proteins, StateJournal& journal, ThreadPool* pool);
+    InputLoader(const InputLoader&) = delete;
+    InputLoader& operator=(const InputLoader&) = delete;
+
+    bool ReadNetwork(const std::string& file);
+    bool ReadNetworkSIF(const std::string& file, unsigned group);
+    bool ReadNetworkEdgeList(const std::string& file, unsigned group);
+    bool ReadNetworkLEDA(const std::string& file, unsigned group);
+    bool ReadGraphletSigs(const std::string& file, unsigned group);
+    bool ReadBLASTMatrix(const std::string& file);
+    // Names the file only: it is read during precalculation.
+    bool ReadSeqSimData(const std::string& file, unsigned group);
+    void SetGroupNames(const std::string& name0, const std::string& name1);
+
+    // Asks for the group's graphlet signatures to be counted from its links
+    // before preparation.
+    void CountGraphletSigs(unsigned group) { _countGraphlets[group] = true; }
+    // Counts the signatures asked for on the pool into their files, or finds
+    // the files of an earlier run, and reads them as --grsig does. False,
+    // after a message, when a file cannot be written or read.
+    bool LoadCountedGraphletSigs();
+    // The readers fix the edge directions with forceUndirectedEdges as it
+    // stands; a later --config value is put back so the state file tells how
+    // the networks were really read.
+    void KeepEdgeDirectionsRead();
+
+private:
+    // Records a network read and the edge directions it was read with.
+    bool _NetworkRead(bool read, const std::string& line);
+    bool _LoadCountedGraphletSigs(unsigned group);
+
+    UserSettings& _settings;
+    ProteinHolder& _proteins;
+    StateJournal& _journal;
+    ThreadPool* _pool;
+    bool _networkRead = false;
+    uint32_t _undirectedWhenRead = 0;
+    bool _countGraphlets[2] = {false, false};
+};

@@ -1,0 +1,109 @@
+#include "main/RunResults.h"
+
+#include <cstdio>
+
+#include "alignment/AgentPairing.h"
+#include "input/ProteinHolder.h"
+#include "main/AtomicFile.h"
+#include "main/ResultPrinter.h"
+#include "optimiser/IProblemSolver.h"
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+#include "shared/Agent.h"
+
+RunResults::RunResults(const UserSettings& settings, const ProteinHolder& proteins, const DataHolder& data)
+    : _settings(settings), _proteins(proteins), _data(data) {}
+
+void RunResults::MeasurePreparedNetworks() { _measures.reset(new AlignmentMeasures(_proteins)); }
+
+MeasureValues RunResults::MeasureAgent(const Agent& agent) const {
+    return _measures->compute(AgentPairing::ofAgent(agent), _hasTruth ? &_truePairs : nullptr);
+}
+
+std::string RunResults::MeasuresSummary(const Agent* best) const {
+    if (!_measures || !best) return "";
+    return "Measures of the best alignment (G1 = " + _proteins.groupNames[_measures->smallerGroup()] + "):\n" +
+           measureLines(MeasureAgent(*best), "");
+}
+
+bool RunResults::_ReadAlignmentFile(const std::string& path, bool ownAlignment,
+                                    std::vector<ListedPair>& pairs) const {
+    if (AlignmentFile::read(path, _proteins, pairs) &&
+        (!ownAlignment || AlignmentFile::checkPrematching(path, _proteins, pairs))) {
+        printf("ProgramState: Read %u pairs from '%s'\n", unsigned(pairs.size()), path.c_str());
+        return true;
+    }
+    fprintf(stderr, "Error: alignment file '%s' refused\n", path.c_str());
+    return false;
+}
+
+bool RunResults::ReadAlignmentFiles(IProblemSolver& solver) {
+    std::vector<ListedPair> pairs;
+    if (!_settings.truthFile.empty()) {
+        if (!_ReadAlignmentFile(_settings.truthFile, false, pairs)) return false;
+        _truePairs = AlignmentFile::idPairs(pairs);
+        _hasTruth = true;
+    }
+    if (!_settings.scoreFile.empty()) {
+        pairs.clear();
+        if (!_ReadAlignmentFile(_settings.scoreFile, true, pairs)) return false;
+        _scoreMapping = AgentPairing::mappingOf(_data, pairs, false);
+    }
+    if (!_settings.startFile.empty() && _settings.scoreFile.empty()) {
+        pairs.clear();
+        if (!_ReadAlignmentFile(_settings.startFile, true, pairs)) return false;
+        // Joins the population the way a resumed agent does.
+        std::string ids;
+        for (uint32_t id : AgentPairing::mappingOf(_data, pairs, true).ids) ids += std::to_string(id) + " ";
+        solver.unserialize("AGENT", ids);
+    }
+    return true;
+}
+
+bool RunResults::ScoreAlignment(const ProgramState& state, const std::string& reportPath) const {
+    Agent agent(_data, _scoreMapping);
+    printf("Scores of the alignment in '%s':\n", _settings.scoreFile.c_str());
+    printf("Final score:            %g\n", agent.getFinalScore());
+    printf("GED score:              %g\n", agent.getGEDScore());
+    printf("Edge correctness:       %g\n", agent.getEdgeCorrectness());
+    printf("Avg. pair score:        %g\n", agent.getPairSumScore());
+    printf("Measures (G1 = %s):\n", _proteins.groupNames[_measures->smallerGroup()].c_str());
+    fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
+    return reportPath.empty() || WriteReport(state, reportPath, agent);
+}
+
+bool RunResults::CheckOutputPlaces(const std::string& stateName) const {
+    std::string reason;
+    if (!AtomicFile::CanReplace(stateName + ".txt", reason)) {
+        printf("Error: The results report '%s.txt' cannot be written: %s\n", stateName.c_str(), reason.c_str());
+        return false;
+    }
+    if (!_settings.noSave && !AtomicFile::CanReplace(stateName, reason)) {
+        printf("Error: The state file '%s' cannot be written: %s\n", stateName.c_str(), reason.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RunResults::WriteReport(const ProgramState& state, const std::string& path, const Agent& agent) {
+    AtomicFile file;
+    if (file.open(path)) {
+        printf("Writing results to '%s' ...\n", path.c_str());
+        ResultPrinter::AsList(state, agent, file.stream());
+        if (file.commit()) return true;
+    }
+    printf("Failed to open '%s' for writing!\n", path.c_str());
+    printf("ProgramState: cause: %s\n", file.error());
+    return false;
+}
+
+bool RunResults::WriteAlignment(const std::string& path, const Agent& agent) const {
+    AtomicFile file;
+    if (file.open(path)) {
+        printf("Writing alignment to '%s' ...\n", path.c_str());
+        AlignmentFile::write(file.stream(), _proteins, AgentPairing::ofAgent(agent));
+        if (file.commit()) return true;
+    }
+    printf("Failed to open '%s' for writing!\n", path.c_str());
+    return false;
+}

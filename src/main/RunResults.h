@@ -1,0 +1,67 @@
+#pragma once
+// What a run hands its user beside the state file: the results report, the
+// two-column alignment file and the standard measures, with the alignment
+// files they are judged against or start from (--truth, --score, --start).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alignment/AlignmentFile.h"
+#include "measures/AlignmentMeasures.h"
+#include "shared/NodeMapping.h"
+
+class Agent;
+class DataHolder;
+class IProblemSolver;
+class ProgramState;
+class ProteinHolder;
+class UserSettings;
+
+class RunResults {
+public:
+    RunResults(const UserSettings& settings, const ProteinHolder& proteins, const DataHolder& data);
+    RunResults(const RunResults&) = delete;
+    RunResults& operator=(const RunResults&) = delete;
+
+    // Builds the measures of the networks just prepared.
+    void MeasurePreparedNetworks();
+    bool HasMeasures() const { return _measures != nullptr; }
+    // The standard measures of the agent's alignment, NC included when true
+    // pairs are known. REQUIRES: HasMeasures().
+    MeasureValues MeasureAgent(const Agent& agent) const;
+    bool KnowsTruePairs() const { return _hasTruth; }
+    // The measures of `best` as they end a run's console output; empty
+    // without a best agent or before preparation.
+    std::string MeasuresSummary(const Agent* best) const;
+
+    // Reads the files of --truth, --score and --start; the --start alignment
+    // joins the solver's population as a resumed agent does. False, after
+    // the file's messages, when one is refused.
+    bool ReadAlignmentFiles(IProblemSolver& solver);
+    // --score: prints the scores and measures of the alignment read, and
+    // writes its report when `reportPath` is not empty. False, after a
+    // message, when the report cannot be written.
+    bool ScoreAlignment(const ProgramState& state, const std::string& reportPath) const;
+
+    // Before any work: false, after printing the system's reason, when the
+    // results report or (unless noSave) the state file could not be created.
+    bool CheckOutputPlaces(const std::string& stateName) const;
+    // Replaces the results report of `agent`; false, after a message, when
+    // the file cannot be written.
+    static bool WriteReport(const ProgramState& state, const std::string& path, const Agent& agent);
+    // Replaces the two-column alignment file of `agent`; false, after a
+    // message, when it cannot be written.
+    bool WriteAlignment(const std::string& path, const Agent& agent) const;
+
+private:
+    // With `ownAlignment` pairs contradicting prematching are refused too.
+    bool _ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs) const;
+
+    const UserSettings& _settings;
+    const ProteinHolder& _proteins;
+    const DataHolder& _data;
+    std::unique_ptr<AlignmentMeasures> _measures;  // built at the end of preparation
+    IdPairs _truePairs;
+    bool _hasTruth = false;
+    NodeMapping _scoreMapping;  // the --score alignment
+};
