@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "alignment/AlignmentFile.h"
+#include "precalc/NodeMapping.h"
 #include "shared/IdPairing.h"
-#include "shared/NodeMapping.h"
 
 class Agent;
 class DataHolder;

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/StringUtils.h"
 #include "input/NodePrototype.h"
 #include "input/ProteinHolder.h"
-#include "main/StringUtils.h"
 
 namespace AlignmentFile {
 

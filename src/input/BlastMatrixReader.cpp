@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/ProgressBar.h"
+#include "base/StringUtils.h"
 #include "input/Adler32.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
 #include "input/WordReader.h"
-#include "main/ProgressBar.h"
-#include "main/StringUtils.h"
 #include "settings/UserSettings.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/StringUtils.h"
 #include "input/LineShapes.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
-#include "main/StringUtils.h"
 
 bool ProteinHolder::ReadNetworkEdgeList(const std::string& path, unsigned group) {
     std::ifstream in;

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <type_traits>
 
+#include "base/StringUtils.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
-#include "main/StringUtils.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/StringUtils.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
-#include "main/StringUtils.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "base/AtomicFile.h"
 #include "input/Adler32.h"
-#include "main/AtomicFile.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "work files store integers and elements in little-endian byte order"

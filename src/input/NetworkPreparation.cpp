@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/ProgressBar.h"
 #include "input/ProteinHolder.h"
-#include "main/ProgressBar.h"
 #include "settings/UserSettings.h"
 
 bool ProteinHolder::Prepare() {

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/StringUtils.h"
 #include "input/LineShapes.h"
 #include "input/ProteinHolder.h"
 #include "input/TextInput.h"
 #include "input/WordReader.h"
-#include "main/StringUtils.h"
 
 bool ProteinHolder::ReadNetwork(const std::string& path) {
     std::ifstream in;

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "islands/ProcessLink.h"
-#include "main/ProgramState.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
@@ -20,6 +19,13 @@ namespace {
 // Tags of the ring's messages between processes.
 const int kMigrantTag = 1;
 const int kStateTag = 2;
+
+// An island's state lines on a process that does not lead, gathered to be
+// sent to the leader, which writes the file.
+struct LinesAsText : StateLines {
+    std::string text;
+    void AddLine(const std::string& line, bool) override { text += line + "\n"; }
+};
 }  // namespace
 
 uint32_t IslandRing::_processOf(size_t island) const { return _link ? uint32_t(island % _link->processes()) : 0; }
@@ -215,50 +221,48 @@ void IslandRing::_gatherLinkedLeaders() {
     _mgr->Sort();
 }
 
-void IslandRing::serialize(ProgramState& state) {
+void IslandRing::serialize(StateLines& lines) {
     if (_islands.empty()) {
-        AlgoBase::serialize(state);
+        AlgoBase::serialize(lines);
         return;
     }
     if (_link) {
-        _serializeLinked(state);
+        _serializeLinked(lines);
         return;
     }
     for (size_t k = 0; k < _islands.size(); ++k) {
-        state.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
-        _islands[k]->solver().serialize(state);
+        lines.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
+        _islands[k]->solver().serialize(lines);
     }
 }
 
-void IslandRing::_serializeLinked(ProgramState& state) {
+void IslandRing::_serializeLinked(StateLines& lines) {
     if (!_link->leads()) {
         for (std::unique_ptr<Island>& island : _islands) {
             if (!island->here)
                 continue;
-            island->solver().serialize(state);
-            std::string lines;
-            for (const std::string& line : state.TakeTailCmds())
-                lines += line + "\n";
-            _link->send(0, kStateTag, wordsOfText(lines));
+            LinesAsText text;
+            island->solver().serialize(text);
+            _link->send(0, kStateTag, wordsOfText(text.text));
         }
         _link->waitSends();
         return;
     }
     for (size_t k = 0; k < _islands.size(); ++k) {
-        state.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
+        lines.AddCmd("ISLAND", std::to_string(k) + (_islands[k]->colony ? " colony" : " anneal"), false);
         if (_islands[k]->here) {
-            _islands[k]->solver().serialize(state);
+            _islands[k]->solver().serialize(lines);
             continue;
         }
-        std::string lines;
-        if (!textOfWords(_link->receive(_processOf(k), kStateTag), lines)) {
+        std::string text;
+        if (!textOfWords(_link->receive(_processOf(k), kStateTag), text)) {
             printf("IslandRing: ERROR: the lines of island %u came garbled from process %u\n", unsigned(k),
                    _processOf(k));
             continue;
         }
-        std::istringstream in(lines);
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
-            state.AddTailCmd(line);
+            lines.AddLine(line, false);
     }
 }
 

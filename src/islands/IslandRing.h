@@ -56,7 +56,7 @@ public:
     // Per island, "ISLAND <index> colony|anneal" followed by its own lines.
     // Linked, collective: the lines of islands elsewhere come from their
     // processes to process 0, the others hand theirs over and keep nothing.
-    void serialize(ProgramState& state) override;
+    void serialize(StateLines& lines) override;
     // "ISLAND" opens the next island (indices in order from 0); the lines
     // after it go to that island. Lines before any ISLAND go to the ring's
     // pool, as agents of a state saved without islands.
@@ -84,7 +84,7 @@ private:
     // Replaces the ring's pool by copies of every island's best agent.
     void _gatherLeaders();
     void _gatherLinkedLeaders();
-    void _serializeLinked(ProgramState& state);
+    void _serializeLinked(StateLines& lines);
     uint32_t _processOf(size_t island) const;
     // Agents as words of their mapping's ids, and back.
     std::vector<uint32_t> _wordsOf(const std::vector<std::unique_ptr<Agent>>& agents) const;

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/GEDInfo.h"
 #include "objectives/Objective.h"
-#include "shared/GEDInfo.h"
-#include "shared/NodeMapping.h"
+#include "precalc/NodeMapping.h"
 
 class DataHolder;
 class UserSettings;

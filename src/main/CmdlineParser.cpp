@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
+#include "base/CheckedNumber.h"
+#include "base/ProgressBar.h"
 #include "main/ProgramState.h"
-#include "main/ProgressBar.h"
-#include "settings/CheckedNumber.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/AtomicFile.h"
+#include "base/ProgressBar.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
 #include "input/ProteinHolder.h"
-#include "main/AtomicFile.h"
-#include "main/ProgressBar.h"
 #include "main/StateJournal.h"
 #include "settings/UserSettings.h"
 

@@ -7,11 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/CheckedNumber.h"
+#include "base/SignalSafeOutput.h"
+#include "base/StringUtils.h"
 #include "islands/ProcessLink.h"
-#include "main/SignalSafeOutput.h"
-#include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
-#include "settings/CheckedNumber.h"
 #include "shared/Agent.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"

@@ -7,21 +7,22 @@
 #include <memory>
 #include <string>
 
+#include "base/StateLines.h"
 #include "input/ProteinHolder.h"
 #include "main/InputLoader.h"
 #include "main/Logger.h"
 #include "main/RunResults.h"
 #include "main/StateJournal.h"
 #include "precalc/DataHolder.h"
+#include "precalc/NodeMapping.h"
 #include "settings/UserSettings.h"
-#include "shared/NodeMapping.h"
 
 class Agent;
 class IProblemSolver;
 class ProcessLink;
 class ThreadPool;
 
-class ProgramState {
+class ProgramState : public StateLines {
 public:
     explicit ProgramState(ThreadPool* pool);
     ~ProgramState();
@@ -95,10 +96,7 @@ public:
     // after printing a message when the file cannot be written; any previous
     // file of that name is then left untouched.
     bool SaveState(const std::string& file);
-    void AddCmd(const std::string& cmd, const std::string& arg, bool head);
-    void AddTailCmd(const std::string& line);
-    // The tail lines queued so far, leaving none.
-    std::list<std::string> TakeTailCmds();
+    void AddLine(const std::string& line, bool head) override;
     bool _ExecOneLine(const std::string& line);
     bool _ExecCommand(const std::string& cmd, const std::string& arg);
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/RawGED.h"
 #include "input/NodePrototype.h"
 #include "input/ProteinNode.h"
 #include "main/ProgramState.h"
-#include "main/RawGED.h"
 #include "optimiser/IProblemSolver.h"
 #include "precalc/DataHolder.h"
 #include "shared/Agent.h"

@@ -8,7 +8,7 @@
 
 #include "alignment/AlignmentFile.h"
 #include "measures/AlignmentMeasures.h"
-#include "shared/NodeMapping.h"
+#include "precalc/NodeMapping.h"
 
 class Agent;
 class DataHolder;

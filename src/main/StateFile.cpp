@@ -5,12 +5,12 @@
 #include <limits>
 #include <sstream>
 
+#include "base/AtomicFile.h"
+#include "base/CheckedNumber.h"
+#include "base/StringUtils.h"
 #include "input/TextInput.h"
-#include "main/AtomicFile.h"
 #include "main/ProgramState.h"
-#include "main/StringUtils.h"
 #include "optimiser/IProblemSolver.h"
-#include "settings/CheckedNumber.h"
 
 const ProgramState::StateCommand ProgramState::internalVars[] = {
     {"GRPN", _Cmd_GRPN},
@@ -109,17 +109,7 @@ bool ProgramState::_WriteStateLines(std::ostream& out) const {
     return static_cast<bool>(out);
 }
 
-void ProgramState::AddCmd(const std::string& cmd, const std::string& arg, bool head) {
-    (head ? _headCmds : _tailCmds).push_back(cmd + " " + arg);
-}
-
-void ProgramState::AddTailCmd(const std::string& line) { _tailCmds.push_back(line); }
-
-std::list<std::string> ProgramState::TakeTailCmds() {
-    std::list<std::string> lines;
-    lines.swap(_tailCmds);
-    return lines;
-}
+void ProgramState::AddLine(const std::string& line, bool head) { (head ? _headCmds : _tailCmds).push_back(line); }
 
 bool ProgramState::_ExecOneLine(const std::string& line) {
     if (line.empty() || line[0] == '#') return true;

@@ -8,15 +8,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/ProgressTicker.h"
+#include "base/RawGED.h"
+#include "base/SignalSafeOutput.h"
+#include "islands/IslandRing.h"
+#include "islands/ProcessLink.h"
 #include "main/CmdHelp.h"
 #include "main/CmdlineParser.h"
 #include "main/ProgramState.h"
-#include "main/ProgressTicker.h"
-#include "main/RawGED.h"
-#include "main/SignalSafeOutput.h"
 #include "main/Version.h"
-#include "islands/IslandRing.h"
-#include "islands/ProcessLink.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
@@ -59,8 +59,9 @@ static void reportAgentMemory(const AgentMgr& agents) {
 // --quiet's line in place of the rounds' lines.
 static void printProgress(const ProgramState& state, const Agent& best) {
     MeasureValues values = state.MeasureAgent(best);
-    printf("Round %u: best score %g, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(), values.ec,
-           values.s3, state.GetRunningTime());
+    const std::string objective = values.hasObjective ? " (objective " + values.objectiveName + ")" : "";
+    printf("Round %u: best score %g%s, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(),
+           objective.c_str(), values.ec, values.s3, state.GetRunningTime());
     fflush(stdout);
 }
 

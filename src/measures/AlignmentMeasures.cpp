@@ -115,5 +115,9 @@ std::string measureLines(const MeasureValues& values, const std::string& prefix)
     line("S3:", values.s3);
     line("LCCS:", values.lccs);
     if (values.hasNC) line("NC:", values.nc);
+    if (values.hasObjective) {
+        line("Objective (" + values.objectiveName + "):", values.objective);
+        line("Mean similarity:", values.meanSimilarity);
+    }
     return out.str();
 }

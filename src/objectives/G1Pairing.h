@@ -6,7 +6,7 @@
 // reference group (those positions never hold an empty variable side).
 #include <cstdint>
 
-#include "shared/NodeMapping.h"
+#include "precalc/NodeMapping.h"
 
 class DataHolder;
 

@@ -6,7 +6,7 @@
 // variable node, a variable node when its position holds a reference node.
 #include <cstdint>
 
-#include "shared/NodeMapping.h"
+#include "precalc/NodeMapping.h"
 
 class DataHolder;
 

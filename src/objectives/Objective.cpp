@@ -45,6 +45,14 @@ double Objective::similaritySum(const NodeMapping& mapping) const {
     return sum;
 }
 
+double Objective::meanAlignedSimilarity(const NodeMapping& mapping) const {
+    const NodeMapping& ref = _holder->refMapping;
+    uint32_t aligned = 0;
+    for (size_t p = 0; p < mapping.size(); ++p)
+        aligned += mapping.ids[p] != 0 && ref.ids[p] != 0;
+    return aligned == 0 ? 0.0 : similaritySum(mapping) / aligned;
+}
+
 uint32_t Objective::conservedLinks(const GEDInfo& tally, const int32_t* change) {
     uint32_t ends = 0;
     for (unsigned code : kBothSides)

@@ -11,7 +11,7 @@
 #include "objectives/G1Pairing.h"
 #include "objectives/InducedLinks.h"
 #include "settings/ObjectiveID.h"
-#include "shared/GEDInfo.h"
+#include "base/GEDInfo.h"
 
 class DataHolder;
 
@@ -47,6 +47,8 @@ public:
     // sides and runs without a similarity file.
     double similarity(uint32_t varId, uint32_t refId) const;
     double similaritySum(const NodeMapping& mapping) const;
+    // Over the positions that pair two proteins; 0 without any.
+    double meanAlignedSimilarity(const NodeMapping& mapping) const;
     // Both ends of a conserved link tally it, at the codes where both sides
     // hold an edge in some direction. `change`, when given, is added to the
     // tally first (a move's change, as the move scorer keeps it).

@@ -142,9 +142,9 @@ void AgentMgr::DropDuplicates() {
         Compact();
 }
 
-void AgentMgr::serialize(ProgramState& state) {
+void AgentMgr::serialize(StateLines& lines) {
     for (Agent* agent : _agents)
-        agent->serialize(state);
+        agent->serialize(lines);
 }
 
 bool AgentMgr::unserialize(const std::string& key, const std::string& value) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "optimiser/Serializable.h"
+#include "base/StateLines.h"
 
 class Agent;
 class DataHolder;
@@ -16,7 +16,7 @@ public:
     AgentMgr& operator=(const AgentMgr&) = delete;
 
     // Writes the AGENT records of the pool, in pool order.
-    void serialize(ProgramState& state) override;
+    void serialize(StateLines& lines) override;
     // "AGENT" builds an agent from its ids (false when the count is wrong or
     // the networks are not prepared yet; a record failing the sanity check is
     // warned about and freed, so it never reaches the pool or a file);

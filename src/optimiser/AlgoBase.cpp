@@ -52,9 +52,9 @@ AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool, uint64
 
 AlgoBase::~AlgoBase() { delete _serialRng; }
 
-void AlgoBase::serialize(ProgramState& state) {
+void AlgoBase::serialize(StateLines& lines) {
     if (_mgr)
-        _mgr->serialize(state);
+        _mgr->serialize(lines);
 }
 
 bool AlgoBase::unserialize(const std::string& key, const std::string& value) {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "optimiser/AgentMgr.h"
-#include "optimiser/AlgoID.h"
 #include "optimiser/IProblemSolver.h"
-#include "threads/StreamedBatch.h"
+#include "settings/AlgoID.h"
 #include "threads/JobFunction.h"
+#include "threads/StreamedBatch.h"
 
 class Agent;
 class DataHolder;
@@ -29,7 +29,7 @@ public:
 
     // Forward to the linked AgentMgr; while unlinked there is nothing to
     // write, no line is accepted, no best agent (null) and the pool is empty.
-    void serialize(ProgramState& state) override;
+    void serialize(StateLines& lines) override;
     bool unserialize(const std::string& key, const std::string& value) override;
     Agent* getBestAgent() const override;
     bool IsEmpty() const override;

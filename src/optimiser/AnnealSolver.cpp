@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "main/ProgramState.h"
 #include "optimiser/AgentMgr.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -56,13 +55,13 @@ void AnnealSolver::Init() {
     _started = true;
 }
 
-void AnnealSolver::serialize(ProgramState& state) {
+void AnnealSolver::serialize(StateLines& lines) {
     if (_started) {
         char text[64];
         snprintf(text, sizeof text, "%.17g %.17g", _annealer.temperature(), _annealer.endTemperature());
-        state.AddCmd("ANNEAL", text, false);
+        lines.AddCmd("ANNEAL", text, false);
     }
-    AlgoBase::serialize(state);
+    AlgoBase::serialize(lines);
 }
 
 // Two positive finite numbers, the first not below the second; anything else

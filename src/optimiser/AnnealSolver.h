@@ -32,7 +32,7 @@ public:
     void Init() override;
     // The agents, and after Init the schedule's temperatures as
     // "ANNEAL <temperature> <end temperature>".
-    void serialize(ProgramState& state) override;
+    void serialize(StateLines& lines) override;
     bool unserialize(const std::string& key, const std::string& value) override;
     // One round of kRoundMoves moves on a worker. False once the budget of a
     // run without limits is spent (it says so).

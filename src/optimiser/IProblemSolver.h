@@ -1,5 +1,5 @@
 #pragma once
-#include "optimiser/Serializable.h"
+#include "base/StateLines.h"
 
 class Agent;
 

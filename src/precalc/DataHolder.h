@@ -5,7 +5,7 @@
 
 #include "precalc/LookupMatrix.h"
 #include "precalc/PairCandidates.h"
-#include "shared/NodeMapping.h"
+#include "precalc/NodeMapping.h"
 
 class ProteinHolder;
 class ProteinNode;

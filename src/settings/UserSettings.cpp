@@ -6,8 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "main/ProgramState.h"
-#include "settings/CheckedNumber.h"
+#include "base/CheckedNumber.h"
 
 namespace {
 
@@ -249,7 +248,7 @@ bool UserSettings::unserialize(const std::string& key, const std::string& value)
     return false;
 }
 
-void UserSettings::serialize(ProgramState& state) {
+void UserSettings::serialize(StateLines& lines) {
     for (const ConfigField& field : configFields(*this))
-        state.AddCmd("V", std::string(field.key) + " " + formatValue(field), true);
+        lines.AddCmd("V", std::string(field.key) + " " + formatValue(field), true);
 }

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "optimiser/AlgoID.h"
-#include "optimiser/Serializable.h"
+#include "settings/AlgoID.h"
+#include "base/StateLines.h"
 #include "settings/ObjectiveID.h"
 
-class ProgramState;
 
 // Reads one value as a formatted stream extraction does: leading white space
 // skipped, the longest numeric prefix taken, the rest ignored ("2.5abc" is
@@ -36,7 +35,7 @@ public:
     // with a message, for an unknown key or a value that is not a number.
     bool unserialize(const std::string& key, const std::string& value) override;
     // Queues the 36 configuration values as "V key value" head lines.
-    void serialize(ProgramState& state) override;
+    void serialize(StateLines& lines) override;
 
     // Derived by CheckAndApply.
     bool pairGEDActive = false;

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/CheckedNumber.h"
+#include "base/RawGED.h"
 #include "input/ProteinNode.h"
-#include "main/ProgramState.h"
-#include "main/RawGED.h"
 #include "precalc/DataHolder.h"
-#include "settings/CheckedNumber.h"
 #include "settings/UserSettings.h"
 #include "shared/GraphEditDistance.h"
 
@@ -69,19 +68,19 @@ void Agent::_rebuildPositionTables() {
     }
 }
 
-void Agent::serialize(ProgramState& state) {
+void Agent::serialize(StateLines& lines) {
     std::string ids;
     for (uint32_t id : _mapping.ids) {
         ids += std::to_string(id);
         ids += ' ';
     }
-    state.AddCmd("AGENT", ids, false);
+    lines.AddCmd("AGENT", ids, false);
 
     char text[32];
     snprintf(text, sizeof text, "%u", life);
-    state.AddCmd("AGENT_LIFE", text, false);
+    lines.AddCmd("AGENT_LIFE", text, false);
     snprintf(text, sizeof text, "%g", double(health));
-    state.AddCmd("AGENT_HEALTH", text, false);
+    lines.AddCmd("AGENT_HEALTH", text, false);
 }
 
 bool Agent::unserialize(const std::string& key, const std::string& value) {

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/StateLines.h"
+#include "base/GEDInfo.h"
 #include "objectives/Objective.h"
-#include "optimiser/Serializable.h"
-#include "shared/GEDInfo.h"
-#include "shared/NodeMapping.h"
+#include "precalc/NodeMapping.h"
 
 class DataHolder;
-class ProgramState;
 class UserSettings;
 template <typename T>
 class LookupMatrix;
@@ -32,7 +31,7 @@ public:
     Agent& operator=(const Agent&) = delete;
 
     // Queues the AGENT, AGENT_LIFE and AGENT_HEALTH lines of this agent.
-    void serialize(ProgramState& state) override;
+    void serialize(StateLines& lines) override;
     // Accepts "AGENT_LIFE" and "AGENT_HEALTH"; false for any other key. The
     // mapping itself is read by the agent pool.
     bool unserialize(const std::string& key, const std::string& value) override;

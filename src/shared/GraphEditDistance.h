@@ -11,8 +11,8 @@
 //   I  index vector: I[id - 1] is the position of variable node id in A.
 // The functions only add to `info`; zero it before a fresh tally. They read
 // nothing but their arguments, so threads may call them on different mappings.
-#include "shared/GEDInfo.h"
-#include "shared/NodeMapping.h"
+#include "base/GEDInfo.h"
+#include "precalc/NodeMapping.h"
 
 class DataHolder;
 

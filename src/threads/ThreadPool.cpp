@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "main/StringUtils.h"
+#include "base/StringUtils.h"
 #include "threads/WorkerThread.h"
 
 ThreadPool::ThreadPool() {}

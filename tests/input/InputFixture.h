@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "input/ProteinHolder.h"
-#include "main/DirectoryListing.h"
+#include "support/DirectoryListing.h"
 #include "settings/UserSettings.h"
 #include "support/TestSupport.h"
 

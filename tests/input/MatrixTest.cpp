@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "main/DirectoryListing.h"
+#include "support/DirectoryListing.h"
 #include "support/TestSupport.h"
 
 using testsupport::ScopedTempDir;

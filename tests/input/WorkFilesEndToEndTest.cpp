@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "main/DirectoryListing.h"
+#include "support/DirectoryListing.h"
 #include "support/TestSupport.h"
 
 using testsupport::RunResult;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/DirectoryListing.h"
+#include "support/DirectoryListing.h"
 #include "main/RunFixtures.h"
 #include "main/StubSolver.h"
 #include "shared/Agent.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "main/DirectoryListing.h"
+#include "support/DirectoryListing.h"
 #include "main/RunFixtures.h"
-#include "main/ScopedFileSizeLimit.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestSupport.h"
 
 using testsupport::fileExists;

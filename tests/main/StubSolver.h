@@ -9,8 +9,8 @@
 
 class StubSolver : public IProblemSolver {
 public:
-    void serialize(ProgramState& state) override {
-        for (const std::string& line : agentLines) state.AddCmd("AGENT", line, false);
+    void serialize(StateLines& lines) override {
+        for (const std::string& line : agentLines) lines.AddCmd("AGENT", line, false);
     }
     bool unserialize(const std::string& key, const std::string& value) override {
         received.push_back(key + " " + value);

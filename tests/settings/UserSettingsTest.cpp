@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "main/ProgramState.h"
-#include "support/TestSupport.h"
+#include "base/StringUtils.h"
+#include "support/RecordedLines.h"
 
 TEST(UserSettingsTest, FromStrTakesTheLongestNumericPrefix) {
     struct Case {
@@ -181,34 +181,29 @@ TEST(UserSettingsTest, CheckAndApplyRefusesAColonyThatCannotRun) {
 
 namespace {
 
-std::string settingsLines(const std::string& stateFile) {
-    std::string lines;
-    std::string text = testsupport::readFile(stateFile);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end - start);
-        if (line.compare(0, 2, "V ") == 0) lines += line + "\n";
-        start = end == std::string::npos ? text.size() : end + 1;
+// A settings line without its "V " is the key and the value, as the state file replays it.
+struct SettingsLines : Serializable {
+    UserSettings& settings;
+    explicit SettingsLines(UserSettings& target) : settings(target) {}
+    void serialize(StateLines& lines) override { settings.serialize(lines); }
+    bool unserialize(const std::string& cmd, const std::string& arg) override {
+        std::string key, value;
+        return cmd == "V" && splitString(arg, key, value) && settings.unserialize(key, value);
     }
-    return lines;
-}
+};
 
 }  // namespace
 
 TEST(UserSettingsTest, SerializesEveryKeyInOrderAndReadsItBack) {
-    testsupport::ScopedTempDir dir;
-    std::string saved;
-    {
-        ProgramState state(nullptr);
-        state.settings.weightGED = 1.23456789;
-        state.settings.basicHealth = 50.0f;
-        state.settings.maxAgents = 500;
-        state.settings.islands_algoIterations[ALGO_EVO] = 7;
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(state.SaveState("first.state"));
-        testing::internal::GetCapturedStdout();
-        saved = settingsLines("first.state");
-    }
+    UserSettings first;
+    first.weightGED = 1.23456789;
+    first.basicHealth = 50.0f;
+    first.maxAgents = 500;
+    first.islands_algoIterations[ALGO_EVO] = 7;
+    testsupport::RecordedLines written;
+    first.serialize(written);
+    EXPECT_EQ(written.tail, "");
+    const std::string saved = written.head;
     EXPECT_EQ(saved,
               "V weightPairsum 0\n"
               "V weightGraphlets 0\n"
@@ -248,11 +243,11 @@ TEST(UserSettingsTest, SerializesEveryKeyInOrderAndReadsItBack) {
               "V islands_maxIslandsPerZone 40\n");
 
     // A resumed run reads the rounded values back and saves them unchanged.
-    ProgramState resumed(nullptr);
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(resumed.Load("first.state"));
-    ASSERT_TRUE(resumed.SaveState("second.state"));
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(resumed.settings.weightGED, 1.23457);
-    EXPECT_EQ(settingsLines("second.state"), saved);
+    UserSettings resumed;
+    SettingsLines reader(resumed);
+    ASSERT_TRUE(testsupport::replayLines(reader, saved));
+    testsupport::RecordedLines rewritten;
+    resumed.serialize(rewritten);
+    EXPECT_EQ(resumed.weightGED, 1.23457);
+    EXPECT_EQ(rewritten.head, saved);
 }

@@ -6,11 +6,9 @@
 
 #include "AlignmentFixture.h"
 #include "input/ProteinNode.h"
-#include "main/ProgramState.h"
-#include "optimiser/IProblemSolver.h"
 #include "shared/Agent.h"
+#include "support/RecordedLines.h"
 #include "support/TestAccess.h"
-#include "support/TestSupport.h"
 
 namespace {
 
@@ -201,25 +199,6 @@ TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
     }
 }
 
-// Hands the agents of the test to the state file, as the agent pool does.
-class AgentListSolver : public IProblemSolver {
-public:
-    explicit AgentListSolver(std::vector<Agent*> agents) : _agents(agents) {}
-    void serialize(ProgramState& state) override {
-        for (Agent* agent : _agents)
-            agent->serialize(state);
-    }
-    bool unserialize(const std::string& key, const std::string& value) override {
-        return key != "AGENT" && _agents.back()->unserialize(key, value);
-    }
-    Agent* getBestAgent() const override { return _agents.front(); }
-    void Init() override {}
-    bool IsEmpty() const override { return _agents.empty(); }
-
-private:
-    std::vector<Agent*> _agents;
-};
-
 TEST(AgentTest, StateFileLinesRoundTrip) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
@@ -228,25 +207,14 @@ TEST(AgentTest, StateFileLinesRoundTrip) {
     saved.setLife(7);
     saved.setHealth(42.5f);
 
-    testsupport::ScopedTempDir dir;
-    testing::internal::CaptureStdout();
-    {
-        ProgramState state(nullptr);
-        AgentListSolver solver({&saved});
-        state._solver = &solver;
-        EXPECT_TRUE(state.SaveState(dir.file("run.state")));
-    }
-    const std::string text = testsupport::readFile(dir.file("run.state"));
-    EXPECT_NE(text.find("\nAGENT 0 2 3 0 0 0 1 0 \nAGENT_LIFE 7\nAGENT_HEALTH 42.5\n"), std::string::npos) << text;
+    testsupport::RecordedLines lines;
+    saved.serialize(lines);
+    EXPECT_EQ(lines.head, "");
+    EXPECT_EQ(lines.tail, "AGENT 0 2 3 0 0 0 1 0 \nAGENT_LIFE 7\nAGENT_HEALTH 42.5\n");
 
+    // The agent pool reads the AGENT line; the agent reads its attributes.
     Agent loaded(fixture.data, fixture.data.varMapping);
-    {
-        ProgramState state(nullptr);
-        AgentListSolver solver({&loaded});
-        state._solver = &solver;
-        EXPECT_TRUE(state.Load(dir.file("run.state")));
-    }
-    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::replayLines(loaded, lines.tail.substr(lines.tail.find("AGENT_LIFE"))));
     EXPECT_EQ(loaded.getLife(), 7u);
     EXPECT_EQ(loaded.getHealth(), 42.5f);
 }

@@ -9,8 +9,8 @@
 #include "input/ProteinHolder.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/GEDInfo.h"
-#include "shared/NodeMapping.h"
+#include "base/GEDInfo.h"
+#include "precalc/NodeMapping.h"
 
 class AlignmentFixture {
 public:

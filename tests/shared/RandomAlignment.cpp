@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "alignment/AgentPairing.h"
 #include "input/ProteinNode.h"
 #include "measures/AlignmentMeasures.h"
 #include "shared/Agent.h"
@@ -150,8 +149,14 @@ double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& sim
         topology = Agent(fixture.data, mapping).getFinalScore();
         s.objectiveSeqWeight = weight;
     } else {
-        const MeasureValues values =
-            AlignmentMeasures(fixture.proteins).compute(AgentPairing::ofAgent(Agent(fixture.data, mapping)), nullptr);
+        // pairing[group-0 id] = group-1 id
+        IdPairing pairing(fixture.proteins.nodesById[0].size() + 1, 0);
+        for (size_t p = 0; p < mapping.size(); ++p) {
+            const uint32_t var = mapping.ids[p], ref = fixture.data.refMapping.ids[p];
+            if (var != 0 && ref != 0)
+                pairing[s.varGroup == 0 ? var : ref] = s.varGroup == 0 ? ref : var;
+        }
+        const MeasureValues values = AlignmentMeasures(fixture.proteins).compute(pairing, nullptr);
         topology = 1.0 - (s.objective == OBJECTIVE_EC ? values.ec : values.s3);
     }
     if (weight == 0.0)

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "optimiser/AgentMgr.h"
-#include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
+
+class AgentMgr;
+class BeeColony;
 
 class TestAccess {
 public:
@@ -27,15 +28,16 @@ public:
         agent._finalDirty = false;
     }
 
-    static std::vector<Agent*>& agents(AgentMgr& mgr) { return mgr._agents; }
-    static const std::vector<Agent*>& recycled(const AgentMgr& mgr) { return mgr._recycled; }
-    static Agent* current(const AgentMgr& mgr) { return mgr._current; }
+    // Defined with the optimiser's tests: the folders below it do not see it.
+    static std::vector<Agent*>& agents(AgentMgr& mgr);
+    static const std::vector<Agent*>& recycled(const AgentMgr& mgr);
+    static Agent* current(const AgentMgr& mgr);
 
-    static uint32_t& numEmployed(BeeColony& colony) { return colony._numEmployed; }
-    static uint32_t& numScouts(BeeColony& colony) { return colony._numScouts; }
-    static uint32_t& stagnantRounds(BeeColony& colony) { return colony._stagnantRounds; }
-    static double& scoreSum(BeeColony& colony) { return colony._scoreSum; }
-    static std::vector<Agent*>& decayed(BeeColony& colony) { return colony._decayed; }
-    static const std::vector<uint8_t>& occupied(const BeeColony& colony) { return colony._occupied; }
-    static const std::vector<Agent*>& harvested(const BeeColony& colony) { return colony._harvested; }
+    static uint32_t& numEmployed(BeeColony& colony);
+    static uint32_t& numScouts(BeeColony& colony);
+    static uint32_t& stagnantRounds(BeeColony& colony);
+    static double& scoreSum(BeeColony& colony);
+    static std::vector<Agent*>& decayed(BeeColony& colony);
+    static const std::vector<uint8_t>& occupied(const BeeColony& colony);
+    static const std::vector<Agent*>& harvested(const BeeColony& colony);
 };

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "main/StringUtils.h"
+#include "base/StringUtils.h"
 #include "threads/MTRand.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "main/ProgressBar.h"
+#include "base/ProgressBar.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "main/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "main/DirectoryListing.h"
-#include "main/ScopedFileSizeLimit.h"
+#include "support/DirectoryListing.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestSupport.h"
 
 using testsupport::readFile;

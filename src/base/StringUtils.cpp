@@ -1,4 +1,4 @@
-#include "main/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 // statistics log and the results report.
 #include <cstdint>
 
-#include "shared/GEDInfo.h"
+#include "base/GEDInfo.h"
 
 // How an edge fared under a mapping; each groups several edge-state codes.
 enum class EdgeFate {

@@ -1,4 +1,4 @@
-#include "settings/CheckedNumber.h"
+#include "base/CheckedNumber.h"
 
 #include <cctype>
 #include <cerrno>

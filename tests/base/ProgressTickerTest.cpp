@@ -1,4 +1,4 @@
-#include "main/ProgressTicker.h"
+#include "base/ProgressTicker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "main/RawGED.h"
+#include "base/RawGED.h"
 
 #include <initializer_list>
 

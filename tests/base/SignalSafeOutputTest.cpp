@@ -1,4 +1,4 @@
-#include "main/SignalSafeOutput.h"
+#include "base/SignalSafeOutput.h"
 
 #include <gtest/gtest.h>
 
