@@ -8,14 +8,6 @@
 
 namespace {
 
-// Index 0 (no edge on either side) never costs anything.
-double weightedGEDCost(const GEDInfo& info, const double* gedCost) {
-    double sum = 0.0;
-    for (unsigned k = 1; k < 18; ++k)
-        sum += info.counts[k] * gedCost[k];
-    return sum;
-}
-
 uint32_t packedBit(const uint64_t* row, uint32_t column) { return uint32_t(row[column / 64] >> (column % 64)) & 1; }
 
 // Bit 0: an edge runs from `from` to `to`; bit 1: the reverse. Id 0 reads as
@@ -77,7 +69,7 @@ void MoveScorer::rescore() {
     const NodeMapping& ref = _holder.refMapping;
     _tally.clear();
     calcWholeGEDIndexed(_holder, _mapping, ref, _tally, _indexv.data());
-    _gedCost = weightedGEDCost(_tally, _holder.gedCost);
+    _gedCost = _tally.cost(_holder.gedCost);
     for (TableTerm& term : _tables) {
         term.sum = 0.0;
         for (size_t p = 0; p < _mapping.size(); ++p)
@@ -105,7 +97,7 @@ void MoveScorer::rescore() {
     _commitsSinceRescore = 0;
 }
 
-double MoveScorer::_ownGEDCost(const GEDInfo& own) const { return weightedGEDCost(own, _holder.gedCost); }
+double MoveScorer::_ownGEDCost(const GEDInfo& own) const { return own.cost(_holder.gedCost); }
 
 // As Agent::getPairScore computes it, from the tally of p alone.
 double MoveScorer::_pairScore(unsigned p, const GEDInfo& own) const {
@@ -201,10 +193,7 @@ double MoveScorer::_termsChange(unsigned i, unsigned j) {
         change += _weightPairs * (_pairSumChange / positions);
     }
     if (_weightGED != 0.0) {
-        double costChange = 0.0;
-        for (unsigned k = 1; k < 18; ++k)
-            costChange += _delta[k] * _holder.gedCost[k];
-        change += _weightGED * (costChange * 0.5 / _holder.worstGEDScore);
+        change += _weightGED * (weightedGEDCost(_delta, _holder.gedCost) * 0.5 / _holder.worstGEDScore);
     }
     for (TableTerm& term : _tables) {
         const LookupMatrix<double>& t = *term.table;
@@ -250,8 +239,8 @@ void MoveScorer::_undirectedTallyChange(unsigned i, unsigned j) {
     _delta[15] = 2 * kept;
     _delta[3] = -2 * kept;
     _delta[12] = -2 * kept;
-    _delta[17] = int32_t(a && !d) + int32_t(c && !b) - int32_t(a && !b) - int32_t(c && !d);
-    _delta[16] = int32_t(b && !c) + int32_t(d && !a) - int32_t(b && !a) - int32_t(d && !c);
+    _delta[kNodeRemovedTally] = int32_t(a && !d) + int32_t(c && !b) - int32_t(a && !b) - int32_t(c && !d);
+    _delta[kNodeAddedTally] = int32_t(b && !c) + int32_t(d && !a) - int32_t(b && !a) - int32_t(d && !c);
 }
 
 // The whole tally is the sum of the positions' own tallies. Those of i and j
@@ -269,7 +258,7 @@ void MoveScorer::_generalTallyChange(unsigned i, unsigned j) {
     const bool pairs = _weightPairs != 0.0;
     const double pairGEDFactor = _settings.pairWeightGED / _settings.pairWeightSum;
 
-    int32_t local[18];
+    int32_t local[kGEDTallies];
     auto around = [&](uint32_t var, bool skipLinkedToA) {
         const uint32_t* neighbors = h.neighborIds[v].data();
         const uint32_t* start = h.neighborStart[v].data();
@@ -292,7 +281,7 @@ void MoveScorer::_generalTallyChange(unsigned i, unsigned j) {
             ++local[xa | yd];
             local[0] = 0;
             double costChange = 0.0;
-            for (unsigned code = 1; code < 16; ++code) {
+            for (unsigned code = 1; code < kEdgeStateCodes; ++code) {
                 _delta[code] += local[code];
                 costChange += local[code] * h.gedCost[code];
             }
@@ -323,7 +312,7 @@ void MoveScorer::_generalTallyChange(unsigned i, unsigned j) {
         _pairChanges.push_back({j, scoreJ});
     }
     _swap(i, j);
-    for (unsigned k = 1; k < 18; ++k)
+    for (unsigned k = 1; k < kGEDTallies; ++k)
         _delta[k] += int32_t(after[0].counts[k] + after[1].counts[k]) -
                      int32_t(before[0].counts[k] + before[1].counts[k]);
 }
@@ -333,9 +322,9 @@ void MoveScorer::commit() {
         return;
     _pendingValid = false;
     _swap(_moveI, _moveJ);
-    for (unsigned k = 1; k < 18; ++k)
+    for (unsigned k = 1; k < kGEDTallies; ++k)
         _tally.counts[k] += uint32_t(_delta[k]);
-    _gedCost = weightedGEDCost(_tally, _holder.gedCost);
+    _gedCost = _tally.cost(_holder.gedCost);
     for (TableTerm& term : _tables)
         term.sum += term.pending;
     for (const PairChange& change : _pairChanges)

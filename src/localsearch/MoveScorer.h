@@ -105,7 +105,7 @@ private:
     // The move last evaluated.
     unsigned _moveI = 0, _moveJ = 0;
     bool _pendingValid = false;
-    int32_t _delta[18] = {};
+    int32_t _delta[kGEDTallies] = {};
     double _pairSumChange = 0.0;
     std::vector<PairChange> _pairChanges;
 

@@ -404,8 +404,8 @@ void DataHolder::_FillGEDScoreArray() {
         gedCost[code] = settings.edgeUndirectedToDirectedGEDScore;
     for (int code : {13, 14})
         gedCost[code] = settings.edgeDirectedToUndirectedGEDScore;
-    gedCost[16] = settings.nodeAddedGEDScore;
-    gedCost[17] = settings.nodeRemovedGEDScore;
+    gedCost[kNodeAddedTally] = settings.nodeAddedGEDScore;
+    gedCost[kNodeRemovedTally] = settings.nodeRemovedGEDScore;
 }
 
 void DataHolder::_CalcMisc() {
@@ -456,9 +456,9 @@ void DataHolder::_CalcMisc() {
     printf("DataHolder: Total edge count: %u\n", totalEdgeCount);
 
     double maxEdgeCost = -1.0;
-    for (int code = 1; code <= 15; ++code)
+    for (unsigned code = 1; code < kEdgeStateCodes; ++code)
         maxEdgeCost = std::max(maxEdgeCost, gedCost[code]);
-    double maxNodeCost = std::max({-1.0, gedCost[16], gedCost[17]});
+    double maxNodeCost = std::max({-1.0, gedCost[kNodeAddedTally], gedCost[kNodeRemovedTally]});
     worstGEDScore = maxNodeCost * (double(_nodeCount(v)) + double(_nodeCount(r))) +
                     double(totalEdgeCount) * maxEdgeCost;
     printf("DataHolder: Worst GED score: %f\n", worstGEDScore);

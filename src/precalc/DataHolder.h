@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/GEDInfo.h"
 #include "precalc/LookupMatrix.h"
-#include "precalc/PairCandidates.h"
 #include "precalc/NodeMapping.h"
+#include "precalc/PairCandidates.h"
 
 class ProteinHolder;
 class ProteinNode;
@@ -65,7 +66,7 @@ public:
     // Cost per GED tally index: 0..15 edge-state codes (bit 0: edge from the
     // variable node to its partner, bit 1: the reverse, bits 2-3: the same on
     // the reference side), 16: node added, 17: node removed.
-    double gedCost[18] = {};
+    double gedCost[kGEDTallies] = {};
 
     ProteinHolder* proteins = nullptr;  // not owned; set before Precalc
 

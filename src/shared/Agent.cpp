@@ -20,14 +20,6 @@ bool reportSanityFailure(const char* what, unsigned line) {
     return false;
 }
 
-// Index 0 (no edge on either side) never costs anything.
-double weightedGEDCost(const GEDInfo& info, const double* gedCost) {
-    double sum = 0.0;
-    for (unsigned k = 1; k < 18; ++k)
-        sum += info.counts[k] * gedCost[k];
-    return sum;
-}
-
 }  // namespace
 
 // Reports the condition's own text, so the message names the broken invariant.
@@ -155,8 +147,7 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
     if (followTally) {
         GEDInfo after;
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, after, _indexv.data());
-        for (unsigned k = 0; k < 18; ++k)
-            _gedInfo.counts[k] += after.counts[k] - before.counts[k];
+        _gedInfo.replaceShare(before, after);
     }
     if (followInduced)
         _inducedLinks += _objective.induced().shareAt(_mapping, _indexv.data(), i, j);
@@ -179,8 +170,7 @@ void Agent::endGroupedSwaps() {
     GEDInfo after;
     calcSetShareIndexed(*_holder, _mapping, _refMapping, _groupPositions.data(), unsigned(_groupPositions.size()),
                         after, _indexv.data());
-    for (unsigned k = 0; k < 18; ++k)
-        _gedInfo.counts[k] += after.counts[k] - _groupShareBefore.counts[k];
+    _gedInfo.replaceShare(_groupShareBefore, after);
 }
 
 // The pair GED of a position reads the partners of its nodes' neighbours, so a
@@ -297,7 +287,7 @@ double Agent::_computePairScore(unsigned p) const {
         if (degrees != 0) {
             GEDInfo tally;
             getPairGED(p, tally);
-            score += weightedGEDCost(tally, _holder->gedCost) / degrees * _settings->pairWeightGED;
+            score += tally.cost(_holder->gedCost) / degrees * _settings->pairWeightGED;
         }
     }
     return score / _settings->pairWeightSum;
@@ -383,7 +373,7 @@ double Agent::getGEDScore() const {
         return _gedScore;
     _UpdateMappingGED();
     // Every link is tallied from both ends.
-    _gedScore = weightedGEDCost(_gedInfo, _holder->gedCost) * 0.5 / _holder->worstGEDScore;
+    _gedScore = _gedInfo.cost(_holder->gedCost) * 0.5 / _holder->worstGEDScore;
     _gedDirty = false;
     return _gedScore;
 }

@@ -20,10 +20,10 @@ bool tallyEmptyPartner(const DataHolder& h, uint32_t varId, uint32_t refId, GEDI
         return false;
     const unsigned v = h.settings.varGroup;
     if (refId != 0) {
-        info.counts[16] += 1;
+        info.counts[kNodeAddedTally] += 1;
         info.counts[12] += h.degree(1 - v, refId);
     } else if (varId != 0) {
-        info.counts[17] += 1;
+        info.counts[kNodeRemovedTally] += 1;
         info.counts[3] += h.degree(v, varId);
     }
     return true;
@@ -88,7 +88,7 @@ void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, cons
     const uint8_t* varIn = h.connIn[var->group].row(var->id);
     const uint8_t* refOut = h.connOut[ref->group].row(ref->id);
     const uint8_t* refIn = h.connIn[ref->group].row(ref->id);
-    uint32_t local[16] = {};
+    uint32_t local[kEdgeStateCodes] = {};
     tallyVariableNeighbors(var->outNeighbors, 1, refOut, refIn, B, I, local);
     tallyVariableNeighbors(var->inNeighbors, 2, refOut, refIn, B, I, local);
     tallyVariableNeighbors(var->mutualNeighbors, 3, refOut, refIn, B, I, local);
@@ -96,7 +96,7 @@ void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, cons
     tallyReferenceNeighbors(ref->inNeighbors, 8, varOut, varIn, A, local);
     tallyReferenceNeighbors(ref->mutualNeighbors, 12, varOut, varIn, A, local);
 
-    for (unsigned code = 1; code < 16; ++code) {
+    for (unsigned code = 1; code < kEdgeStateCodes; ++code) {
         // A relation with edges on both sides was met in both list walks.
         const bool bothSides = (code & 3) && (code & 12);
         info.counts[code] += bothSides ? local[code] / 2 : local[code];
@@ -199,8 +199,8 @@ void wholeTallyUndirected(const DataHolder& h, const NodeMapping& B, GEDInfo& in
     info.counts[15] += keptEnds;
     info.counts[3] += uint32_t(h.neighborIds[v].size()) - keptEnds;
     info.counts[12] += uint32_t(h.neighborIds[r].size()) - keptEnds;
-    info.counts[16] += h.maxNodeId[r] - paired;
-    info.counts[17] += h.maxNodeId[v] - paired;
+    info.counts[kNodeAddedTally] += h.maxNodeId[r] - paired;
+    info.counts[kNodeRemovedTally] += h.maxNodeId[v] - paired;
 }
 
 }  // namespace

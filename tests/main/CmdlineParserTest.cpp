@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,12 @@ TEST(CmdlineParserTest, HelpAndVersionOptions) {
         for (const CmdEntry* entry = cmdtab; entry->handler; ++entry)
             if (entry->help) described.push_back(entry->option);
         EXPECT_EQ(listed, described);
+        // Each option is described once, in the built-in help or after it.
+        std::set<std::string> seen;
+        for (const std::string& line : splitLines(help.output))
+            if (line.compare(0, 2, "--") == 0) {
+                EXPECT_TRUE(seen.insert(line.substr(2, line.find(' ') - 2)).second) << line;
+            }
         EXPECT_TRUE(contains(help.output, "--score <alignment file> * Print the scores"));
     }
     testsupport::RunResult version = testsupport::runTolvar({"--bogus", "--version", "--help"});

@@ -135,8 +135,8 @@ TEST_F(DataHolderTest, GEDCostsFollowTheEdgeStateCodes) {
     run.addSif(0, pathSif("a", 2));
     run.addSif(1, pathSif("b", 2));
     ASSERT_TRUE(run.prepareAndPrecalc());
-    const double expected[18] = {0, 3, 3, 3, 2, 4, 5, 6, 2, 5, 4, 6, 2, 7, 7, 4, 8, 9};
-    for (int code = 0; code < 18; ++code) {
+    const double expected[kGEDTallies] = {0, 3, 3, 3, 2, 4, 5, 6, 2, 5, 4, 6, 2, 7, 7, 4, 8, 9};
+    for (unsigned code = 0; code < kGEDTallies; ++code) {
         SCOPED_TRACE(code);
         EXPECT_EQ(run.data.gedCost[code], expected[code]);
     }

@@ -6,7 +6,7 @@
 
 std::map<unsigned, uint32_t> nonZeroCounts(const GEDInfo& info) {
     std::map<unsigned, uint32_t> counts;
-    for (unsigned k = 0; k < 18; ++k)
+    for (unsigned k = 0; k < kGEDTallies; ++k)
         if (info.counts[k] != 0)
             counts[k] = info.counts[k];
     return counts;
