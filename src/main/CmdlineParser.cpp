@@ -9,6 +9,7 @@
 
 #include "base/CheckedNumber.h"
 #include "base/ProgressBar.h"
+#include "export/NetworkExport.h"
 #include "main/ProgramState.h"
 
 namespace {
@@ -175,6 +176,18 @@ int cmdStart(ProgramState& state, const char* const* params) { return setText(st
 
 int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.settings.truthFile, params[0], "truth"); }
 
+// Refused now rather than at the first save, after hours of work.
+int cmdExport(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0], "export")) return kFailed;
+    std::string reason;
+    if (!NetworkExport::checkPath(params[0], reason)) {
+        printf("Error: Option \"export\": %s\n", reason.c_str());
+        return kFailed;
+    }
+    state.settings.exportFile = params[0];
+    return 0;
+}
+
 // main answers --help and --version before the command line is applied.
 int cmdAnsweredFirst(ProgramState&, const char* const*) { return 0; }
 
@@ -309,6 +322,10 @@ const CmdEntry cmdtab[] = {
     {"start", cmdStart, 1, 0, "<alignment file>",
      "Put a two-column alignment into the initial population."},
     {"truth", cmdTruth, 1, 0, "<alignment file>", "True pairs, two columns: adds NC to the measures."},
+    {"export", cmdExport, 1, 0, "<file>",
+     "Write the aligned network at every save and with --score:\n"
+     "<file>.graphml as GraphML (Cytoscape, networkx, igraph, Gephi),\n"
+     "<file>.sif as SIF with <file>.sif.nodes.tsv beside it."},
     {"quiet", cmdQuiet, 0, 0, "",
      "No per-round lines: one progress line every 10 seconds\n(round, best score, EC, S3, seconds) and the summary."},
     {"help", cmdAnsweredFirst, 0, 0, "", "Print this help and exit."},

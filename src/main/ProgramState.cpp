@@ -192,8 +192,9 @@ bool ProgramState::SaveData() {
         printf("ProgramState: No agent to report, results not written to '%s.txt'\n", stateName.c_str());
     bool alignmentWritten =
         reportWritten && _results.WriteAlignment(stateName + ".alignment.tsv", *_solver->getBestAgent());
+    bool exportWritten = reportWritten && _results.WriteExport(*_solver->getBestAgent());
     bool stateWritten = SaveState(stateName) || settings.noSave;
-    return reportWritten && alignmentWritten && stateWritten;
+    return reportWritten && alignmentWritten && exportWritten && stateWritten;
 }
 
 std::string ProgramState::MeasuresSummary() const {

@@ -4,6 +4,7 @@
 
 #include "alignment/AgentPairing.h"
 #include "base/AtomicFile.h"
+#include "export/NetworkExport.h"
 #include "input/ProteinHolder.h"
 #include "main/ResultPrinter.h"
 #include "optimiser/IProblemSolver.h"
@@ -76,7 +77,7 @@ bool RunResults::ScoreAlignment(const ProgramState& state, const std::string& re
     printf("Avg. pair score:        %g\n", agent.getPairSumScore());
     printf("Measures (G1 = %s):\n", _proteins.groupNames[_measures->smallerGroup()].c_str());
     fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
-    return reportPath.empty() || WriteReport(state, reportPath, agent);
+    return reportPath.empty() || (WriteReport(state, reportPath, agent) && WriteExport(agent));
 }
 
 bool RunResults::CheckOutputPlaces(const std::string& stateName) const {
@@ -113,4 +114,10 @@ bool RunResults::WriteAlignment(const std::string& path, const Agent& agent) con
     }
     printf("Failed to open '%s' for writing!\n", path.c_str());
     return false;
+}
+
+bool RunResults::WriteExport(const Agent& agent) const {
+    if (_settings.exportFile.empty()) return true;
+    return NetworkExport::write(_settings.exportFile, _data, AgentPairing::ofAgent(agent),
+                                namedMeasures(MeasureAgent(agent)));
 }

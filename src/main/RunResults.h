@@ -39,8 +39,8 @@ public:
     // the file's messages, when one is refused.
     bool ReadAlignmentFiles(IProblemSolver& solver);
     // --score: prints the scores and measures of the alignment read, and
-    // writes its report when `reportPath` is not empty. False, after a
-    // message, when the report cannot be written.
+    // writes its report and export when `reportPath` is not empty. False,
+    // after a message, when either cannot be written.
     bool ScoreAlignment(const ProgramState& state, const std::string& reportPath) const;
 
     // Before any work: false, after printing the system's reason, when the
@@ -52,6 +52,9 @@ public:
     // Replaces the two-column alignment file of `agent`; false, after a
     // message, when it cannot be written.
     bool WriteAlignment(const std::string& path, const Agent& agent) const;
+    // Replaces the --export files, if any, with the agent's aligned network;
+    // false, after a message, when they cannot be written.
+    bool WriteExport(const Agent& agent) const;
 
 private:
     // With `ownAlignment` pairs contradicting prematching are refused too.

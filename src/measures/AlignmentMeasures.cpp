@@ -105,19 +105,23 @@ MeasureValues AlignmentMeasures::compute(const IdPairing& pairing, const IdPairs
     return values;
 }
 
+NamedValues namedMeasures(const MeasureValues& values) {
+    NamedValues named = {
+        {"EC", values.ec}, {"ICS", values.ics}, {"S3", values.s3}, {"LCCS", values.lccs}};
+    if (values.hasNC) named.emplace_back("NC", values.nc);
+    if (values.hasObjective) {
+        named.emplace_back("Objective (" + values.objectiveName + ")", values.objective);
+        named.emplace_back("Mean similarity", values.meanSimilarity);
+    }
+    return named;
+}
+
 std::string measureLines(const MeasureValues& values, const std::string& prefix) {
     std::ostringstream out;
-    auto line = [&](const std::string& label, double value) {
-        out << prefix << label << std::string(label.size() < 24 ? 24 - label.size() : 1, ' ') << value << '\n';
-    };
-    line("EC:", values.ec);
-    line("ICS:", values.ics);
-    line("S3:", values.s3);
-    line("LCCS:", values.lccs);
-    if (values.hasNC) line("NC:", values.nc);
-    if (values.hasObjective) {
-        line("Objective (" + values.objectiveName + "):", values.objective);
-        line("Mean similarity:", values.meanSimilarity);
+    for (const auto& measure : namedMeasures(values)) {
+        const std::string label = measure.first + ":";
+        out << prefix << label << std::string(label.size() < 24 ? 24 - label.size() : 1, ' ') << measure.second
+            << '\n';
     }
     return out.str();
 }

@@ -20,6 +20,9 @@
 
 class ProteinHolder;
 
+// Figures by name, in the order they are shown.
+using NamedValues = std::vector<std::pair<std::string, double>>;
+
 struct MeasureValues {
     double ec = 0.0;
     double ics = 0.0;
@@ -56,6 +59,10 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> _links[2];  // (a, b) with id a < id b
     std::vector<std::vector<uint32_t>> _neighbours[2];     // [id]: linked ids, ascending
 };
+
+// The measures by their short names ("EC", "ICS", "S3", "LCCS", then "NC" when
+// known), in the order the report lists them.
+NamedValues namedMeasures(const MeasureValues& values);
 
 // One line per measure, each starting with `prefix`, the label padded to 24
 // characters after it, then the value in the default stream format (6

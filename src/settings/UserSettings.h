@@ -105,6 +105,7 @@ public:
     std::string scoreFile;  // scored instead of optimising
     std::string startFile;  // joins the initial population
     std::string truthFile;  // true pairs, for NC
+    std::string exportFile;  // --export: the aligned network, written at every save
     unsigned quiet;         // --quiet: a progress line every 10 seconds instead of every round
     // --seed: every random draw of the run comes from streams of this number,
     // so the run repeats exactly; without it the colony seeds from the clock.

@@ -282,9 +282,9 @@ TEST(CmdlineParserTest, HelpWithoutArgumentsAndExitCodeOfErrors) {
     testsupport::ScopedTempDir dir;
     testsupport::RunResult help = testsupport::runTolvar({});
     EXPECT_EQ(help.exitCode, 0);
-    // The expected page is kept as text next to this file.
-    std::string source = __FILE__;
-    std::string expected = testsupport::readFile(source.substr(0, source.rfind('/') + 1) + "builtin-help.txt");
+    // The expected page is kept as text next to this file (whose __FILE__ is
+    // relative when ccache compiles it, so the source folder names it).
+    std::string expected = testsupport::readFile(std::string(TOLVAR_SOURCE_DIR) + "/tests/main/builtin-help.txt");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(help.output, expected);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -299,8 +299,7 @@ TEST(CmdlineParserTest, HelpWithoutArgumentsAndExitCodeOfErrors) {
 // neither an unknown option nor a missing file stops them.
 TEST(CmdlineParserTest, HelpAndVersionOptions) {
     testsupport::ScopedTempDir dir;
-    std::string source = __FILE__;
-    std::string builtin = testsupport::readFile(source.substr(0, source.rfind('/') + 1) + "builtin-help.txt");
+    std::string builtin = testsupport::readFile(std::string(TOLVAR_SOURCE_DIR) + "/tests/main/builtin-help.txt");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"--bogus", "-help"}, {"--ntw", "absent.ntw", "---help", "--version"}}) {
         SCOPED_TRACE(joined(args));
