@@ -5,6 +5,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/ProgressBar.h"
+#include "base/StringUtils.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
 #include "input/ProteinHolder.h"
@@ -12,7 +13,38 @@
 #include "settings/UserSettings.h"
 
 InputLoader::InputLoader(UserSettings& settings, ProteinHolder& proteins, StateJournal& journal, ThreadPool* pool)
-    : _settings(settings), _proteins(proteins), _journal(journal), _pool(pool) {}
+    : _settings(settings), _proteins(proteins), _journal(journal), _pool(pool) {
+    _AddStateCommands();
+}
+
+void InputLoader::_AddStateCommands() {
+    _journal.AddCommand("GRPN", [this](const std::string& arg) {
+        std::string name0, name1;
+        if (!splitString(arg, name0, name1)) return false;
+        SetGroupNames(name0, name1);
+        return true;
+    });
+    _journal.AddCommand("NTW", [this](const std::string& arg) { return ReadNetwork(arg); });
+    _journal.AddCommand("BLASTMTX", [this](const std::string& arg) { return ReadBLASTMatrix(arg); });
+    using GroupRead = bool (InputLoader::*)(const std::string& file, unsigned group);
+    const struct {
+        const char* word;
+        GroupRead read;
+    } groupCommands[] = {{"GRSIGS", &InputLoader::ReadGraphletSigs},    {"NTWSIF", &InputLoader::ReadNetworkSIF},
+                         {"SEQSIM", &InputLoader::ReadSeqSimData},      {"NTWEL", &InputLoader::ReadNetworkEdgeList},
+                         {"NTWGW", &InputLoader::ReadNetworkLEDA}};
+    // "group file", the group 0 or 1.
+    for (const auto& command : groupCommands) {
+        const char* word = command.word;
+        const GroupRead read = command.read;
+        _journal.AddCommand(word, [this, word, read](const std::string& arg) {
+            std::string groupText, file;
+            unsigned group;
+            return splitString(arg, groupText, file) && StateJournal::ReadNumber(groupText, word, group, 1) &&
+                   (this->*read)(file, group);
+        });
+    }
+}
 
 bool InputLoader::LoadCountedGraphletSigs() {
     for (unsigned group = 0; group < 2; ++group)

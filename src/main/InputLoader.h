@@ -40,6 +40,8 @@ public:
     void KeepEdgeDirectionsRead();
 
 private:
+    // The state-file commands that replay the reads.
+    void _AddStateCommands();
     // Records a network read and the edge directions it was read with.
     bool _NetworkRead(bool read, const std::string& line);
     bool _LoadCountedGraphletSigs(unsigned group);

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,7 +15,6 @@
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
 
-ProgramState* ProgramState::_instance = nullptr;
 volatile sig_atomic_t ProgramState::_isSaving = 0;
 volatile sig_atomic_t ProgramState::_mustQuit = 0;
 volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
@@ -24,13 +22,12 @@ volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
-      _results(settings, proteins, data), _logger(*this), _pool(pool) {
+      _results(settings, proteins, data), _clock(settings), _logger(*this), _pool(pool) {
     data.threadPool = pool;
-    _instance = this;
+    _AddStateCommands();
 }
 
 ProgramState::~ProgramState() {
-    _instance = nullptr;
     _logger.close();
 }
 
@@ -82,8 +79,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
         printf("WARNING: Failed to open log file '%s'\n", settings.logFile.c_str());
     }
 
-    _startTime = time(nullptr);
-    _iterationsAtStart = _iterations;
+    _clock.Start(_iterations);
     {
         StepTimes::Step step("first population");
         _solver->Init();
@@ -130,7 +126,7 @@ bool ProgramState::Prepare() {
 }
 
 bool ProgramState::IsDone() {
-    bool done = _LimitReached();
+    bool done = _clock.LimitReached(_iterations, _solver != nullptr);
     if (!_link) return done;
     // Every process stops after the same round: an interrupt of one stops all.
     return _link->anyOf(done || _mustQuit);
@@ -140,42 +136,22 @@ bool ProgramState::StopAsked() { return _link ? _link->anyOf(_mustQuit) : bool(_
 
 bool ProgramState::_WritesFiles() const { return !_link || _link->leads(); }
 
-bool ProgramState::_LimitReached() const {
-    if (settings.maxSecs && GetRunningTime() > settings.maxSecs) return true;
-    if (settings.maxIterations && uint32_t(_iterations - _iterationsAtStart) >= settings.maxIterations)
-        return true;
-    if (settings.maxSame && _solver) return _roundsWithoutImprovement >= settings.maxSame;
-    return false;
-}
-
 void ProgramState::NextIteration() {
     _logger.log();
     ++_iterations;
 
-    if (!_solver->IsEmpty()) {
-        double best = _solver->getBestAgent()->getFinalScore();
-        if (best < _bestScoreSeen) {
-            _bestScoreSeen = best;
-            _roundsWithoutImprovement = 0;
-        } else {
-            ++_roundsWithoutImprovement;
-        }
-    }
+    if (!_solver->IsEmpty()) _clock.NoteBestScore(_solver->getBestAgent()->getFinalScore());
 
     if (settings.autosaveSecs) {
         uint32_t now = GetRunningTime();
-        bool due = uint32_t(now - _lastAutosave) >= settings.autosaveSecs;
+        bool due = _clock.AutosaveDue(now);
         // The save gathers every process's islands: all save together.
         if (_link) due = _link->anyOf(due);
         if (due) {
             SaveData();
-            _lastAutosave = now;
+            _clock.Autosaved(now);
         }
     }
-}
-
-unsigned ProgramState::GetRunningTime() const {
-    return uint32_t(time(nullptr)) - uint32_t(_startTime);
 }
 
 std::string ProgramState::_StateFileName() const {

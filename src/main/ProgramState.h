@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "base/StateLines.h"
 #include "input/ProteinHolder.h"
 #include "main/InputLoader.h"
 #include "main/Logger.h"
+#include "main/RunClock.h"
 #include "main/RunResults.h"
 #include "main/StateJournal.h"
 #include "precalc/DataHolder.h"
@@ -22,14 +22,12 @@ class IProblemSolver;
 class ProcessLink;
 class ThreadPool;
 
-class ProgramState : public StateLines {
+class ProgramState {
 public:
     explicit ProgramState(ThreadPool* pool);
     ~ProgramState();
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
-
-    static ProgramState* GetInstance() { return _instance; }
 
     // Lifecycle, driven by main().
     // Loads the resumed state, prepares, opens the log and lets the solver
@@ -61,7 +59,7 @@ public:
     // Writes the results report and the state file; false if either failed
     // (a state file skipped for --no-save is no failure).
     bool SaveData();
-    unsigned GetRunningTime() const;
+    unsigned GetRunningTime() const { return _clock.RunningTime(); }
     // The standard measures of the agent's alignment, NC included when true
     // pairs are known. REQUIRES: HasMeasures().
     MeasureValues MeasureAgent(const Agent& agent) const { return _results.MeasureAgent(agent); }
@@ -96,9 +94,8 @@ public:
     // after printing a message when the file cannot be written; any previous
     // file of that name is then left untouched.
     bool SaveState(const std::string& file);
-    void AddLine(const std::string& line, bool head) override;
-    bool _ExecOneLine(const std::string& line);
-    bool _ExecCommand(const std::string& cmd, const std::string& arg);
+    bool _ExecOneLine(const std::string& line) { return _journal.ExecOneLine(line); }
+    bool _ExecCommand(const std::string& cmd, const std::string& arg) { return _journal.ExecCommand(cmd, arg); }
 
     // Input operations: each records its line for the state file on success.
     bool ReadNetwork(const std::string& file) { return _inputs.ReadNetwork(file); }
@@ -136,26 +133,9 @@ public:
     IProblemSolver* _solver = nullptr;
 
 private:
-    struct StateCommand {
-        const char* word;
-        bool (*handler)(const std::string& arg);
-    };
-    // The state-file commands handled here; other words go to the solver.
-    static const StateCommand internalVars[];
-
-    static bool _Cmd_GRPN(const std::string& arg);
-    static bool _Cmd_GRSIGS(const std::string& arg);
-    static bool _Cmd_NTW(const std::string& arg);
-    static bool _Cmd_NTWSIF(const std::string& arg);
-    static bool _Cmd_BLASTMTX(const std::string& arg);
-    static bool _Cmd_PREPARE(const std::string& arg);
-    static bool _Cmd_V(const std::string& arg);
-    static bool _Cmd_ITERATIONS(const std::string& arg);
-    static bool _Cmd_RUNTIMESECS(const std::string& arg);
-    static bool _Cmd_SEQSIM(const std::string& arg);
-    static bool _Cmd_NTWEL(const std::string& arg);
-    static bool _Cmd_NTWGW(const std::string& arg);
-    static bool _Cmd_OBJECTIVE(const std::string& arg);
+    // "OBJECTIVE <name>" or "OBJECTIVE <name> <weight>"; what the command
+    // line gave stays.
+    bool _ReadObjective(const std::string& arg);
     // Queues the OBJECTIVE head line unless the objective is the default.
     void _SaveObjective();
 
@@ -171,6 +151,8 @@ private:
     };
     // The resumed state's choice (the default when it has no OBJECTIVE line).
     ObjectiveChoice _stateObjective;
+    // PREPARE, V, ITERATIONS and RUNTIMESECS, and the solver's lines.
+    void _AddStateCommands();
 
     // saveFile, or a name after the current time when none is set.
     std::string _StateFileName() const;
@@ -178,24 +160,13 @@ private:
     // instead of writing: always true.
     bool _HandOverState();
     bool _WritesFiles() const;
-    bool _LimitReached() const;
-    // The journal in file order; false on a stream error.
-    bool _WriteStateLines(std::ostream& out) const;
 
-    static ProgramState* _instance;
-
-    int64_t _startTime = 0;
-    uint64_t _roundsWithoutImprovement = 0;
-    double _bestScoreSeen = 9999999.0;
-    uint32_t _iterationsAtStart = 0;
-    uint32_t _lastAutosave = 0;
     bool _interruptReported = false;
-    std::list<std::string> _tailCmds;
-    std::list<std::string> _headCmds;
     StateJournal _journal;
     std::list<std::string> _cmdlineSettings;
     InputLoader _inputs;
     RunResults _results;
+    RunClock _clock;
     Logger _logger;
     ThreadPool* _pool;
     ProcessLink* _link = nullptr;  // not owned; null unless the run is shared
