@@ -59,8 +59,9 @@ static void reportAgentMemory(const AgentMgr& agents) {
 // --quiet's line in place of the rounds' lines.
 static void printProgress(const ProgramState& state, const Agent& best) {
     MeasureValues values = state.MeasureAgent(best);
-    printf("Round %u: best score %g, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(), values.ec,
-           values.s3, state.GetRunningTime());
+    const std::string objective = values.hasObjective ? " (objective " + values.objectiveName + ")" : "";
+    printf("Round %u: best score %g%s, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(),
+           objective.c_str(), values.ec, values.s3, state.GetRunningTime());
     fflush(stdout);
 }
 
@@ -77,7 +78,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
             puts("Error: The agent pool is empty, nothing to optimise.");
             return;
         }
-        if (agents.agents()[0]->getEdgeCorrectness() == 1.0 || done) return;
+        if (agents.agents()[0]->reachesBest() || done) return;
         if (!solver.Update()) return;
         state.NextIteration();
         if (++rounds == 1) StepTimes::moment("first round done");

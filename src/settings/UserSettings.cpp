@@ -197,7 +197,26 @@ bool UserSettings::CheckAndApply() {
         seqSimActive = false;
         pairSeqSimActive = false;
     }
+    if (!_ObjectiveUsable()) return false;
     applied = true;
+    return true;
+}
+
+bool UserSettings::_ObjectiveUsable() {
+    objectiveSeqWeight = 0.0;
+    if (seqWeightGiven) {
+        if (!(seqWeight >= 0.0 && seqWeight <= 1.0)) {
+            printf("Settings: ERROR: --seq-weight must lie between 0 and 1 (%g)\n", seqWeight);
+            return false;
+        }
+        if (seqSimFile.empty()) {
+            puts("Settings: ERROR: --seq-weight needs a similarity file (--seqsim)");
+            return false;
+        }
+        objectiveSeqWeight = seqWeight;
+    } else if (objective != OBJECTIVE_GED && !seqSimFile.empty()) {
+        objectiveSeqWeight = kDefaultSeqWeight;
+    }
     return true;
 }
 
