@@ -34,8 +34,7 @@ const char* variable(const char* name) {
 class Population {
 public:
     Population() : proteins(settings), data(settings), agents(data) {
-        settings.basicHealth = 50.0f;
-        settings.maxAgents = 500;
+        settings.ApplyRunDefaults();
         settings.noWorkfiles = 1;
         settings.forceUndirectedEdges = 1;
         settings.matchSameNames = 0;

@@ -1,6 +1,7 @@
 #include "alignment/AgentPairing.h"
 
 #include "input/ProteinHolder.h"
+#include "precalc/BestSlot.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
@@ -18,27 +19,6 @@ IdPairing ofAgent(const Agent& agent) {
     }
     return pairing;
 }
-
-namespace {
-
-// The free slot with a reference node whose graphlet value for varId is
-// lowest and at most 1 (ties to the later slot); positions.size() for none.
-size_t bestFreeSlot(const DataHolder& holder, const NodeMapping& mapping, uint32_t varId) {
-    const NodeMapping& reference = holder.refMapping;
-    size_t best = mapping.size();
-    double bestValue = 1.0;
-    for (size_t j = holder.firstNotPrematched; j < mapping.size(); ++j) {
-        if (mapping.ids[j] != 0 || reference.ids[j] == 0) continue;
-        const double value = holder.graphletScores.at(varId, reference.ids[j]);
-        if (bestValue >= value) {
-            best = j;
-            bestValue = value;
-        }
-    }
-    return best;
-}
-
-}  // namespace
 
 NodeMapping mappingOf(const DataHolder& holder, const std::vector<ListedPair>& pairs, bool complete) {
     const NodeMapping& defaults = holder.varMapping;
@@ -65,7 +45,9 @@ NodeMapping mappingOf(const DataHolder& holder, const std::vector<ListedPair>& p
     for (size_t p = 0; p < positions; ++p) {
         const uint32_t varId = defaults.ids[p];
         if (varId == 0 || placed[varId]) continue;
-        size_t slot = complete ? bestFreeSlot(holder, mapping, varId) : positions;
+        size_t slot = complete ? bestSlot(holder, holder.refMapping, varId, holder.firstNotPrematched, positions,
+                                          positions, [&](size_t j) { return mapping.ids[j] == 0; })
+                               : positions;
         if (slot == positions) {
             while (mapping.ids[nextBesideNothing] != 0) ++nextBesideNothing;
             slot = nextBesideNothing;

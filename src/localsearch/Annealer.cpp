@@ -64,7 +64,9 @@ void Annealer::_gatherLoneNodes() {
 }
 
 bool Annealer::_drawMove(MTRand& rng, unsigned& i, unsigned& j) {
-    const unsigned end = std::min<unsigned>(_scorer.mapping().size(), _refCount + _lonePositions + 1);
+    // The empty position after the lone nodes would unpair a G1 protein.
+    const unsigned emptySlot = _scorer.objective().keepsG1Paired() ? 0 : 1;
+    const unsigned end = std::min<unsigned>(_scorer.mapping().size(), _refCount + _lonePositions + emptySlot);
     if (end < _first + 2)
         return false;
     const unsigned range = end - _first;
@@ -82,7 +84,7 @@ bool Annealer::_drawMove(MTRand& rng, unsigned& i, unsigned& j) {
     const std::vector<uint32_t>& ids = _scorer.mapping().ids;
     if (ids[i] == 0 && ids[j] == 0)
         return false;
-    return i < _refCount || j < _refCount;
+    return (i < _refCount || j < _refCount) && _allowed(i, j);
 }
 
 // Through a random link a-x of the node at i: x's partner y, and a random
@@ -107,7 +109,7 @@ bool Annealer::_drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j) {
         return false;
     const uint32_t z = h.neighborIds[r][refStart[y] + rng.drawUpTo(refDegree - 1)];
     j = z - 1;
-    return j != i && j >= _first;
+    return j != i && j >= _first && _allowed(i, j);
 }
 
 // Pairs the node at i with one of the reference nodes it resembles.
@@ -116,7 +118,12 @@ bool Annealer::_drawSimilarPartner(MTRand& rng, unsigned i, unsigned& j) {
     if (a == 0 || _candidates.empty())
         return false;
     j = _candidates.of(a)[rng.drawUpTo(_candidates.count() - 1)] - 1;
-    return j != i && j >= _first;
+    return j != i && j >= _first && _allowed(i, j);
+}
+
+bool Annealer::_allowed(unsigned i, unsigned j) const {
+    const Objective& objective = _scorer.objective();
+    return !objective.keepsG1Paired() || objective.pairing().allows(_scorer.mapping(), i, j);
 }
 
 void Annealer::_commit(unsigned i, unsigned j) {

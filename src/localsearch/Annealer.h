@@ -86,6 +86,8 @@ private:
     bool _drawMove(MTRand& rng, unsigned& i, unsigned& j);
     bool _drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j);
     bool _drawSimilarPartner(MTRand& rng, unsigned i, unsigned& j);
+    // Whether the objective lets the move be made (it may keep G1 paired).
+    bool _allowed(unsigned i, unsigned j) const;
     void _commit(unsigned i, unsigned j);
     void _keepIfBest();
 

@@ -28,6 +28,7 @@ void MoveScorer::_configure() {
     _fastTally = !_holder.directedEdges && !_pairTermNeedsGED();
     _weightPairs = _weightGED = _weightSum = 0.0;
     _tables.clear();
+    _objective = Objective(_holder);
     // Summed in the order the agent sums them, so the totals agree.
     if (s.pairsumActive) {
         _weightPairs = s.weightPairsum;
@@ -86,6 +87,13 @@ void MoveScorer::rescore() {
             _pairSum += _pairScores[p];
         }
     }
+    _counts = ObjectiveCounts();
+    if (!_objective.readsFinalScore())
+        _counts.conservedLinks = Objective::conservedLinks(_tally);
+    if (_objective.countsInducedLinks())
+        _counts.inducedLinks = _objective.induced().count(_mapping, _indexv.data());
+    if (_objective.readsSimilarity())
+        _counts.similaritySum = _objective.similaritySum(_mapping);
     _commitsSinceRescore = 0;
 }
 
@@ -105,6 +113,11 @@ double MoveScorer::_pairScore(unsigned p, const GEDInfo& own) const {
 }
 
 double MoveScorer::finalScore() const {
+    const double score = _objective.readsFinalScore() ? _termsScore() : 0.0;
+    return _objective.replacesFinalScore() ? _objective.cost(score, _counts) : score;
+}
+
+double MoveScorer::_termsScore() const {
     const double positions = double(_mapping.size());
     double sum = 0.0;
     if (_weightPairs != 0.0)
@@ -134,7 +147,35 @@ double MoveScorer::evaluateSwap(unsigned i, unsigned j) {
         _undirectedTallyChange(i, j);
     else
         _generalTallyChange(i, j);
+    const double termsChange = _objective.readsFinalScore() ? _termsChange(i, j) : 0.0;
+    if (!_objective.replacesFinalScore())
+        return termsChange;
+    _pendingCounts = _countsAfter(i, j);
+    const double score = _objective.readsFinalScore() ? _termsScore() : 0.0;
+    return _objective.cost(score + termsChange, _pendingCounts) - _objective.cost(score, _counts);
+}
 
+ObjectiveCounts MoveScorer::_countsAfter(unsigned i, unsigned j) {
+    ObjectiveCounts after = _counts;
+    if (!_objective.readsFinalScore())
+        after.conservedLinks = Objective::conservedLinks(_tally, _delta);
+    const InducedLinks& induced = _objective.induced();
+    if (_objective.countsInducedLinks() && induced.changedBy(_mapping, i, j)) {
+        after.inducedLinks -= induced.shareAt(_mapping, _indexv.data(), i, j);
+        _swap(i, j);
+        after.inducedLinks += induced.shareAt(_mapping, _indexv.data(), i, j);
+        _swap(i, j);
+    }
+    if (_objective.readsSimilarity()) {
+        const uint32_t a = _mapping.ids[i], c = _mapping.ids[j];
+        const uint32_t b = _holder.refMapping.ids[i], d = _holder.refMapping.ids[j];
+        after.similaritySum += _objective.similarity(c, b) + _objective.similarity(a, d) -
+                               _objective.similarity(a, b) - _objective.similarity(c, d);
+    }
+    return after;
+}
+
+double MoveScorer::_termsChange(unsigned i, unsigned j) {
     const NodeMapping& ref = _holder.refMapping;
     const uint32_t a = _mapping.ids[i], c = _mapping.ids[j];
     const uint32_t b = ref.ids[i], d = ref.ids[j];
@@ -289,6 +330,8 @@ void MoveScorer::commit() {
     for (const PairChange& change : _pairChanges)
         _pairScores[change.position] = change.score;
     _pairSum += _pairSumChange;
+    if (_objective.replacesFinalScore())
+        _counts = _pendingCounts;
     if (++_commitsSinceRescore >= kRescoreInterval)
         rescore();
 }

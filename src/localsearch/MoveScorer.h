@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/GEDInfo.h"
+#include "objectives/Objective.h"
 #include "precalc/NodeMapping.h"
 
 class DataHolder;
@@ -37,6 +38,7 @@ public:
 
     // The final score of the current mapping, as Agent::getFinalScore gives it.
     double finalScore() const;
+    const Objective& objective() const { return _objective; }
     // The whole-mapping GED tally, as Agent::_gedInfo holds it.
     const GEDInfo& tally() const { return _tally; }
 
@@ -73,6 +75,12 @@ private:
     // before and after the move and the relations of the positions around.
     void _generalTallyChange(unsigned i, unsigned j);
     void _swap(unsigned i, unsigned j);
+    // The weighted terms of the configuration keys, and their change by the
+    // move whose tally change _delta holds.
+    double _termsScore() const;
+    double _termsChange(unsigned i, unsigned j);
+    // The objective's counts after the move whose tally change _delta holds.
+    ObjectiveCounts _countsAfter(unsigned i, unsigned j);
 
     const DataHolder& _holder;
     const UserSettings& _settings;
@@ -102,4 +110,9 @@ private:
     std::vector<PairChange> _pairChanges;
 
     uint32_t _commitsSinceRescore = 0;
+
+    // Taken from the settings by load(); the counts follow every commit.
+    Objective _objective;
+    ObjectiveCounts _counts;
+    ObjectiveCounts _pendingCounts;
 };

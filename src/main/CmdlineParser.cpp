@@ -237,6 +237,26 @@ int cmdAlgo(ProgramState& state, const char* const* params) {
     return kFailed;
 }
 
+int cmdObjective(ProgramState& state, const char* const* params) {
+    if (!objectiveFromName(params[0], state.settings.objective)) {
+        printf("Error: option \264objective\264: Unknown objective \"%s\" (ged, ec or s3)\n", params[0]);
+        return kFailed;
+    }
+    state.settings.objectiveGiven = true;
+    return 0;
+}
+
+int cmdSeqWeight(ProgramState& state, const char* const* params) {
+    const NumberCheck check =
+        checkedNumber<double>(params[0], optionName("seq-weight").c_str(), 0.0, 1.0, state.settings.seqWeight);
+    if (check == NumberCheck::kNotANumber)
+        printf("Error: Option \"seq-weight\": \"%s\" is not a number\n", params[0]);
+    if (check != NumberCheck::kFits)
+        return kFailed;
+    state.settings.seqWeightGiven = true;
+    return 0;
+}
+
 // A seed is taken whole: trailing text or a sign would repeat some other run
 // without a word.
 int cmdSeed(ProgramState& state, const char* const* params) {
@@ -326,6 +346,10 @@ const CmdEntry cmdtab[] = {
     {"seed", cmdSeed, 1, 0, "<N>", "Repeat a run exactly: the same N gives the same result\nwith any number of threads."},
     {"islands", cmdIslands, 1, 0, "<N>[:<K>]",
      "Run N searches sharing the workers, K of them bee colonies and\nthe others simulated annealing, in a ring that passes on\ntheir best alignments (default K: see the README)."},
+    {"objective", cmdObjective, 1, 0, "<ged|ec|s3>",
+     "What the search minimises: the GED score of the config keys\n(default), or the measure EC or S3 (every protein of the\nsmaller network then stays paired)."},
+    {"seq-weight", cmdSeqWeight, 1, 0, "<W>",
+     "The similarity's share of the objective, 0 to 1 (with --seqsim;\ndefault 0, for ec and s3 with a similarity file 0.5)."},
     {nullptr, nullptr, 0, 0},
 };
 

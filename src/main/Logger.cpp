@@ -27,7 +27,8 @@ bool Logger::open(const char* path, bool append) {
     // report's measures, EC the edge correctness.
     fputs("# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs", _file);
     if (_state.HasMeasures()) fputs("\tECu\tICS\tS3\tLCCS", _file);
-    fputs(_state.KnowsTruePairs() ? "\tNC\n" : "\n", _file);
+    if (_state.KnowsTruePairs()) fputs("\tNC", _file);
+    fputs(_state.settings.objectiveShown() ? "\tObjective\n" : "\n", _file);
     return true;
 }
 
@@ -49,6 +50,7 @@ void Logger::log() {
         written = fprintf(_file, "\t%f\t%f\t%f\t%f", values.ec, values.ics, values.s3, values.lccs);
         if (written >= 0 && values.hasNC) written = fprintf(_file, "\t%f", values.nc);
     }
+    if (written >= 0 && _state.settings.objectiveShown()) written = fprintf(_file, "\t%f", best->getFinalScore());
     if (written >= 0) written = fputs("\n", _file);
     if (++_linesSinceFlush > kLinesPerFlush) {
         _linesSinceFlush = 0;

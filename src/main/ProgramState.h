@@ -89,7 +89,7 @@ public:
     // State file.
     // Replays the file line by line; failing lines are reported and skipped.
     // False only when the name is empty or the file cannot be opened.
-    bool Load(const std::string& file) { return _journal.Load(file); }
+    bool Load(const std::string& file);
     // Replaces the file atomically. False when noSave is set (silently), or
     // after printing a message when the file cannot be written; any previous
     // file of that name is then left untouched.
@@ -136,6 +136,24 @@ public:
     IProblemSolver* _solver = nullptr;
 
 private:
+    // "OBJECTIVE <name>" or "OBJECTIVE <name> <weight>"; what the command
+    // line gave stays.
+    bool _ReadObjective(const std::string& arg);
+    // Queues the OBJECTIVE head line unless the objective is the default.
+    void _SaveObjective();
+
+    // An objective and its weight, as a state file records them.
+    struct ObjectiveChoice {
+        ObjectiveID objective = OBJECTIVE_GED;
+        bool weightGiven = false;
+        double weight = 0.0;
+        static ObjectiveChoice of(const UserSettings& s) { return {s.objective, s.seqWeightGiven, s.seqWeight}; }
+        bool operator==(const ObjectiveChoice& o) const {
+            return objective == o.objective && weightGiven == o.weightGiven && (!weightGiven || weight == o.weight);
+        }
+    };
+    // The resumed state's choice (the default when it has no OBJECTIVE line).
+    ObjectiveChoice _stateObjective;
     // PREPARE, V, ITERATIONS and RUNTIMESECS, and the solver's lines.
     void _AddStateCommands();
 

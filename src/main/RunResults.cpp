@@ -21,7 +21,14 @@ RunResults::RunResults(const UserSettings& settings, const ProteinHolder& protei
 void RunResults::MeasurePreparedNetworks() { _measures.reset(new AlignmentMeasures(_proteins)); }
 
 MeasureValues RunResults::MeasureAgent(const Agent& agent) const {
-    return _measures->compute(AgentPairing::ofAgent(agent), _hasTruth ? &_truePairs : nullptr);
+    MeasureValues values = _measures->compute(AgentPairing::ofAgent(agent), _hasTruth ? &_truePairs : nullptr);
+    if (_settings.objectiveShown()) {
+        values.hasObjective = true;
+        values.objectiveName = objectiveName(_settings.objective);
+        values.objective = agent.getFinalScore();
+        values.meanSimilarity = agent.objective().meanAlignedSimilarity(agent.mapping());
+    }
+    return values;
 }
 
 std::string RunResults::MeasuresSummary(const Agent* best) const {

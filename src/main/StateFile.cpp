@@ -1,8 +1,10 @@
 // ProgramState's part of the state file: its own commands, and the saves.
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "base/AtomicFile.h"
+#include "base/CheckedNumber.h"
 #include "base/StringUtils.h"
 #include "main/ProgramState.h"
 #include "optimiser/IProblemSolver.h"
@@ -25,6 +27,7 @@ void ProgramState::_AddStateCommands() {
     _journal.AddCommand("RUNTIMESECS", [this](const std::string& arg) {
         return StateJournal::ReadNumber(arg, "RUNTIMESECS", _runtimeSecs);
     });
+    _journal.AddCommand("OBJECTIVE", [this](const std::string& arg) { return _ReadObjective(arg); });
     // The agent records and whatever else the solver saved.
     _journal.SetFallback([this](const std::string& cmd, const std::string& arg) {
         return _solver && _solver->unserialize(cmd, arg);
@@ -42,6 +45,7 @@ bool ProgramState::SaveState(const std::string& file) {
     printf("ProgramState: Saving state to '%s' ...\n", file.c_str());
     _journal.ClearQueued();
     settings.serialize(_journal);
+    _SaveObjective();
     if (_solver) _solver->serialize(_journal);
 
     AtomicFile out;
@@ -71,4 +75,42 @@ bool ProgramState::_HandOverState() {
     _journal.ClearQueued();
     _isSaving = 0;
     return true;
+}
+
+bool ProgramState::Load(const std::string& file) {
+    _stateObjective = ObjectiveChoice();
+    const bool loaded = _journal.Load(file);
+    settings.objectiveChanged = !(ObjectiveChoice::of(settings) == _stateObjective);
+    return loaded;
+}
+
+bool ProgramState::_ReadObjective(const std::string& arg) {
+    std::istringstream words(arg);
+    std::string name, weight, extra;
+    words >> name >> weight >> extra;
+    if (!objectiveFromName(name.c_str(), _stateObjective.objective) || !extra.empty()) {
+        printf("ProgramState: ERROR: OBJECTIVE needs ged, ec or s3 and at most a weight: \"%s\"\n", arg.c_str());
+        return false;
+    }
+    _stateObjective.weightGiven = !weight.empty();
+    if (_stateObjective.weightGiven &&
+        checkedNumber<double>(weight.c_str(), "OBJECTIVE", 0.0, 1.0, _stateObjective.weight) != NumberCheck::kFits)
+        return false;
+    if (!settings.objectiveGiven) {
+        settings.objective = _stateObjective.objective;
+        settings.objectiveGiven = _stateObjective.objective != OBJECTIVE_GED;
+    }
+    if (!settings.seqWeightGiven && _stateObjective.weightGiven) {
+        settings.seqWeight = _stateObjective.weight;
+        settings.seqWeightGiven = true;
+    }
+    return true;
+}
+
+void ProgramState::_SaveObjective() {
+    if (settings.objective == OBJECTIVE_GED && !settings.seqWeightGiven) return;
+    std::ostringstream arg;
+    arg << objectiveName(settings.objective);
+    if (settings.seqWeightGiven) arg << ' ' << settings.seqWeight;
+    _journal.AddCmd("OBJECTIVE", arg.str(), true);
 }

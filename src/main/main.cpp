@@ -60,8 +60,9 @@ static void reportAgentMemory(const AgentMgr& agents) {
 // --quiet's line in place of the rounds' lines.
 static void printProgress(const ProgramState& state, const Agent& best) {
     MeasureValues values = state.MeasureAgent(best);
-    printf("Round %u: best score %g, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(), values.ec,
-           values.s3, state.GetRunningTime());
+    const std::string objective = values.hasObjective ? " (objective " + values.objectiveName + ")" : "";
+    printf("Round %u: best score %g%s, EC %g, S3 %g, %u s\n", state._iterations, best.getFinalScore(),
+           objective.c_str(), values.ec, values.s3, state.GetRunningTime());
     fflush(stdout);
 }
 
@@ -78,7 +79,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
             puts("Error: The agent pool is empty, nothing to optimise.");
             return;
         }
-        if (agents.agents()[0]->getEdgeCorrectness() == 1.0 || done) return;
+        if (agents.agents()[0]->reachesBest() || done) return;
         if (!solver.Update()) return;
         state.NextIteration();
         if (++rounds == 1) StepTimes::moment("first round done");
@@ -99,8 +100,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
 // `link` is null unless mpirun started this process with others.
 static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::string& summary) {
     ProgramState state(&pool);
-    state.settings.basicHealth = 50.0f;
-    state.settings.maxAgents = 500;
+    state.settings.ApplyRunDefaults();
 
     CmdlineParser parser(argc, argv);
     bool applied;

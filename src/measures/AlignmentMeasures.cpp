@@ -109,6 +109,10 @@ NamedValues namedMeasures(const MeasureValues& values) {
     NamedValues named = {
         {"EC", values.ec}, {"ICS", values.ics}, {"S3", values.s3}, {"LCCS", values.lccs}};
     if (values.hasNC) named.emplace_back("NC", values.nc);
+    if (values.hasObjective) {
+        named.emplace_back("Objective (" + values.objectiveName + ")", values.objective);
+        named.emplace_back("Mean similarity", values.meanSimilarity);
+    }
     return named;
 }
 

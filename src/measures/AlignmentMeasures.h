@@ -30,6 +30,12 @@ struct MeasureValues {
     double lccs = 0.0;
     double nc = 0.0;
     bool hasNC = false;  // NC is only known with true pairs
+    // Shown when the run names its objective (--objective, --seq-weight):
+    // its cost and the mean similarity of the aligned pairs.
+    bool hasObjective = false;
+    std::string objectiveName;
+    double objective = 0.0;
+    double meanSimilarity = 0.0;
 };
 
 class AlignmentMeasures {
@@ -60,5 +66,6 @@ NamedValues namedMeasures(const MeasureValues& values);
 
 // One line per measure, each starting with `prefix`, the label padded to 24
 // characters after it, then the value in the default stream format (6
-// significant digits); NC only when known.
+// significant digits); NC only when known, the objective's lines only when
+// shown.
 std::string measureLines(const MeasureValues& values, const std::string& prefix);

@@ -183,6 +183,8 @@ bool AgentMgr::unserialize(const std::string& key, const std::string& value) {
 
     Agent* agent = new Agent(_holder, mapping);
     if (valid && agent->sanityCheck()) {
+        // A state searched under another objective may leave G1 proteins unpaired.
+        if (agent->objective().keepsG1Paired()) agent->makeDirty();
         _agents.push_back(agent);
         _current = agent;
     } else {

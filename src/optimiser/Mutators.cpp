@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "precalc/BestSlot.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
@@ -36,18 +37,7 @@ std::vector<std::vector<uint32_t>> allOrderings(uint32_t count) {
 
 uint32_t scanBestSlot(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t from,
                       uint32_t to, uint32_t skip, uint32_t none) {
-    uint32_t best = none;
-    double bestValue = 1.0;
-    for (uint32_t j = from; j < to; ++j) {
-        if (j == skip || reference.ids[j] == 0)
-            continue;
-        const double value = pairValue(holder, reference.ids[j], varId);
-        if (bestValue >= value) {
-            best = j;
-            bestValue = value;
-        }
-    }
-    return best;
+    return uint32_t(bestSlot(holder, reference, varId, from, to, none, [skip](size_t j) { return j != skip; }));
 }
 
 uint32_t bestFreeSlotBelow(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t limit,

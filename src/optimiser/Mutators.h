@@ -22,9 +22,7 @@ inline double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId
     return holder.graphletScores.at(varId, refId);
 }
 
-// The position in [from, to) whose reference node pairs best with varId by
-// the graphlet table, ties to the later one, values above 1.0 never winning;
-// `none` when nothing wins. Skips the position `skip`. A plain scan: the
+// bestSlot over [from, to) but the position `skip`. A plain scan: the
 // reference of the candidate-list searches and their fallback.
 uint32_t scanBestSlot(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t from,
                       uint32_t to, uint32_t skip, uint32_t none);

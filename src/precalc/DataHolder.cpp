@@ -160,7 +160,8 @@ void DataHolder::_ReportTableSizes() const {
 }
 
 bool DataHolder::_SetupSEQSIMMatrix() {
-    if (settings.seqSimFile.empty() || !(settings.seqSimActive || settings.pairSeqSimActive))
+    const bool read = settings.seqSimActive || settings.pairSeqSimActive || settings.objectiveSeqWeight > 0;
+    if (settings.seqSimFile.empty() || !read)
         return true;
     printf("DataHolder: Loading sequence similarity matrix (%s)\n", settings.seqSimFile.c_str());
     const std::string workFile = SeqSimWorkFile();

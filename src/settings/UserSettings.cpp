@@ -158,6 +158,11 @@ UserSettings::UserSettings()
       seqSimGroup(0),
       quiet(0) {}
 
+void UserSettings::ApplyRunDefaults() {
+    basicHealth = 50.0f;
+    maxAgents = 500;
+}
+
 bool UserSettings::CheckAndApply() {
     if (evo_greedyInitPerRound > 0 && maxAgents * evo_greedyInitPerRound < 1.0)
         puts("Settings: WARNING: (evo_greedyInitPerRound * maxAgents) < 1 -- greedy will not be used");
@@ -192,7 +197,26 @@ bool UserSettings::CheckAndApply() {
         seqSimActive = false;
         pairSeqSimActive = false;
     }
+    if (!_ObjectiveUsable()) return false;
     applied = true;
+    return true;
+}
+
+bool UserSettings::_ObjectiveUsable() {
+    objectiveSeqWeight = 0.0;
+    if (seqWeightGiven) {
+        if (!(seqWeight >= 0.0 && seqWeight <= 1.0)) {
+            printf("Settings: ERROR: --seq-weight must lie between 0 and 1 (%g)\n", seqWeight);
+            return false;
+        }
+        if (seqSimFile.empty()) {
+            puts("Settings: ERROR: --seq-weight needs a similarity file (--seqsim)");
+            return false;
+        }
+        objectiveSeqWeight = seqWeight;
+    } else if (objective != OBJECTIVE_GED && !seqSimFile.empty()) {
+        objectiveSeqWeight = kDefaultSeqWeight;
+    }
     return true;
 }
 

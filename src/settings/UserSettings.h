@@ -6,6 +6,7 @@
 
 #include "settings/AlgoID.h"
 #include "base/StateLines.h"
+#include "settings/ObjectiveID.h"
 #include "settings/RunStartClock.h"
 
 
@@ -26,6 +27,11 @@ public:
     static const uint32_t kMaxThreads = 1024;
 
     UserSettings();
+
+    // The values a run starts from, before the command line: basicHealth 50
+    // and maxAgents 500 in place of the constructor's 100 and 400, which the
+    // built-in help still quotes.
+    void ApplyRunDefaults();
 
     // Checks the configuration and derives the flags and pairWeightSum.
     // Returns false, with its message printed and applied left false, when a
@@ -123,10 +129,30 @@ public:
     // on the noisy-yeast pairs (an annealer gains more from the same time).
     static unsigned defaultIslandColonies(unsigned) { return 0; }
 
+    // --objective and --seq-weight, or a resumed state's OBJECTIVE line; a
+    // value given on the command line wins over the file's.
+    ObjectiveID objective = OBJECTIVE_GED;
+    double seqWeight = 0.0;
+    bool objectiveGiven = false;
+    bool seqWeightGiven = false;
+    // A resumed state was searched under another objective or weight.
+    bool objectiveChanged = false;
+    // The similarity's share of ec and s3 when a similarity file is given
+    // and --seq-weight is not (tuned on the shared real pairs).
+    static constexpr double kDefaultSeqWeight = 0.5;
+    // Derived by CheckAndApply: the similarity's share of the objective.
+    double objectiveSeqWeight = 0.0;
+    // Whether --objective or --seq-weight was given (or resumed): the
+    // report, the log and the progress line show the objective then.
+    bool objectiveShown() const { return objectiveGiven || seqWeightGiven; }
+
     bool applied = false;
 
 private:
     // False, after naming the key, when a weight is negative or no term of
     // the final score is active.
     bool _WeightsUsable() const;
+    // Derives objectiveSeqWeight; false, after a message, for a weight out
+    // of 0..1 or one given without a similarity file.
+    bool _ObjectiveUsable();
 };

@@ -37,7 +37,8 @@ Agent::Agent(const DataHolder& h, const NodeMapping& start)
       _pairScores(start.size(), 0.0),
       _pairDirty(start.size(), 1),
       _indexv(h.maxNodeId[h.settings.varGroup], 0),
-      _settings(&h.settings) {
+      _settings(&h.settings),
+      _objective(h) {
     _rebuildPositionTables();
 }
 
@@ -110,9 +111,17 @@ void Agent::copyFrom(const Agent& other) {
     _gedInfoDirty = other._gedInfoDirty;
     health = _settings->basicHealth;
     _gedInfo = other._gedInfo;
+    _inducedLinks = other._inducedLinks;
+    _inducedDirty = other._inducedDirty;
 }
 
 void Agent::_swapMappingPos(unsigned i, unsigned j) {
+    if (_objective.keepsG1Paired() && !_objective.pairing().allows(_mapping, i, j))
+        return;
+    const bool followInduced =
+        _objective.countsInducedLinks() && !_inducedDirty && _objective.induced().changedBy(_mapping, i, j);
+    if (followInduced)
+        _inducedLinks -= _objective.induced().shareAt(_mapping, _indexv.data(), i, j);
     // An up-to-date whole-mapping tally follows the swap: it changes by the
     // share of the two positions after the swap less their share before
     // (exact integers).
@@ -140,6 +149,8 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, after, _indexv.data());
         _gedInfo.replaceShare(before, after);
     }
+    if (followInduced)
+        _inducedLinks += _objective.induced().shareAt(_mapping, _indexv.data(), i, j);
     _finalDirty = _gedDirty = _pairSumDirty = true;
     _mapping.hashValid = false;
 }
@@ -179,13 +190,15 @@ void Agent::_markPairsAroundDirty(unsigned p) {
 }
 
 void Agent::makeDirty() {
+    if (_objective.keepsG1Paired())
+        _objective.pairing().pairAll(_mapping, _holder->firstNotPrematched);
     _markScoresDirty();
     std::fill(_pairDirty.begin(), _pairDirty.end(), 1);
     _rebuildPositionTables();
 }
 
 void Agent::_markScoresDirty() {
-    _finalDirty = _gedDirty = _pairSumDirty = _gedInfoDirty = true;
+    _finalDirty = _gedDirty = _pairSumDirty = _gedInfoDirty = _inducedDirty = true;
     _mapping.hashValid = false;
 }
 
@@ -366,6 +379,36 @@ double Agent::getGEDScore() const {
 }
 
 void Agent::_CalcFinalScore() const {
+    const double score = _objective.readsFinalScore() ? _weightedTermsScore() : 0.0;
+    _finalScore = _objective.replacesFinalScore() ? _objective.cost(score, objectiveCounts()) : score;
+    _finalDirty = false;
+}
+
+ObjectiveCounts Agent::objectiveCounts() const {
+    ObjectiveCounts counts;
+    if (!_objective.readsFinalScore()) {
+        _UpdateMappingGED();
+        counts.conservedLinks = Objective::conservedLinks(_gedInfo);
+    }
+    if (_objective.countsInducedLinks()) {
+        if (_inducedDirty) {
+            _inducedLinks = _objective.induced().count(_mapping, _indexv.data());
+            _inducedDirty = false;
+        }
+        counts.inducedLinks = _inducedLinks;
+    }
+    if (_objective.readsSimilarity())
+        counts.similaritySum = _objective.similaritySum(_mapping);
+    return counts;
+}
+
+bool Agent::reachesBest() const {
+    // Rounding may leave a perfect alignment a hair above 0.
+    const double kBestCost = 1e-12;
+    return _objective.replacesFinalScore() ? getFinalScore() <= kBestCost : getEdgeCorrectness() == 1.0;
+}
+
+double Agent::_weightedTermsScore() const {
     const UserSettings& s = *_settings;
     struct Term {
         bool active;
@@ -385,8 +428,7 @@ void Agent::_CalcFinalScore() const {
         weights += term.weight;
         sum += term.weight * (this->*term.value)();
     }
-    _finalScore = sum / weights;
-    _finalDirty = false;
+    return sum / weights;
 }
 
 size_t Agent::memoryBytes() const {

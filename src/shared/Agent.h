@@ -13,6 +13,7 @@
 
 #include "base/StateLines.h"
 #include "base/GEDInfo.h"
+#include "objectives/Objective.h"
 #include "precalc/NodeMapping.h"
 
 class DataHolder;
@@ -40,8 +41,9 @@ public:
     void copyFrom(const Agent& other);
     // Exchanges the nodes of positions i and j and marks stale every cache the
     // exchange can change; an up-to-date whole-mapping GED tally is updated
-    // instead, at a cost proportional to the degrees at i and j. REQUIRES: i, j <
-    // _mapping.size().
+    // instead, at a cost proportional to the degrees at i and j. Under an
+    // objective that keeps G1 paired, a swap that would unpair a G1 protein
+    // changes nothing. REQUIRES: i, j < _mapping.size().
     void _swapMappingPos(unsigned i, unsigned j);
     // Between these calls every swap stays among the `count` distinct
     // `positions`: an up-to-date GED tally then follows the whole group once,
@@ -49,7 +51,8 @@ public:
     void beginGroupedSwaps(const uint32_t* positions, unsigned count);
     void endGroupedSwaps();
     // Marks every cache stale and rebuilds the index vector; call after
-    // assigning a whole mapping.
+    // assigning a whole mapping. Under an objective that keeps G1 paired it
+    // first pairs G1's unpaired proteins.
     void makeDirty();
     // Verifies the invariants of a consistent agent. On the first broken one it
     // prints "SANITY CHECK FAILED" with the cause to standard error and returns
@@ -85,6 +88,12 @@ public:
             _CalcFinalScore();
         return _finalScore;
     }
+    // The figures the objective reads, brought up to date.
+    ObjectiveCounts objectiveCounts() const;
+    const Objective& objective() const { return _objective; }
+    // Whether no alignment can score better: edge correctness 1 under the
+    // final score of the configuration keys, else the objective's cost 0.
+    bool reachesBest() const;
     // Share of the smaller network's links kept with the same direction(s).
     // NaN or infinite when the smaller network has no link.
     double getEdgeCorrectness() const;
@@ -157,6 +166,7 @@ private:
     std::vector<double> _graphletValues;
     const UserSettings* _settings;
 
+    double _weightedTermsScore() const;
     double _tableMean(const LookupMatrix<double>& table) const;
     // The index vector and the graphlet values from the whole mapping, in one pass.
     void _rebuildPositionTables();
@@ -171,4 +181,9 @@ private:
     std::vector<uint32_t> _groupPositions;
     GEDInfo _groupShareBefore;
     bool _swapsGrouped = false;
+
+    Objective _objective;
+    // G2's links between partnered proteins, kept only under s3.
+    mutable uint32_t _inducedLinks = 0;
+    mutable bool _inducedDirty = true;
 };

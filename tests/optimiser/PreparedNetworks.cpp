@@ -6,8 +6,7 @@
 PreparedNetworks::PreparedNetworks(const std::string& variableSif, const std::string& referenceSif,
                                    const std::function<void(UserSettings&)>& configure)
     : proteins(settings), data(settings) {
-    settings.basicHealth = 50.0f;
-    settings.maxAgents = 500;
+    settings.ApplyRunDefaults();
     settings.noWorkfiles = 1;
     settings.forceUndirectedEdges = 1;
     if (configure)

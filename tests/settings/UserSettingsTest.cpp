@@ -197,8 +197,7 @@ struct SettingsLines : Serializable {
 TEST(UserSettingsTest, SerializesEveryKeyInOrderAndReadsItBack) {
     UserSettings first;
     first.weightGED = 1.23456789;
-    first.basicHealth = 50.0f;
-    first.maxAgents = 500;
+    first.ApplyRunDefaults();
     first.islands_algoIterations[ALGO_EVO] = 7;
     testsupport::RecordedLines written;
     first.serialize(written);

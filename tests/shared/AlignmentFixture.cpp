@@ -18,11 +18,16 @@ AlignmentFixture::AlignmentFixture() : proteins(settings), data(settings) {
 }
 
 bool AlignmentFixture::load(const std::string& sifGroup0, const std::string& sifGroup1,
-                            const std::string& blastMatrix) {
+                            const std::string& blastMatrix, const std::string& similarities) {
     testsupport::ScopedTempDir dir;
     testsupport::writeFile(dir.file("group0.sif"), sifGroup0);
     testsupport::writeFile(dir.file("group1.sif"), sifGroup1);
     testsupport::writeFile(dir.file("pairs.blast"), blastMatrix);
+    if (!similarities.empty()) {
+        testsupport::writeFile(dir.file("pairs.seqsim"), similarities);
+        settings.seqSimFile = dir.file("pairs.seqsim");
+        settings.seqSimGroup = 0;
+    }
     testing::internal::CaptureStdout();
     data.proteins = &proteins;
     const bool ok = proteins.ReadNetworkSIF(dir.file("group0.sif"), 0) &&

@@ -17,10 +17,12 @@ public:
     AlignmentFixture();
 
     // Loads the SIF texts into groups 0 and 1 (and a BLAST matrix text, which
-    // can add nodes without links), applies `settings` (adjust them before) and
-    // precalculates in a scratch directory. The console output is swallowed,
-    // and printed only when a step fails.
-    bool load(const std::string& sifGroup0, const std::string& sifGroup1, const std::string& blastMatrix = "");
+    // can add nodes without links, and a similarity file text, group 0
+    // first), applies `settings` (adjust them before) and precalculates in a
+    // scratch directory. The console output is swallowed, and printed only
+    // when a step fails.
+    bool load(const std::string& sifGroup0, const std::string& sifGroup1, const std::string& blastMatrix = "",
+              const std::string& similarities = "");
 
     unsigned varGroup() const { return settings.varGroup; }
     unsigned refGroup() const { return 1 - settings.varGroup; }

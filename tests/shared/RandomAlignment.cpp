@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "input/ProteinNode.h"
+#include "measures/AlignmentMeasures.h"
+#include "shared/Agent.h"
+
 RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed, bool large) {
     std::vector<std::string> names;
     const unsigned shared = rng() % 4;
@@ -75,3 +79,113 @@ bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2], 
     return fixture.load(group0.sif, group1.sif);
 }
 
+
+std::vector<ObjectiveCase> objectiveCases() {
+    return {{OBJECTIVE_GED, 0.4, true, false}, {OBJECTIVE_GED, 0.4, true, true}, {OBJECTIVE_EC, -1.0, false, false},
+            {OBJECTIVE_EC, -1.0, true, true},  {OBJECTIVE_S3, -1.0, false, false}, {OBJECTIVE_S3, 0.25, true, true},
+            {OBJECTIVE_S3, 1.0, true, false}};
+}
+
+namespace {
+
+std::set<std::string> namesOf(const EdgeSet& edges) {
+    std::set<std::string> names;
+    for (const auto& edge : edges) {
+        names.insert(edge.first);
+        names.insert(edge.second);
+    }
+    return names;
+}
+
+}  // namespace
+
+bool loadObjectiveTrial(const Trial& trial, const ObjectiveCase& objective, AlignmentFixture& fixture,
+                        EdgeSet edges[2], SimilarityMap& similarity) {
+    std::mt19937 rng(trial.seed);
+    const RandomNetwork group0 = randomNetwork(rng, 0, trial.directed, trial.large);
+    const RandomNetwork group1 = randomNetwork(rng, 1, trial.directed, trial.large);
+    edges[0] = group0.edges;
+    edges[1] = group1.edges;
+    UserSettings& s = fixture.settings;
+    s.matchSameNames = trial.prematch;
+    s.varGroup = trial.varGroup;
+    s.objective = objective.objective;
+    s.objectiveGiven = true;
+    s.seqWeightGiven = objective.seqWeight >= 0.0;
+    s.seqWeight = std::max(objective.seqWeight, 0.0);
+    if (objective.everyTerm) {
+        s.weightPairsum = 1.0;
+        s.weightGraphlets = 0.5;
+        s.weightNodeDist = 0.25;
+        s.pairWeightNodeDist = 0.5;
+        s.edgeSubstitutedGEDScore = 0.125;
+        s.nodeAddedGEDScore = 0.375;
+        s.nodeRemovedGEDScore = 0.625;
+    }
+    similarity.clear();
+    std::string text;
+    if (objective.similarities) {
+        for (const std::string& first : namesOf(edges[0]))
+            for (const std::string& second : namesOf(edges[1]))
+                if (rng() % 3 == 0) {
+                    const double value = (rng() % 5) / 4.0;
+                    similarity[{first, second}] = value;
+                    text += first + " " + second + " " + std::to_string(value) + "\n";
+                }
+        // The file must list something for the run to read it.
+        if (text.empty())
+            text = *namesOf(edges[0]).begin() + " " + *namesOf(edges[1]).begin() + " 0\n";
+    }
+    return fixture.load(group0.sif, group1.sif, "", text);
+}
+
+double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& similarity, const NodeMapping& mapping) {
+    UserSettings& s = fixture.settings;
+    const double weight = s.objectiveSeqWeight;
+    double topology;
+    if (s.objective == OBJECTIVE_GED) {
+        // The final score of the configuration keys, as an agent gives it without a share.
+        s.objectiveSeqWeight = 0.0;
+        topology = Agent(fixture.data, mapping).getFinalScore();
+        s.objectiveSeqWeight = weight;
+    } else {
+        // pairing[group-0 id] = group-1 id
+        IdPairing pairing(fixture.proteins.nodesById[0].size() + 1, 0);
+        for (size_t p = 0; p < mapping.size(); ++p) {
+            const uint32_t var = mapping.ids[p], ref = fixture.data.refMapping.ids[p];
+            if (var != 0 && ref != 0)
+                pairing[s.varGroup == 0 ? var : ref] = s.varGroup == 0 ? ref : var;
+        }
+        const MeasureValues values = AlignmentMeasures(fixture.proteins).compute(pairing, nullptr);
+        topology = 1.0 - (s.objective == OBJECTIVE_EC ? values.ec : values.s3);
+    }
+    if (weight == 0.0)
+        return topology;
+    const unsigned v = s.varGroup;
+    double sum = 0.0;
+    for (size_t p = 0; p < mapping.size(); ++p) {
+        const ProteinNode* var = fixture.data.nodeOf(v, mapping.ids[p]);
+        const ProteinNode* ref = fixture.data.nodeOf(1 - v, fixture.data.refMapping.ids[p]);
+        if (!var || !ref)
+            continue;
+        const std::string& varName = var->proto->name;
+        const std::string& refName = ref->proto->name;
+        auto found = similarity.find(v == 0 ? std::make_pair(varName, refName) : std::make_pair(refName, varName));
+        if (found != similarity.end())
+            sum += found->second;
+    }
+    const unsigned g1 = AlignmentMeasures(fixture.proteins).smallerGroup();
+    const double proteins = double(fixture.proteins.nodesById[g1].size());
+    return (1.0 - weight) * topology + weight * (1.0 - sum / proteins);
+}
+
+bool everyG1ProteinPaired(const AlignmentFixture& fixture, const NodeMapping& mapping) {
+    const unsigned g1 = AlignmentMeasures(fixture.proteins).smallerGroup();
+    const bool g1IsVariable = g1 == fixture.settings.varGroup;
+    for (size_t p = 0; p < mapping.size(); ++p) {
+        const bool hasVar = mapping.ids[p] != 0, hasRef = fixture.data.refMapping.ids[p] != 0;
+        if (g1IsVariable ? hasVar && !hasRef : hasRef && !hasVar)
+            return false;
+    }
+    return true;
+}

@@ -2,12 +2,14 @@
 // Small random networks and arrangements for the tests that hold the fast
 // scoring paths equal to plain ones. Every generator is seeded by the caller.
 #include <random>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AlignmentFixture.h"
+#include "settings/ObjectiveID.h"
 
 typedef std::set<std::pair<std::string, std::string>> EdgeSet;  // (from, to) by name
 
@@ -40,3 +42,31 @@ std::vector<Trial> trials();
 // wrong tally or a stale cache shows in the scores; without, the settings are
 // the defaults (the GED alone).
 bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2], bool everyTerm);
+
+// Similarities by (group-0 name, group-1 name); unlisted pairs are 0.
+typedef std::map<std::pair<std::string, std::string>, double> SimilarityMap;
+
+// An objective with its similarity share (negative: --seq-weight not given)
+// and whether the similarity file and every score term are used.
+struct ObjectiveCase {
+    ObjectiveID objective;
+    double seqWeight;
+    bool similarities;
+    bool everyTerm;
+};
+
+// Every objective with and without a similarity share and the other terms.
+std::vector<ObjectiveCase> objectiveCases();
+
+// loadTrial under the case's objective; with similarities, a random third
+// of the pairs get one, listed in `similarity`.
+bool loadObjectiveTrial(const Trial& trial, const ObjectiveCase& objective, AlignmentFixture& fixture,
+                        EdgeSet edges[2], SimilarityMap& similarity);
+
+// The case's cost of an agent's alignment by the definitions: 1 - EC or
+// 1 - S3 from AlignmentMeasures (or the final score of the configuration
+// keys), mixed with the similarity summed by name over G1's proteins.
+double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& similarity, const NodeMapping& mapping);
+
+// Whether every protein of the measures' G1 has a partner in the mapping.
+bool everyG1ProteinPaired(const AlignmentFixture& fixture, const NodeMapping& mapping);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <thread>
 
@@ -14,6 +15,17 @@ namespace {
 void countOrRefuseMemory(MTRand&, void* counter, void* refuse, void*) {
     if (refuse) throw std::bad_alloc();
     static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
+
+// True once counter reaches target. False after a minute, which no working
+// pool takes for a chunk of counting jobs: the test then fails, not hangs.
+bool waitForCount(const std::atomic<int>& counter, int target) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (counter.load() < target) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 }  // namespace
@@ -41,9 +53,10 @@ protected:
 // finish() to start it.
 TEST_F(StreamedBatchTest, AFullChunkRunsBeforeFinish) {
     for (size_t job = 0; job < StreamedBatch::kChunkJobs; ++job) addCounted(false);
-    while (counter.load() < int(StreamedBatch::kChunkJobs)) std::this_thread::yield();
+    const bool ranBeforeFinish = waitForCount(counter, int(StreamedBatch::kChunkJobs));
     addCounted(false);
     jobs.finish(pool);
+    EXPECT_TRUE(ranBeforeFinish) << "the full chunk waited for finish()";
     EXPECT_EQ(counter.load(), int(StreamedBatch::kChunkJobs) + 1);
 }
 

@@ -1,0 +1,80 @@
+#include "objectives/Objective.h"
+
+#include "precalc/DataHolder.h"
+#include "settings/UserSettings.h"
+
+namespace {
+
+// Codes with an edge on both sides, whatever its directions.
+const unsigned kBothSides[] = {5, 6, 7, 9, 10, 11, 13, 14, 15};
+
+}  // namespace
+
+Objective::Objective(const DataHolder& holder)
+    : _holder(&holder),
+      _id(holder.settings.objective),
+      _seqWeight(holder.settings.objectiveSeqWeight),
+      _nullValue(holder.settings.pairNullValue) {
+    uint32_t proteins[2], links[2];
+    for (unsigned g = 0; g < 2; ++g) {
+        proteins[g] = holder.maxNodeId[g];
+        links[g] = uint32_t(holder.neighborIds[g].size() / 2);
+    }
+    const unsigned g1 = proteins[1] < proteins[0] || (proteins[1] == proteins[0] && links[1] < links[0]) ? 1 : 0;
+    _g1Links = links[g1];
+    _g1Proteins = proteins[g1];
+    const bool g1IsVariable = g1 == holder.settings.varGroup;
+    _pairing = G1Pairing(holder, g1IsVariable);
+    _induced = InducedLinks(holder, !g1IsVariable);
+}
+
+double Objective::similarity(uint32_t varId, uint32_t refId) const {
+    if (_holder->seqSimScores.width == 0)
+        return 0.0;
+    // The table holds 1 - similarity, and the null value where the file is silent.
+    const double stored = _holder->seqSimScores.at(varId, refId);
+    return stored == _nullValue ? 0.0 : 1.0 - stored;
+}
+
+double Objective::similaritySum(const NodeMapping& mapping) const {
+    const NodeMapping& ref = _holder->refMapping;
+    double sum = 0.0;
+    for (size_t p = 0; p < mapping.size(); ++p)
+        if (mapping.ids[p] != 0 && ref.ids[p] != 0)
+            sum += similarity(mapping.ids[p], ref.ids[p]);
+    return sum;
+}
+
+double Objective::meanAlignedSimilarity(const NodeMapping& mapping) const {
+    const NodeMapping& ref = _holder->refMapping;
+    uint32_t aligned = 0;
+    for (size_t p = 0; p < mapping.size(); ++p)
+        aligned += mapping.ids[p] != 0 && ref.ids[p] != 0;
+    return aligned == 0 ? 0.0 : similaritySum(mapping) / aligned;
+}
+
+uint32_t Objective::conservedLinks(const GEDInfo& tally, const int32_t* change) {
+    uint32_t ends = 0;
+    for (unsigned code : kBothSides)
+        ends += tally.counts[code] + (change ? uint32_t(change[code]) : 0u);
+    return ends / 2;
+}
+
+double Objective::topologyValue(const ObjectiveCounts& counts) const {
+    const double conserved = counts.conservedLinks;
+    if (_id == OBJECTIVE_EC)
+        return _g1Links == 0 ? 0.0 : conserved / _g1Links;
+    if (_id == OBJECTIVE_S3) {
+        const double divisor = double(_g1Links) + counts.inducedLinks - conserved;
+        return divisor == 0.0 ? 0.0 : conserved / divisor;
+    }
+    return 0.0;
+}
+
+double Objective::cost(double finalScore, const ObjectiveCounts& counts) const {
+    const double topology = _id == OBJECTIVE_GED ? finalScore : 1.0 - topologyValue(counts);
+    if (_seqWeight <= 0.0)
+        return topology;
+    const double sequence = _g1Proteins == 0 ? 1.0 : 1.0 - counts.similaritySum / _g1Proteins;
+    return (1.0 - _seqWeight) * topology + _seqWeight * sequence;
+}
