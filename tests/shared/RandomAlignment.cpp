@@ -1,6 +1,7 @@
 #include "RandomAlignment.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "input/ProteinNode.h"
 #include "measures/AlignmentMeasures.h"
@@ -58,17 +59,22 @@ std::vector<Trial> trials() {
     return all;
 }
 
-bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2], bool everyTerm) {
-    std::mt19937 rng(trial.seed);
-    const RandomNetwork group0 = randomNetwork(rng, 0, trial.directed, trial.large);
-    const RandomNetwork group1 = randomNetwork(rng, 1, trial.directed, trial.large);
+namespace {
+
+// Both groups' random networks for the trial, with its prematching and variable group set.
+std::pair<RandomNetwork, RandomNetwork> trialNetworks(std::mt19937& rng, const Trial& trial,
+                                                      AlignmentFixture& fixture, EdgeSet edges[2]) {
+    RandomNetwork group0 = randomNetwork(rng, 0, trial.directed, trial.large);
+    RandomNetwork group1 = randomNetwork(rng, 1, trial.directed, trial.large);
     edges[0] = group0.edges;
     edges[1] = group1.edges;
-    UserSettings& s = fixture.settings;
-    s.matchSameNames = trial.prematch;
-    s.varGroup = trial.varGroup;
-    if (!everyTerm)
-        return fixture.load(group0.sif, group1.sif);
+    fixture.settings.matchSameNames = trial.prematch;
+    fixture.settings.varGroup = trial.varGroup;
+    return {std::move(group0), std::move(group1)};
+}
+
+// Gives every score term a weight of its own, so that each one shows in a cost.
+void weighEveryTerm(UserSettings& s) {
     s.weightPairsum = 1.0;
     s.weightGraphlets = 0.5;
     s.weightNodeDist = 0.25;
@@ -76,7 +82,15 @@ bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2], 
     s.edgeSubstitutedGEDScore = 0.125;
     s.nodeAddedGEDScore = 0.375;
     s.nodeRemovedGEDScore = 0.625;
-    return fixture.load(group0.sif, group1.sif);
+}
+
+}  // namespace
+
+bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2], bool everyTerm) {
+    std::mt19937 rng(trial.seed);
+    const auto groups = trialNetworks(rng, trial, fixture, edges);
+    if (everyTerm) weighEveryTerm(fixture.settings);
+    return fixture.load(groups.first.sif, groups.second.sif);
 }
 
 
@@ -102,26 +116,13 @@ std::set<std::string> namesOf(const EdgeSet& edges) {
 bool loadObjectiveTrial(const Trial& trial, const ObjectiveCase& objective, AlignmentFixture& fixture,
                         EdgeSet edges[2], SimilarityMap& similarity) {
     std::mt19937 rng(trial.seed);
-    const RandomNetwork group0 = randomNetwork(rng, 0, trial.directed, trial.large);
-    const RandomNetwork group1 = randomNetwork(rng, 1, trial.directed, trial.large);
-    edges[0] = group0.edges;
-    edges[1] = group1.edges;
+    const auto groups = trialNetworks(rng, trial, fixture, edges);
     UserSettings& s = fixture.settings;
-    s.matchSameNames = trial.prematch;
-    s.varGroup = trial.varGroup;
     s.objective = objective.objective;
     s.objectiveGiven = true;
     s.seqWeightGiven = objective.seqWeight >= 0.0;
     s.seqWeight = std::max(objective.seqWeight, 0.0);
-    if (objective.everyTerm) {
-        s.weightPairsum = 1.0;
-        s.weightGraphlets = 0.5;
-        s.weightNodeDist = 0.25;
-        s.pairWeightNodeDist = 0.5;
-        s.edgeSubstitutedGEDScore = 0.125;
-        s.nodeAddedGEDScore = 0.375;
-        s.nodeRemovedGEDScore = 0.625;
-    }
+    if (objective.everyTerm) weighEveryTerm(s);
     similarity.clear();
     std::string text;
     if (objective.similarities) {
@@ -136,7 +137,7 @@ bool loadObjectiveTrial(const Trial& trial, const ObjectiveCase& objective, Alig
         if (text.empty())
             text = *namesOf(edges[0]).begin() + " " + *namesOf(edges[1]).begin() + " 0\n";
     }
-    return fixture.load(group0.sif, group1.sif, "", text);
+    return fixture.load(groups.first.sif, groups.second.sif, "", text);
 }
 
 double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& similarity, const NodeMapping& mapping) {
