@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "base/StringUtils.h"
+#include "base/TextInput.h"
 #include "input/NodePrototype.h"
 #include "input/ProteinHolder.h"
-#include "input/TextInput.h"
 
 namespace AlignmentFile {
 
@@ -84,11 +84,7 @@ bool firstListing(std::vector<unsigned>& lineOf, uint32_t id, const ProteinHolde
 
 bool read(const std::string& path, const ProteinHolder& proteins, std::vector<ListedPair>& pairs) {
     std::ifstream in;
-    const TextOpenResult opened = openTextInput("AlignmentFile", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) fprintf(stderr, "Error: cannot open alignment file %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("AlignmentFile", path, in, stderr, "Error: cannot open alignment file ")) return false;
     std::vector<unsigned> lineOf[2] = {std::vector<unsigned>(proteins.nodesById[0].size() + 1, 0),
                                        std::vector<unsigned>(proteins.nodesById[1].size() + 1, 0)};
     FaultReport faults(path);

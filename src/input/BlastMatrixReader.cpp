@@ -5,9 +5,9 @@
 
 #include "base/ProgressBar.h"
 #include "base/StringUtils.h"
+#include "base/TextInput.h"
 #include "input/Adler32.h"
 #include "input/ProteinHolder.h"
-#include "input/TextInput.h"
 #include "input/WordReader.h"
 #include "settings/UserSettings.h"
 
@@ -31,11 +31,7 @@ bool readHeaderCount(WordReader& words, uint32_t& count) {
 bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
     hasBLAST = true;
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ReadBLASTMatrix", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) printf("ReadBLASTMatrix ERROR: File not found: %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("ReadBLASTMatrix", path, in, stdout, "ReadBLASTMatrix ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadBLASTMatrix", path);
     WordReader words(in);
     uint32_t height = 0;

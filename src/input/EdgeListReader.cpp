@@ -4,18 +4,13 @@
 #include <sstream>
 
 #include "base/StringUtils.h"
+#include "base/TextInput.h"
 #include "input/LineShapes.h"
 #include "input/ProteinHolder.h"
-#include "input/TextInput.h"
 
 bool ProteinHolder::ReadNetworkEdgeList(const std::string& path, unsigned group) {
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ReadEdgeList", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound)
-            fprintf(stderr, "ReadEdgeList ERROR: File not found: %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("ReadEdgeList", path, in, stderr, "ReadEdgeList ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadEdgeList", path);
     LineShapes shapes;
     unsigned connections = 0, lineNumber = 0, edgeLines = 0;

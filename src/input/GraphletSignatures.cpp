@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "base/StringUtils.h"
+#include "base/TextInput.h"
 #include "input/ProteinHolder.h"
-#include "input/TextInput.h"
 
 namespace {
 
@@ -32,11 +32,7 @@ bool ProteinHolder::ReadGraphletSigs(const std::string& path, unsigned group) {
     // Set before opening: once signatures were asked for, every node needs one.
     hasGraphlets = true;
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ReadGraphletSigs", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) printf("ReadGraphletSigs ERROR: File not found: %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("ReadGraphletSigs", path, in, stdout, "ReadGraphletSigs ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadGraphletSigs", path);
     unsigned lineNumber = 0;
     unsigned added = 0;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/StringUtils.h"
+#include "base/TextInput.h"
 #include "input/ProteinHolder.h"
-#include "input/TextInput.h"
 
 namespace {
 
@@ -68,11 +68,7 @@ bool label(const std::string& line, std::string& name) {
 
 bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ReadLEDA", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) fprintf(stderr, "ReadLEDA ERROR: File not found: %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("ReadLEDA", path, in, stderr, "ReadLEDA ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadLEDA", path);
     LedaLines lines(in, diagnostics);
     std::string line;

@@ -2,18 +2,14 @@
 #include <sstream>
 
 #include "base/StringUtils.h"
+#include "base/TextInput.h"
 #include "input/LineShapes.h"
 #include "input/ProteinHolder.h"
-#include "input/TextInput.h"
 #include "input/WordReader.h"
 
 bool ProteinHolder::ReadNetwork(const std::string& path) {
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ReadNetwork", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) printf("ReadNetwork ERROR: File not found: %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("ReadNetwork", path, in, stdout, "ReadNetwork ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadNetwork", path);
     LineShapes shapes;
     std::string line;
@@ -83,11 +79,7 @@ InteractionKind classifyInteraction(const std::string& type) {
 
 bool ProteinHolder::ReadNetworkSIF(const std::string& path, unsigned group) {
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ReadNetworkSIF", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) printf("ReadNetworkSIF ERROR: File not found: %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("ReadNetworkSIF", path, in, stdout, "ReadNetworkSIF ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadNetworkSIF", path);
     WordReader reader(in);
     LineShapes shapes;

@@ -5,7 +5,7 @@
 
 #include "base/CheckedNumber.h"
 #include "base/StringUtils.h"
-#include "input/TextInput.h"
+#include "base/TextInput.h"
 
 void StateJournal::AddCommand(const char* word, Handler handler) { _commands.push_back({word, std::move(handler)}); }
 
@@ -15,11 +15,7 @@ bool StateJournal::Load(const std::string& file) {
         return false;
     }
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ProgramState", file, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) printf("ProgramState: State file not found: %s\n", file.c_str());
-        return false;
-    }
+    if (!openTextInput("ProgramState", file, in, stdout, "ProgramState: State file not found: ")) return false;
     printf("ProgramState: Loading state '%s'\n", file.c_str());
     std::string line;
     unsigned lineNumber = 0;

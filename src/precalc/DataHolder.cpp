@@ -7,12 +7,12 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/ProgressBar.h"
+#include "base/StringUtils.h"
+#include "base/TextInput.h"
 #include "input/Adler32.h"
 #include "input/Matrix.h"
 #include "input/ProteinHolder.h"
-#include "input/TextInput.h"
-#include "base/ProgressBar.h"
-#include "base/StringUtils.h"
 #include "precalc/GraphletRowCalculator.h"
 #include "precalc/PairDistances.h"
 #include "settings/UserSettings.h"
@@ -195,11 +195,7 @@ std::string DataHolder::GraphletWorkFile() const {
 bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
                                        Matrix<double>& matrix) {
     std::ifstream in;
-    TextOpenResult opened = openTextInput("ReadSEQSIMMatrix", path, in);
-    if (opened != TextOpenResult::kOpened) {
-        if (opened == TextOpenResult::kNotFound) printf("ReadSEQSIMMatrix ERROR: File not found: %s\n", path.c_str());
-        return false;
-    }
+    if (!openTextInput("ReadSEQSIMMatrix", path, in, stdout, "ReadSEQSIMMatrix ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadSEQSIMMatrix", path);
     unsigned v = _varGroup();
     matrix.reset(_nodeCount(v) + 1, _nodeCount(1 - v) + 1, settings.pairNullValue);

@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "threads/MTRandKernels.h"
 #include "threads/SplitMix64.h"
 
 namespace {
@@ -126,25 +127,21 @@ bool widestVectors() {
 }
 #endif
 
-// The next 624 words of the recurrence, and their tempered outputs.
+// The next 624 words of the recurrence, and their tempered outputs, by the
+// widest kernel the processor runs.
 void renewState(uint32_t* state, uint32_t* tempered) {
-#if defined(__x86_64__)
-    if (widestVectors())
-        return renewStateWidest(state, tempered);
-    if (wideVectors())
-        return renewStateWide(state, tempered);
-#endif
-    twistState(state);
-    temperWords(state, tempered, 0, kStateWords);
+    using mtrandkernels::Width;
+    static const Width width = mtrandkernels::runs(Width::kAvx512) ? Width::kAvx512
+                               : mtrandkernels::runs(Width::kAvx2) ? Width::kAvx2
+                                                                   : Width::kPlain;
+    mtrandkernels::renewState(width, state, tempered);
 }
 
 void markWords(const uint32_t* words, int first, int end, uint32_t mask, uint32_t n, bool anyMayPass,
                uint32_t mayPass, uint64_t* valid, uint64_t* pass) {
-#if defined(__x86_64__)
-    if (wideVectors())
-        return markPickWordsWide(words, first, end, mask, n, anyMayPass, mayPass, valid, pass);
-#endif
-    markPickWords(words, first, end, mask, n, anyMayPass, mayPass, valid, pass);
+    using mtrandkernels::Width;
+    static const Width width = mtrandkernels::runs(Width::kAvx2) ? Width::kAvx2 : Width::kPlain;
+    mtrandkernels::markPickWords(width, words, first, end, mask, n, anyMayPass, mayPass, valid, pass);
 }
 
 // Reading from an index word, drawUpTo keeps a valid one and takes the word
@@ -174,6 +171,35 @@ int nthSetBit(uint64_t bits, uint64_t count) {
 }
 
 }  // namespace
+
+namespace mtrandkernels {
+
+bool runs(Width width) {
+#if defined(__x86_64__)
+    if (width == Width::kAvx512) return widestVectors();
+    if (width == Width::kAvx2) return wideVectors();
+#endif
+    return width == Width::kPlain;
+}
+
+void renewState(Width width, uint32_t* state, uint32_t* tempered) {
+#if defined(__x86_64__)
+    if (width == Width::kAvx512) return renewStateWidest(state, tempered);
+    if (width == Width::kAvx2) return renewStateWide(state, tempered);
+#endif
+    twistState(state);
+    temperWords(state, tempered, 0, kStateWords);
+}
+
+void markPickWords(Width width, const uint32_t* words, int first, int end, uint32_t mask, uint32_t n,
+                   bool anyMayPass, uint32_t mayPass, uint64_t* valid, uint64_t* pass) {
+#if defined(__x86_64__)
+    if (width == Width::kAvx2) return markPickWordsWide(words, first, end, mask, n, anyMayPass, mayPass, valid, pass);
+#endif
+    ::markPickWords(words, first, end, mask, n, anyMayPass, mayPass, valid, pass);
+}
+
+}  // namespace mtrandkernels
 
 MTRand::MTRand(uint32_t seed) { _Seed(seed); }
 

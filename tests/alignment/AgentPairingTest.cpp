@@ -11,28 +11,20 @@
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 #include "shared/Agent.h"
-#include "support/TestSupport.h"
+#include "support/PreparedNetworks.h"
 
 namespace {
 
 // Group 0: a star around a0 with a1..a3 and a4 on a1; group 1: a star around
 // b0 with b1..b3. Prepared without prematching, with either variable group.
-class Stars {
+class Stars : public PreparedNetworks {
 public:
-    explicit Stars(unsigned varGroup) : proteins(settings), data(settings) {
-        settings.matchSameNames = 0;
-        settings.noWorkfiles = 1;
-        settings.forceUndirectedEdges = 1;
-        settings.varGroup = varGroup;
-        testsupport::writeFile("a.sif", "a0 u a1\na0 u a2\na0 u a3\na1 u a4\n");
-        testsupport::writeFile("b.sif", "b0 u b1\nb0 u b2\nb0 u b3\n");
-        proteins.SetGroupNames("A", "B");
-        data.proteins = &proteins;
-        testing::internal::CaptureStdout();
-        ok = proteins.ReadNetworkSIF("a.sif", 0) && proteins.ReadNetworkSIF("b.sif", 1) && settings.CheckAndApply() &&
-             proteins.Prepare() && data.Precalc();
-        testing::internal::GetCapturedStdout();
-    }
+    explicit Stars(unsigned varGroup)
+        : PreparedNetworks("a0 u a1\na0 u a2\na0 u a3\na1 u a4\n", "b0 u b1\nb0 u b2\nb0 u b3\n",
+                           [varGroup](UserSettings& settings) {
+                               settings.matchSameNames = 0;
+                               settings.varGroup = varGroup;
+                           }) {}
 
     ListedPair pair(const std::string& name0, const std::string& name1) const {
         return {proteins.nodesByName[0].at(name0)->id, proteins.nodesByName[1].at(name1)->id, 1};
@@ -47,12 +39,6 @@ public:
                                   proteins.nodesById[1][pairing[id0] - 1]->proto->name;
         return result;
     }
-
-    testsupport::ScopedTempDir dir;
-    UserSettings settings;
-    ProteinHolder proteins;
-    DataHolder data;
-    bool ok = false;
 };
 
 TEST(AgentPairing, ListedPairsOnlyOrCompletedByTheScoutsRule) {

@@ -13,25 +13,22 @@
 #include "input/ProteinHolder.h"
 #include "measures/AlignmentMeasures.h"
 #include "settings/UserSettings.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 // Two SIF networks read as directed and prepared without prematching.
-class Networks {
+class Networks : public PreparedNetworks {
 public:
     Networks(const std::string& sif0, const std::string& sif1, const std::string& name0 = "A",
-             const std::string& name1 = "B")
-        : proteins(settings) {
+             const std::string& name1 = "B") {
         settings.matchSameNames = 0;
         settings.noWorkfiles = 1;
-        testsupport::writeFile("g0.sif", sif0);
-        testsupport::writeFile("g1.sif", sif1);
         proteins.SetGroupNames(name0, name1);
-        testing::internal::CaptureStdout();
-        ok = proteins.ReadNetworkSIF("g0.sif", 0) && proteins.ReadNetworkSIF("g1.sif", 1) && settings.CheckAndApply() &&
-             proteins.Prepare();
-        testing::internal::GetCapturedStdout();
+        addSif(0, sif0);
+        addSif(1, sif1);
+        ok = prepare();
     }
 
     // "a x b y": a paired with x, b with y.
@@ -42,10 +39,8 @@ public:
         return result;
     }
 
+    // The inputs are written here, as the constructor runs.
     testsupport::ScopedTempDir dir;
-    UserSettings settings;
-    ProteinHolder proteins;
-    bool ok = false;
 };
 
 // "<source id> <kind> <target id> <direction 0> <direction 1>" per edge.

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "InputFixture.h"
-#include "input/TextInput.h"
+#include "base/TextInput.h"
 
 using testsupport::writeFile;
 
@@ -50,6 +50,35 @@ TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByteAndADirectory) {
             EXPECT_TRUE(holder.protos[0].empty());
         }
         ASSERT_EQ(0, unlink("f.bin"));
+    }
+}
+
+TEST_F(TextInput, EachReaderNamesAMissingFileInItsOwnWordsOnItsOwnStream) {
+    struct Case {
+        const char* reader;
+        std::function<bool(ProteinHolder&)> read;
+        bool onStderr;
+    };
+    const Case cases[] = {
+        {"ReadNetwork", [](ProteinHolder& holder) { return holder.ReadNetwork("none"); }, false},
+        {"ReadNetworkSIF", [](ProteinHolder& holder) { return holder.ReadNetworkSIF("none", 0); }, false},
+        {"ReadGraphletSigs", [](ProteinHolder& holder) { return holder.ReadGraphletSigs("none", 0); }, false},
+        {"ReadBLASTMatrix", [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("none", false); }, false},
+        {"ReadEdgeList", [](ProteinHolder& holder) { return holder.ReadNetworkEdgeList("none", 0); }, true},
+        {"ReadLEDA", [](ProteinHolder& holder) { return holder.ReadNetworkLEDA("none", 0); }, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.reader);
+        ProteinHolder holder(settings);
+        holder.SetGroupNames("G0", "G1");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(row.read(holder));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string line = row.reader + std::string(" ERROR: File not found: none\n");
+        EXPECT_EQ(row.onStderr ? line : "", errors);
+        EXPECT_EQ(row.onStderr ? "" : line, output);
     }
 }
 

@@ -3,7 +3,6 @@
 // repeatable, and it finds a perfect alignment where one exists.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 #include <string>
 
@@ -15,27 +14,21 @@
 namespace {
 
 TEST(AnnealerTest, KeepsAValidMappingWithItsScore) {
-    for (bool everyTerm : {false, true}) {
-        for (const Trial& trial : trials()) {
-            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << (everyTerm ? ", every term" : ", GED only"));
-            AlignmentFixture fixture;
-            EdgeSet edges[2];
-            ASSERT_TRUE(loadTrial(trial, fixture, edges, everyTerm));
-            std::mt19937 shuffler(trial.seed);
-            const Agent start(fixture.data, shuffled(fixture.data, shuffler));
-            Annealer annealer(fixture.data);
-            MTRand rng(trial.seed);
-            annealer.start(start.mapping(), 4000, rng);
-            annealer.run(4000, rng);
+    forEachTrial([](const Trial& trial, AlignmentFixture& fixture, bool) {
+        std::mt19937 shuffler(trial.seed);
+        const Agent start(fixture.data, shuffled(fixture.data, shuffler));
+        Annealer annealer(fixture.data);
+        MTRand rng(trial.seed);
+        annealer.start(start.mapping(), 4000, rng);
+        annealer.run(4000, rng);
 
-            const Agent current(fixture.data, annealer.current());
-            ASSERT_TRUE(current.sanityCheck());
-            EXPECT_NEAR(annealer.currentScore(), current.getFinalScore(), 1e-9);
-            const Agent best(fixture.data, annealer.best());
-            EXPECT_NEAR(annealer.bestScore(), best.getFinalScore(), 1e-9);
-            EXPECT_LE(best.getFinalScore(), start.getFinalScore() + 1e-12);
-        }
-    }
+        const Agent current(fixture.data, annealer.current());
+        ASSERT_TRUE(current.sanityCheck());
+        EXPECT_NEAR(annealer.currentScore(), current.getFinalScore(), 1e-9);
+        const Agent best(fixture.data, annealer.best());
+        EXPECT_NEAR(annealer.bestScore(), best.getFinalScore(), 1e-9);
+        EXPECT_LE(best.getFinalScore(), start.getFinalScore() + 1e-12);
+    });
 }
 
 TEST(AnnealerTest, SameStartAndGeneratorMakeTheSameRun) {

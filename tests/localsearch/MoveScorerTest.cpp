@@ -3,7 +3,7 @@
 // cases.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <memory>
 #include <random>
 
 #include "localsearch/MoveScorer.h"
@@ -12,96 +12,75 @@
 
 namespace {
 
-testing::AssertionResult closeTo(double value, double expected) {
-    if (std::fabs(value - expected) <= 1e-9 * std::fmax(std::fabs(expected), 1e-3))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << value << " vs " << expected;
-}
-
 // Default settings take the undirected shortcut on undirected trials; every
 // term active (pair scores reading the GED) takes the general path.
 TEST(MoveScorerTest, MoveChangesEqualFullRescores) {
-    for (bool everyTerm : {false, true}) {
-        for (const Trial& trial : trials()) {
-            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << (everyTerm ? ", every term" : ", GED only"));
-            AlignmentFixture fixture;
-            EdgeSet edges[2];
-            ASSERT_TRUE(loadTrial(trial, fixture, edges, everyTerm));
-            const DataHolder& data = fixture.data;
-            const unsigned first = data.firstNotPrematched;
-            const unsigned free = data.varMapping.size() - first;
-            if (free < 2)
-                continue;
-            std::mt19937 rng(trial.seed * 7877);
-            MoveScorer scorer(data);
-            scorer.load(shuffled(data, rng));
-            for (unsigned step = 0; step < 150; ++step) {
-                const unsigned i = first + rng() % free;
-                const unsigned j = first + (i - first + 1 + rng() % (free - 1)) % free;
-                const NodeMapping before = scorer.mapping();
-                const double start = scorer.finalScore();
-                const double change = scorer.evaluateSwap(i, j);
-                ASSERT_EQ(scorer.mapping().ids, before.ids) << "step " << step;
-
-                Agent moved(data, before);
-                moved._swapMappingPos(i, j);
-                ASSERT_TRUE(closeTo(start + change, moved.getFinalScore())) << "step " << step;
-                if (rng() % 2)
-                    continue;
-                scorer.commit();
-                moved._UpdateMappingGED();
-                ASSERT_EQ(nonZeroCounts(scorer.tally()), nonZeroCounts(moved.gedInfo())) << "step " << step;
-                ASSERT_EQ(scorer.mapping().ids, moved.mapping().ids);
-                ASSERT_EQ(scorer.index(), moved.indexv());
-                ASSERT_TRUE(closeTo(scorer.finalScore(), moved.getFinalScore())) << "step " << step;
-            }
-        }
-    }
+    forEachTrial([](const Trial& trial, AlignmentFixture& fixture, bool) {
+        const DataHolder& data = fixture.data;
+        if (freePositions(data) < 2)
+            return;
+        std::mt19937 rng(trial.seed * 7877);
+        MoveScorer scorer(data);
+        scorer.load(shuffled(data, rng));
+        NodeMapping before;
+        std::unique_ptr<Agent> moved;
+        auto evaluate = [&](unsigned i, unsigned j, unsigned step) {
+            before = scorer.mapping();
+            const double start = scorer.finalScore();
+            const double change = scorer.evaluateSwap(i, j);
+            EXPECT_EQ(scorer.mapping().ids, before.ids) << "step " << step;
+            moved = std::make_unique<Agent>(data, before);
+            moved->_swapMappingPos(i, j);
+            EXPECT_TRUE(closeTo(start + change, moved->getFinalScore())) << "step " << step;
+            return true;
+        };
+        auto commit = [&](unsigned step) {
+            scorer.commit();
+            moved->_UpdateMappingGED();
+            EXPECT_EQ(nonZeroCounts(scorer.tally()), nonZeroCounts(moved->gedInfo())) << "step " << step;
+            EXPECT_EQ(scorer.mapping().ids, moved->mapping().ids);
+            EXPECT_EQ(scorer.index(), moved->indexv());
+            EXPECT_TRUE(closeTo(scorer.finalScore(), moved->getFinalScore())) << "step " << step;
+        };
+        randomSwaps(data, rng, 150, evaluate, commit);
+    });
 }
 
 // Under every objective and share, both variable groups, with and without
 // prematching: the scorer's changes against the definitions of the measures,
 // over the moves the objective allows (ec and s3 keep G1 paired).
 TEST(MoveScorerTest, ObjectiveChangesEqualTheMeasures) {
-    for (const ObjectiveCase& objective : objectiveCases()) {
-        for (const Trial& trial : trials()) {
-            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << ", objective " << objectiveName(objective.objective)
-                                            << ", weight " << objective.seqWeight << (objective.everyTerm ? ", every term" : ""));
-            AlignmentFixture fixture;
-            EdgeSet edges[2];
-            SimilarityMap similarity;
-            ASSERT_TRUE(loadObjectiveTrial(trial, objective, fixture, edges, similarity));
-            const DataHolder& data = fixture.data;
-            const unsigned first = data.firstNotPrematched;
-            const unsigned free = data.varMapping.size() - first;
-            if (free < 2)
-                continue;
-            std::mt19937 rng(trial.seed * 7919);
-            MoveScorer scorer(data);
-            NodeMapping start = shuffled(data, rng);
-            const Objective& rules = scorer.objective();
-            Objective(data).pairing().pairAll(start, first);
-            scorer.load(start);
-            ASSERT_TRUE(closeTo(scorer.finalScore(), expectedObjectiveCost(fixture, similarity, start)));
-            for (unsigned step = 0; step < 100; ++step) {
-                const unsigned i = first + rng() % free;
-                const unsigned j = first + (i - first + 1 + rng() % (free - 1)) % free;
-                if (rules.keepsG1Paired() && !rules.pairing().allows(scorer.mapping(), i, j))
-                    continue;
-                const NodeMapping before = scorer.mapping();
-                const double change = scorer.evaluateSwap(i, j) + scorer.finalScore();
-                NodeMapping after = before;
-                after.swapPositions(i, j);
-                ASSERT_TRUE(everyG1ProteinPaired(fixture, after) || !rules.keepsG1Paired()) << "step " << step;
-                ASSERT_TRUE(closeTo(change, expectedObjectiveCost(fixture, similarity, after))) << "step " << step;
-                if (rng() % 2)
-                    continue;
-                scorer.commit();
-                ASSERT_TRUE(closeTo(scorer.finalScore(), expectedObjectiveCost(fixture, similarity, after)))
-                    << "step " << step;
-            }
-        }
-    }
+    forEachObjectiveTrial([](const Trial& trial, const ObjectiveCase&, AlignmentFixture& fixture,
+                             const SimilarityMap& similarity) {
+        const DataHolder& data = fixture.data;
+        const unsigned first = data.firstNotPrematched;
+        if (freePositions(data) < 2)
+            return;
+        std::mt19937 rng(trial.seed * 7919);
+        MoveScorer scorer(data);
+        NodeMapping start = shuffled(data, rng);
+        const Objective& rules = scorer.objective();
+        Objective(data).pairing().pairAll(start, first);
+        scorer.load(start);
+        ASSERT_TRUE(closeTo(scorer.finalScore(), expectedObjectiveCost(fixture, similarity, start)));
+        NodeMapping after;
+        auto evaluate = [&](unsigned i, unsigned j, unsigned step) {
+            if (rules.keepsG1Paired() && !rules.pairing().allows(scorer.mapping(), i, j))
+                return false;
+            after = scorer.mapping();
+            after.swapPositions(i, j);
+            const double change = scorer.evaluateSwap(i, j) + scorer.finalScore();
+            EXPECT_TRUE(everyG1ProteinPaired(fixture, after) || !rules.keepsG1Paired()) << "step " << step;
+            EXPECT_TRUE(closeTo(change, expectedObjectiveCost(fixture, similarity, after))) << "step " << step;
+            return true;
+        };
+        auto commit = [&](unsigned step) {
+            scorer.commit();
+            EXPECT_TRUE(closeTo(scorer.finalScore(), expectedObjectiveCost(fixture, similarity, after)))
+                << "step " << step;
+        };
+        randomSwaps(data, rng, 100, evaluate, commit);
+    });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "input/ProteinHolder.h"
 #include "measures/AlignmentMeasures.h"
 #include "settings/UserSettings.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,18 +20,14 @@ namespace {
 using NamePairs = std::vector<std::pair<std::string, std::string>>;
 
 // Two SIF networks read and prepared without prematching or work files.
-class Networks {
+class Networks : public PreparedNetworks {
 public:
-    Networks(const std::string& sif0, const std::string& sif1) : proteins(settings) {
+    Networks(const std::string& sif0, const std::string& sif1) {
         settings.matchSameNames = 0;
         settings.noWorkfiles = 1;
-        testsupport::writeFile("g0.sif", sif0);
-        testsupport::writeFile("g1.sif", sif1);
-        proteins.SetGroupNames("G0", "G1");
-        testing::internal::CaptureStdout();
-        ok = proteins.ReadNetworkSIF("g0.sif", 0) && proteins.ReadNetworkSIF("g1.sif", 1) && settings.CheckAndApply() &&
-             proteins.Prepare();
-        testing::internal::GetCapturedStdout();
+        addSif(0, sif0);
+        addSif(1, sif1);
+        ok = prepare();
     }
 
     uint32_t id(unsigned group, const std::string& name) const { return proteins.nodesByName[group].at(name)->id; }
@@ -47,10 +44,8 @@ public:
         return result;
     }
 
+    // The inputs are written here, as the constructor runs.
     testsupport::ScopedTempDir dir;
-    UserSettings settings;
-    ProteinHolder proteins;
-    bool ok = false;
 };
 
 // "a1 b1 a2 b2" -> {(a1, b1), (a2, b2)}

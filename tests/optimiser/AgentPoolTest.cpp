@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "PreparedNetworks.h"
+#include "ScoredAgent.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/BeeColony.h"
 #include "optimiser/MurmurHash3.h"
 #include "shared/Agent.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/ThreadPool.h"
 

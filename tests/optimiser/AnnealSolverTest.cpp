@@ -1,9 +1,9 @@
 // The annealer's schedule and rounds under --maxsecs, on a clock the test moves.
 #include <gtest/gtest.h>
 
-#include "PreparedNetworks.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
+#include "support/PreparedNetworks.h"
 
 namespace {
 

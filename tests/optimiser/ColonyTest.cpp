@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PreparedNetworks.h"
+#include "ScoredAgent.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/BeeColony.h"
 #include "shared/Agent.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/ThreadPool.h"
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <random>
 
-#include "PreparedNetworks.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/ScoutInit.h"
 #include "shared/Agent.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/MTRand.h"
 

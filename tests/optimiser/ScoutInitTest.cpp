@@ -5,10 +5,10 @@
 #include <random>
 #include <set>
 
-#include "PreparedNetworks.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/Mutators.h"
 #include "shared/Agent.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/MTRand.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "precalc/PrecalcRun.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::string pathSif(const std::string& prefix, unsigned nodes) {
 class DataHolderTest : public testing::Test {
 protected:
     testsupport::ScopedTempDir dir;
-    PrecalcRun run;
+    PreparedNetworks run;
 };
 
 TEST_F(DataHolderTest, RefusesUnappliedSettings) {
@@ -72,7 +72,7 @@ TEST_F(DataHolderTest, PrintsEveryStepInOrder) {
 TEST_F(DataHolderTest, DefaultMappingsLeaveRoomForEveryNode) {
     for (unsigned varGroup : {0u, 1u}) {
         SCOPED_TRACE(varGroup);
-        PrecalcRun local;
+        PreparedNetworks local;
         local.settings.varGroup = varGroup;
         local.addSif(varGroup, pathSif("v", 3));
         local.addSif(1 - varGroup, pathSif("r", 5));
@@ -243,7 +243,7 @@ TEST_F(DataHolderTest, FirstNotPrematched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PrecalcRun local;
+        PreparedNetworks local;
         local.settings.matchSameNames = c.matchSameNames;
         local.addSif(0, c.variable);
         local.addSif(1, c.reference);

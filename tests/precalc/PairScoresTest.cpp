@@ -6,7 +6,7 @@
 
 #include "input/Matrix.h"
 #include "precalc/PairDistances.h"
-#include "precalc/PrecalcRun.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
 #include "threads/ThreadPool.h"
 
@@ -31,7 +31,7 @@ struct RandomNetwork {
     }
 };
 
-void loadRandomNetworks(PrecalcRun& run) {
+void loadRandomNetworks(PreparedNetworks& run) {
     RandomNetwork variable("v", 30, 1), reference("r", 40, 2);
     run.addSif(0, variable.sif);
     run.addSignatures(0, variable.signatures);
@@ -43,8 +43,8 @@ TEST(GraphletTableTest, PoolComputesTheSameTableAsOneThread) {
     testsupport::ScopedTempDir dir;
     ThreadPool pool;
     pool.start(3);
-    PrecalcRun pooled, serial;
-    for (PrecalcRun* run : {&pooled, &serial}) {
+    PreparedNetworks pooled, serial;
+    for (PreparedNetworks* run : {&pooled, &serial}) {
         run->settings.noWorkfiles = 1;
         run->settings.pairNullValue = 0.25;
         loadRandomNetworks(*run);
@@ -74,7 +74,7 @@ TEST(GraphletTableTest, PoolComputesTheSameTableAsOneThread) {
 TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     testsupport::ScopedTempDir dir;
     const std::string network0 = "A u B\nB u C\n", network1 = "X u Y\n";
-    auto load = [&](PrecalcRun& run, unsigned countOfA) {
+    auto load = [&](PreparedNetworks& run, unsigned countOfA) {
         run.addSif(0, network0);
         run.addSif(1, network1);
         run.addSignatures(0, uniformSignature("A", countOfA) + uniformSignature("B", 2) +
@@ -82,7 +82,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
         run.addSignatures(1, uniformSignature("X", 0) + uniformSignature("Y", 7));
     };
 
-    PrecalcRun first;
+    PreparedNetworks first;
     load(first, 1);
     ASSERT_TRUE(first.prepareAndPrecalc());
     const std::string name = first.data.GraphletWorkFile();
@@ -97,7 +97,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     ASSERT_TRUE(testsupport::fileExists(name));
 
     // The same signatures read the file back.
-    PrecalcRun second;
+    PreparedNetworks second;
     load(second, 1);
     ASSERT_TRUE(second.prepareAndPrecalc());
     EXPECT_EQ(second.lines("DataHolder: Setting up g"), Lines{computed[0]});
@@ -108,7 +108,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
             EXPECT_EQ(second.data.graphletScores.at(x, y), first.data.graphletScores.at(x, y));
 
     // Other signatures under the same names make a table and a file of their own.
-    PrecalcRun changed;
+    PreparedNetworks changed;
     load(changed, 50);
     ASSERT_TRUE(changed.prepareAndPrecalc());
     EXPECT_NE(changed.data.GraphletWorkFile(), name);
@@ -123,7 +123,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     Matrix<double> wrongSize;
     wrongSize.reset(2, 2, 0.5);
     ASSERT_TRUE(wrongSize.writeToFile(name, false));
-    PrecalcRun third;
+    PreparedNetworks third;
     load(third, 1);
     ASSERT_TRUE(third.prepareAndPrecalc());
     EXPECT_EQ(third.lines("DataHolder: WARNING"),
@@ -136,7 +136,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
             EXPECT_EQ(third.data.graphletScores.at(x, y), first.data.graphletScores.at(x, y));
 
     // Row 0 carries the null value: a file made under another one is recomputed.
-    PrecalcRun otherNullValue;
+    PreparedNetworks otherNullValue;
     otherNullValue.settings.pairNullValue = 0.25;
     load(otherNullValue, 1);
     ASSERT_TRUE(otherNullValue.prepareAndPrecalc());
@@ -145,7 +145,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     EXPECT_EQ(otherNullValue.data.graphletScores.at(1, 0), 0.25);
     EXPECT_EQ(otherNullValue.data.graphletScores.at(1, 1), first.data.graphletScores.at(1, 1));
 
-    PrecalcRun withoutWorkFiles;
+    PreparedNetworks withoutWorkFiles;
     withoutWorkFiles.settings.noWorkfiles = 1;
     load(withoutWorkFiles, 1);
     ASSERT_EQ(remove(name.c_str()), 0);
@@ -156,7 +156,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
 
 TEST(GraphletTableTest, NodeDistancesStandInWithoutSignatures) {
     testsupport::ScopedTempDir dir;
-    PrecalcRun run;
+    PreparedNetworks run;
     run.settings.pairNullValue = 0.75;
     run.addSif(0, "A d B\nB d C\n");
     run.addSif(1, "X d Y\nX d Z\nY d X\n");
@@ -178,7 +178,7 @@ TEST(GraphletTableTest, NodeDistancesStandInWithoutSignatures) {
 
 TEST(CombinedScoresTest, LeavesOutTheSimilarityTermWithoutItsTable) {
     testsupport::ScopedTempDir dir;
-    PrecalcRun run;
+    PreparedNetworks run;
     run.addSif(0, "A u B\n");
     run.addSif(1, "X u Y\n");
     ASSERT_TRUE(run.prepare());
@@ -200,7 +200,7 @@ TEST(CombinedScoresTest, BlastBelowTheThresholdReplacesTheMix) {
     for (unsigned varGroup : {0u, 1u}) {
         SCOPED_TRACE(varGroup);
         testsupport::ScopedTempDir dir;
-        PrecalcRun run;
+        PreparedNetworks run;
         run.settings.varGroup = varGroup;
         run.settings.thresholdBLAST = 0.5;
         run.settings.pairNullValue = 0.3;

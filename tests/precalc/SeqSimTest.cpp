@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "input/Matrix.h"
-#include "precalc/PrecalcRun.h"
+#include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -16,7 +16,7 @@ class SeqSimTest : public testing::Test {
 protected:
     testsupport::ScopedTempDir dir;
 
-    static void setUp(PrecalcRun& run, unsigned varGroup, unsigned seqSimGroup,
+    static void setUp(PreparedNetworks& run, unsigned varGroup, unsigned seqSimGroup,
                       const std::string& text) {
         run.settings.varGroup = varGroup;
         run.settings.seqSimFile = "sim.txt";
@@ -28,7 +28,7 @@ protected:
     }
 
     // The stored value of the pair (group 0 name, group 1 name).
-    static double stored(PrecalcRun& run, const std::string& name0, const std::string& name1) {
+    static double stored(PreparedNetworks& run, const std::string& name0, const std::string& name1) {
         const ProteinNode* node0 = run.node(0, name0);
         const ProteinNode* node1 = run.node(1, name1);
         return run.settings.varGroup == 0 ? run.data.seqSimScores.at(node0->id, node1->id)
@@ -54,7 +54,7 @@ TEST_F(SeqSimTest, OrientationClampingAndUnlistedPairs) {
                     text += std::string(line.name1) + "\t" + line.name0 + "\t" + line.similarity;
                 text += "\r\n";
             }
-            PrecalcRun run;
+            PreparedNetworks run;
             setUp(run, varGroup, seqSimGroup, text);
             run.settings.noWorkfiles = 1;
             ASSERT_TRUE(run.prepareAndPrecalc());
@@ -76,7 +76,7 @@ TEST_F(SeqSimTest, OrientationClampingAndUnlistedPairs) {
 }
 
 TEST_F(SeqSimTest, CombinedScoreAddsTheWeightedSimilarity) {
-    PrecalcRun run;
+    PreparedNetworks run;
     setUp(run, 0, 0, "A X 0.8\n");
     run.settings.pairWeightSeqSim = 2.0;
     ASSERT_TRUE(run.prepareAndPrecalc());
@@ -87,7 +87,7 @@ TEST_F(SeqSimTest, CombinedScoreAddsTheWeightedSimilarity) {
 }
 
 TEST_F(SeqSimTest, UnknownProteinsFailTheRun) {
-    PrecalcRun run;
+    PreparedNetworks run;
     // X exists only in the other group; Q nowhere.
     setUp(run, 0, 0, "X A 0.5\nA Q 0.5\nB Y 0.5\n");
     EXPECT_FALSE(run.prepareAndPrecalc());
@@ -103,7 +103,7 @@ TEST_F(SeqSimTest, UnknownProteinsFailTheRun) {
 }
 
 TEST_F(SeqSimTest, MissingFileFailsTheRun) {
-    PrecalcRun run;
+    PreparedNetworks run;
     setUp(run, 0, 0, "");
     run.settings.seqSimFile = "absent.txt";
     EXPECT_FALSE(run.prepareAndPrecalc());
@@ -112,7 +112,7 @@ TEST_F(SeqSimTest, MissingFileFailsTheRun) {
 }
 
 TEST_F(SeqSimTest, MalformedLinesAreReportedAndSkipped) {
-    PrecalcRun run;
+    PreparedNetworks run;
     setUp(run, 0, 0, "\xEF\xBB\xBF" "A X\n\nA Y abc\n   \nA Z 0.25 extra\nB|isoform X 0.5\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
     EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
@@ -134,7 +134,7 @@ TEST_F(SeqSimTest, MalformedLinesAreReportedAndSkipped) {
 TEST_F(SeqSimTest, NonFiniteSimilaritiesFailTheFile) {
     for (const char* number : {"nan", "-inf", "1e999", "infinity"}) {
         SCOPED_TRACE(number);
-        PrecalcRun run;
+        PreparedNetworks run;
         setUp(run, 0, 0, std::string("A X 0.5\nA Y ") + number + "\n");
         EXPECT_FALSE(run.prepareAndPrecalc());
         EXPECT_EQ(run.lines("ReadSEQSIMMatrix"), Lines{"ReadSEQSIMMatrix: There were errors."});
@@ -144,7 +144,7 @@ TEST_F(SeqSimTest, NonFiniteSimilaritiesFailTheFile) {
 }
 
 TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
-    PrecalcRun run;
+    PreparedNetworks run;
     setUp(run, 0, 0, "");
     run.settings.seqSimFile = "absent.txt";
     run.settings.pairWeightSeqSim = 0;
@@ -157,21 +157,21 @@ TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
 // The work file is keyed by the text it was made from: the same text reads
 // it back, an edited one (or another group) makes its own.
 TEST_F(SeqSimTest, WorkFileFollowsTheTextItWasMadeFrom) {
-    PrecalcRun first;
+    PreparedNetworks first;
     setUp(first, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(first.prepareAndPrecalc());
     const std::string name = first.data.SeqSimWorkFile();
     EXPECT_EQ(name.compare(0, 7, "seqsim-"), 0);
     ASSERT_TRUE(testsupport::fileExists(name));
 
-    PrecalcRun same;
+    PreparedNetworks same;
     setUp(same, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(same.prepareAndPrecalc());
     EXPECT_EQ(same.data.SeqSimWorkFile(), name);
     EXPECT_EQ(same.lines("DataHolder: Loading"),
               Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)"});
 
-    PrecalcRun edited;
+    PreparedNetworks edited;
     setUp(edited, 0, 0, "A X 0.1\n");
     ASSERT_TRUE(edited.prepareAndPrecalc());
     EXPECT_NE(edited.data.SeqSimWorkFile(), name);
@@ -181,7 +181,7 @@ TEST_F(SeqSimTest, WorkFileFollowsTheTextItWasMadeFrom) {
     EXPECT_EQ(stored(edited, "A", "X"), 1.0 - 0.1);
     EXPECT_TRUE(testsupport::fileExists(edited.data.SeqSimWorkFile()));
 
-    PrecalcRun third;
+    PreparedNetworks third;
     setUp(third, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(third.prepareAndPrecalc());
     EXPECT_EQ(stored(third, "A", "X"), 1.0 - 0.8);
@@ -190,7 +190,7 @@ TEST_F(SeqSimTest, WorkFileFollowsTheTextItWasMadeFrom) {
     Matrix<double> wrongSize;
     wrongSize.reset(3, 2, 0.5);
     ASSERT_TRUE(wrongSize.writeToFile(name, true));
-    PrecalcRun fourth;
+    PreparedNetworks fourth;
     setUp(fourth, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(fourth.prepareAndPrecalc());
     EXPECT_EQ(fourth.lines("DataHolder: WARNING"),
@@ -204,13 +204,13 @@ TEST_F(SeqSimTest, WorkFileFollowsTheTextItWasMadeFrom) {
 // Unlisted pairs are stored with the null value of the run that wrote the
 // work file, so a later run with another null value parses the text again.
 TEST_F(SeqSimTest, WorkFileOfAnotherNullValueIsParsedAgain) {
-    PrecalcRun first;
+    PreparedNetworks first;
     setUp(first, 0, 0, "A X 0.8\n");
     ASSERT_TRUE(first.prepareAndPrecalc());
     const std::string name = first.data.SeqSimWorkFile();
     ASSERT_TRUE(testsupport::fileExists(name));
 
-    PrecalcRun second;
+    PreparedNetworks second;
     setUp(second, 0, 0, "A X 0.8\n");
     second.settings.pairNullValue = 0.7;
     ASSERT_TRUE(second.prepareAndPrecalc());

@@ -1,6 +1,6 @@
 #include "AlignmentFixture.h"
 
-#include <gtest/gtest.h>
+#include <cstdio>
 
 #include "support/TestSupport.h"
 
@@ -12,7 +12,7 @@ std::map<unsigned, uint32_t> nonZeroCounts(const GEDInfo& info) {
     return counts;
 }
 
-AlignmentFixture::AlignmentFixture() : proteins(settings), data(settings) {
+AlignmentFixture::AlignmentFixture() {
     // Connectivity work files would outlive the scratch directory's purpose.
     settings.noWorkfiles = 1;
 }
@@ -20,24 +20,13 @@ AlignmentFixture::AlignmentFixture() : proteins(settings), data(settings) {
 bool AlignmentFixture::load(const std::string& sifGroup0, const std::string& sifGroup1,
                             const std::string& blastMatrix, const std::string& similarities) {
     testsupport::ScopedTempDir dir;
-    testsupport::writeFile(dir.file("group0.sif"), sifGroup0);
-    testsupport::writeFile(dir.file("group1.sif"), sifGroup1);
-    testsupport::writeFile(dir.file("pairs.blast"), blastMatrix);
-    if (!similarities.empty()) {
-        testsupport::writeFile(dir.file("pairs.seqsim"), similarities);
-        settings.seqSimFile = dir.file("pairs.seqsim");
-        settings.seqSimGroup = 0;
-    }
-    testing::internal::CaptureStdout();
-    data.proteins = &proteins;
-    const bool ok = proteins.ReadNetworkSIF(dir.file("group0.sif"), 0) &&
-                    proteins.ReadNetworkSIF(dir.file("group1.sif"), 1) &&
-                    (blastMatrix.empty() || proteins.ReadBLASTMatrix(dir.file("pairs.blast"), false)) &&
-                    settings.CheckAndApply() && proteins.Prepare() && data.Precalc();
-    const std::string output = testing::internal::GetCapturedStdout();
-    if (!ok)
-        printf("%s", output.c_str());
-    return ok;
+    addSif(0, sifGroup0);
+    addSif(1, sifGroup1);
+    if (!blastMatrix.empty()) addBlast(blastMatrix);
+    if (!similarities.empty()) addSimilarities(0, similarities);
+    const bool loaded = prepareAndPrecalc();
+    if (!loaded) printf("%s", output.c_str());
+    return loaded;
 }
 
 NodeMapping AlignmentFixture::mappingOf(const std::vector<std::string>& names) {

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "input/ProteinHolder.h"
-#include "precalc/DataHolder.h"
-#include "settings/UserSettings.h"
 #include "base/GEDInfo.h"
 #include "precalc/NodeMapping.h"
+#include "support/PreparedNetworks.h"
 
-class AlignmentFixture {
+class AlignmentFixture : public PreparedNetworks {
 public:
     AlignmentFixture();
 
@@ -30,10 +28,6 @@ public:
     // A variable-group mapping with the named node at each position ("" for an
     // empty position). REQUIRES: every name is a variable-group node.
     NodeMapping mappingOf(const std::vector<std::string>& names);
-
-    UserSettings settings;
-    ProteinHolder proteins;
-    DataHolder data;
 };
 
 // The tallies that are not 0, by index; readable in failure messages.

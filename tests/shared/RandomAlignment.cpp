@@ -1,6 +1,7 @@
 #include "RandomAlignment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "input/ProteinNode.h"
@@ -189,4 +190,57 @@ bool everyG1ProteinPaired(const AlignmentFixture& fixture, const NodeMapping& ma
             return false;
     }
     return true;
+}
+
+void forEachTrial(const std::function<void(const Trial&, AlignmentFixture&, bool everyTerm)>& body) {
+    for (bool everyTerm : {false, true}) {
+        for (const Trial& trial : trials()) {
+            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << (everyTerm ? ", every term" : ", GED only"));
+            AlignmentFixture fixture;
+            EdgeSet edges[2];
+            ASSERT_TRUE(loadTrial(trial, fixture, edges, everyTerm));
+            body(trial, fixture, everyTerm);
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+void forEachObjectiveTrial(
+    const std::function<void(const Trial&, const ObjectiveCase&, AlignmentFixture&, const SimilarityMap&)>& body) {
+    for (const ObjectiveCase& objective : objectiveCases()) {
+        for (const Trial& trial : trials()) {
+            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << ", objective " << objectiveName(objective.objective)
+                                            << ", weight " << objective.seqWeight << (objective.everyTerm ? ", every term" : ""));
+            AlignmentFixture fixture;
+            EdgeSet edges[2];
+            SimilarityMap similarity;
+            ASSERT_TRUE(loadObjectiveTrial(trial, objective, fixture, edges, similarity));
+            body(trial, objective, fixture, similarity);
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+unsigned freePositions(const DataHolder& data) { return unsigned(data.varMapping.size()) - data.firstNotPrematched; }
+
+void randomSwaps(const DataHolder& data, std::mt19937& rng, unsigned steps,
+                 const std::function<bool(unsigned i, unsigned j, unsigned step)>& evaluate,
+                 const std::function<void(unsigned step)>& commit) {
+    const unsigned first = data.firstNotPrematched;
+    const unsigned free = freePositions(data);
+    for (unsigned step = 0; step < steps; ++step) {
+        const unsigned i = first + rng() % free;
+        const unsigned j = first + (i - first + 1 + rng() % (free - 1)) % free;
+        const bool evaluated = evaluate(i, j, step);
+        if (testing::Test::HasFailure()) return;
+        if (!evaluated || rng() % 2) continue;
+        commit(step);
+        if (testing::Test::HasFailure()) return;
+    }
+}
+
+testing::AssertionResult closeTo(double value, double expected) {
+    if (std::fabs(value - expected) <= 1e-9 * std::fmax(std::fabs(expected), 1e-3))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << value << " vs " << expected;
 }

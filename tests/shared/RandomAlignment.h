@@ -1,8 +1,11 @@
 #pragma once
 // Small random networks and arrangements for the tests that hold the fast
 // scoring paths equal to plain ones. Every generator is seeded by the caller.
-#include <random>
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,6 +46,10 @@ std::vector<Trial> trials();
 // the defaults (the GED alone).
 bool loadTrial(const Trial& trial, AlignmentFixture& fixture, EdgeSet edges[2], bool everyTerm);
 
+// Runs body on every trial loaded by loadTrial, GED alone and with every
+// term, each under a trace that names it, until the first fatal failure.
+void forEachTrial(const std::function<void(const Trial&, AlignmentFixture&, bool everyTerm)>& body);
+
 // Similarities by (group-0 name, group-1 name); unlisted pairs are 0.
 typedef std::map<std::pair<std::string, std::string>, double> SimilarityMap;
 
@@ -70,3 +77,23 @@ double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& sim
 
 // Whether every protein of the measures' G1 has a partner in the mapping.
 bool everyG1ProteinPaired(const AlignmentFixture& fixture, const NodeMapping& mapping);
+
+// Runs body on every trial under every objective case, loaded by
+// loadObjectiveTrial, each under a trace that names them, until the first
+// fatal failure.
+void forEachObjectiveTrial(
+    const std::function<void(const Trial&, const ObjectiveCase&, AlignmentFixture&, const SimilarityMap&)>& body);
+
+// Number of positions after the prematched ones.
+unsigned freePositions(const DataHolder& data);
+
+// The move trials: `steps` times two distinct free positions drawn from rng
+// go to evaluate, which returns false for a move it passes over; after an
+// evaluated move a coin from rng tells whether commit follows. Stops at the
+// first failure. REQUIRES: at least two free positions.
+void randomSwaps(const DataHolder& data, std::mt19937& rng, unsigned steps,
+                 const std::function<bool(unsigned i, unsigned j, unsigned step)>& evaluate,
+                 const std::function<void(unsigned step)>& commit);
+
+// Equal up to rounding: relative 1e-9, absolute 1e-12 near 0.
+testing::AssertionResult closeTo(double value, double expected);

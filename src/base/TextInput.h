@@ -3,16 +3,17 @@
 // content. Warnings and summaries go to standard error, so the reader's own
 // progress lines on standard output keep their form.
 #include <cstdarg>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
-enum class TextOpenResult { kOpened, kNotFound, kNotText };
-
-// Opens path for reading past a UTF-8 byte-order mark. kNotFound prints
-// nothing (each reader has its own message); kNotText, after printing why
-// (a directory, a failed read, or the line of the first NUL byte), means the
-// file is no readable text and must not be read.
-TextOpenResult openTextInput(const char* reader, const std::string& path, std::ifstream& in);
+// Opens path for reading past a UTF-8 byte-order mark. Returns false when the
+// file cannot be opened, after printing notFound and the path on a line of
+// notFoundStream (each reader keeps its own text and stream); returns false
+// also for a file that is no readable text (a directory, a failed read, a NUL
+// byte), after printing why on standard error.
+bool openTextInput(const char* reader, const std::string& path, std::ifstream& in, FILE* notFoundStream,
+                   const char* notFound);
 
 // The located warnings of one reader on one file: "Reader: path:line: text".
 // Only the first few are printed, so a file of the wrong kind does not bury

@@ -1,4 +1,4 @@
-#include "input/TextInput.h"
+#include "base/TextInput.h"
 
 #include <sys/stat.h>
 
@@ -31,27 +31,31 @@ unsigned findNulLine(std::ifstream& in) {
 
 }  // namespace
 
-TextOpenResult openTextInput(const char* reader, const std::string& path, std::ifstream& in) {
+bool openTextInput(const char* reader, const std::string& path, std::ifstream& in, FILE* notFoundStream,
+                   const char* notFound) {
     in.open(path, std::ios::binary);
-    if (!in) return TextOpenResult::kNotFound;
+    if (!in) {
+        fprintf(notFoundStream, "%s%s\n", notFound, path.c_str());
+        return false;
+    }
     // A directory opens like a file, but its reads fail, and a read through
     // the stream's buffer throws.
     struct stat status;
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         fprintf(stderr, "%s: %s: is a directory, not read\n", reader, path.c_str());
         in.close();
-        return TextOpenResult::kNotText;
+        return false;
     }
     unsigned nulLine = findNulLine(in);
     if (in.bad()) {
         fprintf(stderr, "%s: %s: cannot be read: %s\n", reader, path.c_str(), strerror(errno));
         in.close();
-        return TextOpenResult::kNotText;
+        return false;
     }
     if (nulLine) {
         fprintf(stderr, "%s: %s:%u: holds a NUL byte: not a text file, not read\n", reader, path.c_str(), nulLine);
         in.close();
-        return TextOpenResult::kNotText;
+        return false;
     }
     in.clear();
     in.seekg(0);
@@ -60,7 +64,7 @@ TextOpenResult openTextInput(const char* reader, const std::string& path, std::i
     bool hasMark = in.gcount() == 3 && memcmp(mark, "\xEF\xBB\xBF", 3) == 0;
     in.clear();
     in.seekg(hasMark ? 3 : 0);
-    return TextOpenResult::kOpened;
+    return true;
 }
 
 InputDiagnostics::InputDiagnostics(const char* reader, const std::string& path) : _reader(reader), _path(path) {}
