@@ -45,7 +45,7 @@ public:
             return;
         }
         proteins.SetGroupNames("V", "R");
-        data.proteins = &proteins;
+        data.setProteins(&proteins);
         ok = proteins.ReadNetworkSIF(varSif, 0) && proteins.ReadNetworkSIF(refSif, 1);
         const char* varSigs = variable("TOLVAR_BENCH_VARIABLE_SIGS");
         const char* refSigs = variable("TOLVAR_BENCH_REFERENCE_SIGS");

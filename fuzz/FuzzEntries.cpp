@@ -158,7 +158,7 @@ bool fuzzStateFile(const uint8_t* data, size_t size) {
     colony.Link(agents);
     run.state._solver = &colony;
     bool accepted =
-        run.state.Load("input.state") && run.state.data.precalculated && run.state.SaveState("saved.state");
+        run.state.Load("input.state") && run.state.data.precalculated() && run.state.SaveState("saved.state");
     run.state._solver = nullptr;
     colony.Unlink();
     return accepted;

@@ -53,7 +53,7 @@ bool checkPath(const std::string& path, std::string& reason) {
 }
 
 bool write(const std::string& path, const DataHolder& data, const IdPairing& pairing, const NamedValues& graphValues) {
-    const AlignedNetwork network(*data.proteins, pairing, pairSimilarities(data, pairing));
+    const AlignedNetwork network(*data.proteins(), pairing, pairSimilarities(data, pairing));
     printf("Writing network to '%s' ...\n", path.c_str());
     AtomicFile file;
     if (!file.open(path)) return failed(path, file);

@@ -169,7 +169,7 @@ std::vector<uint32_t> IslandRing::_wordsOf(const std::vector<std::unique_ptr<Age
 }
 
 std::vector<std::unique_ptr<Agent>> IslandRing::_agentsOf(const std::vector<uint32_t>& words) const {
-    const size_t positions = _holder.varMapping.size();
+    const size_t positions = _holder.varMapping().size();
     std::vector<std::unique_ptr<Agent>> agents;
     for (size_t start = 0; positions > 0 && start + positions <= words.size(); start += positions) {
         NodeMapping mapping;
@@ -209,7 +209,7 @@ void IslandRing::_gatherLinkedLeaders() {
         mine.insert(mine.end(), agents[0]->mapping().ids.begin(), agents[0]->mapping().ids.end());
     }
     const std::vector<uint32_t> all = _link->gather(mine);
-    const size_t record = 1 + _holder.varMapping.size();
+    const size_t record = 1 + _holder.varMapping().size();
     std::map<uint32_t, std::vector<uint32_t>> byIsland;
     for (size_t start = 0; start + record <= all.size(); start += record)
         byIsland[all[start]].assign(all.begin() + start + 1, all.begin() + start + record);

@@ -37,8 +37,8 @@ void Annealer::moveTo(const NodeMapping& mapping) {
 }
 
 void Annealer::_load(const NodeMapping& mapping, uint64_t budget) {
-    _first = _holder.firstNotPrematched;
-    _refCount = _holder.maxNodeId[1 - _holder.settings.varGroup];
+    _first = _holder.firstNotPrematched();
+    _refCount = _holder.maxNodeId(1 - _holder.settings().varGroup);
     _scorer.load(mapping);
     _gatherLoneNodes();
     if (_candidates.empty())
@@ -91,23 +91,23 @@ bool Annealer::_drawMove(MTRand& rng, unsigned& i, unsigned& j) {
 // reference neighbour z of y. Moving a to z's position keeps the link a-x.
 bool Annealer::_drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j) {
     const DataHolder& h = _holder;
-    const unsigned v = h.settings.varGroup, r = 1 - v;
+    const unsigned v = h.settings().varGroup, r = 1 - v;
     const uint32_t a = _scorer.mapping().ids[i];
     if (a == 0)
         return false;
-    const uint32_t* start = h.neighborStart[v].data();
+    const uint32_t* start = h.neighborStart(v).data();
     const uint32_t degree = start[a + 1] - start[a];
     if (degree == 0)
         return false;
-    const uint32_t x = h.neighborIds[v][start[a] + rng.drawUpTo(degree - 1)];
-    const uint32_t y = h.refMapping.ids[_scorer.index()[x - 1]];
+    const uint32_t x = h.neighborIds(v)[start[a] + rng.drawUpTo(degree - 1)];
+    const uint32_t y = h.refMapping().ids[_scorer.index()[x - 1]];
     if (y == 0)
         return false;
-    const uint32_t* refStart = h.neighborStart[r].data();
+    const uint32_t* refStart = h.neighborStart(r).data();
     const uint32_t refDegree = refStart[y + 1] - refStart[y];
     if (refDegree == 0)
         return false;
-    const uint32_t z = h.neighborIds[r][refStart[y] + rng.drawUpTo(refDegree - 1)];
+    const uint32_t z = h.neighborIds(r)[refStart[y] + rng.drawUpTo(refDegree - 1)];
     j = z - 1;
     return j != i && j >= _first && _allowed(i, j);
 }

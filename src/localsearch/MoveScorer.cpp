@@ -13,19 +13,19 @@ uint32_t packedBit(const uint64_t* row, uint32_t column) { return uint32_t(row[c
 // Bit 0: an edge runs from `from` to `to`; bit 1: the reverse. Id 0 reads as
 // unlinked.
 unsigned edgeBits(const DataHolder& h, unsigned group, uint32_t from, uint32_t to) {
-    return h.connOut[group].at(to, from) | h.connIn[group].at(to, from) << 1;
+    return h.connOut(group).at(to, from) | h.connIn(group).at(to, from) << 1;
 }
 
 }  // namespace
 
-MoveScorer::MoveScorer(const DataHolder& holder) : _holder(holder), _settings(holder.settings) {}
+MoveScorer::MoveScorer(const DataHolder& holder) : _holder(holder), _settings(holder.settings()) {}
 
 // The settings are applied and the tables built only after construction.
 void MoveScorer::_configure() {
     const UserSettings& s = _settings;
     _varGroup = s.varGroup;
     _refGroup = 1 - s.varGroup;
-    _fastTally = !_holder.directedEdges && !_pairTermNeedsGED();
+    _fastTally = !_holder.directedEdges() && !_pairTermNeedsGED();
     _weightPairs = _weightGED = _weightSum = 0.0;
     _tables.clear();
     _objective = Objective(_holder);
@@ -38,9 +38,9 @@ void MoveScorer::_configure() {
         _weightGED = s.weightGED;
         _weightSum += s.weightGED;
     }
-    const TableTerm tables[] = {{&_holder.graphletScores, s.graphletsActive ? s.weightGraphlets : 0.0, 0.0, 0.0},
-                                {&_holder.nodeDistScores, s.nodeDistActive ? s.weightNodeDist : 0.0, 0.0, 0.0},
-                                {&_holder.seqSimScores, s.seqSimActive ? s.weightSeqSim : 0.0, 0.0, 0.0}};
+    const TableTerm tables[] = {{&_holder.graphletScores(), s.graphletsActive ? s.weightGraphlets : 0.0, 0.0, 0.0},
+                                {&_holder.nodeDistScores(), s.nodeDistActive ? s.weightNodeDist : 0.0, 0.0, 0.0},
+                                {&_holder.seqSimScores(), s.seqSimActive ? s.weightSeqSim : 0.0, 0.0, 0.0}};
     for (const TableTerm& table : tables) {
         if (table.weight == 0.0)
             continue;
@@ -52,24 +52,24 @@ void MoveScorer::_configure() {
 bool MoveScorer::_pairTermNeedsGED() const { return _settings.pairsumActive && _settings.pairGEDActive; }
 
 uint32_t MoveScorer::_degree(unsigned group, uint32_t id) const {
-    const std::vector<uint32_t>& start = _holder.neighborStart[group];
+    const std::vector<uint32_t>& start = _holder.neighborStart(group);
     return id ? start[id + 1] - start[id] : 0;
 }
 
 void MoveScorer::load(const NodeMapping& mapping) {
     _configure();
     _mapping = mapping;
-    _indexv.assign(_holder.maxNodeId[_varGroup], 0);
+    _indexv.assign(_holder.maxNodeId(_varGroup), 0);
     GEDPopulateIndex(_mapping, _indexv.data());
     _pendingValid = false;
     rescore();
 }
 
 void MoveScorer::rescore() {
-    const NodeMapping& ref = _holder.refMapping;
+    const NodeMapping& ref = _holder.refMapping();
     _tally.clear();
     calcWholeGEDIndexed(_holder, _mapping, ref, _tally, _indexv.data());
-    _gedCost = _tally.cost(_holder.gedCost);
+    _gedCost = _tally.cost(_holder.gedCost());
     for (TableTerm& term : _tables) {
         term.sum = 0.0;
         for (size_t p = 0; p < _mapping.size(); ++p)
@@ -97,13 +97,13 @@ void MoveScorer::rescore() {
     _commitsSinceRescore = 0;
 }
 
-double MoveScorer::_ownGEDCost(const GEDInfo& own) const { return own.cost(_holder.gedCost); }
+double MoveScorer::_ownGEDCost(const GEDInfo& own) const { return own.cost(_holder.gedCost()); }
 
 // As Agent::getPairScore computes it, from the tally of p alone.
 double MoveScorer::_pairScore(unsigned p, const GEDInfo& own) const {
     const uint32_t var = _mapping.ids[p];
-    const uint32_t ref = _holder.refMapping.ids[p];
-    double score = _holder.combinedScores.at(var, ref);
+    const uint32_t ref = _holder.refMapping().ids[p];
+    double score = _holder.combinedScores().at(var, ref);
     if (_settings.pairGEDActive) {
         const uint32_t degrees = _degree(_varGroup, var) + _degree(_refGroup, ref);
         if (degrees != 0)
@@ -123,7 +123,7 @@ double MoveScorer::_termsScore() const {
     if (_weightPairs != 0.0)
         sum += _weightPairs * (_pairSum / positions);
     if (_weightGED != 0.0)
-        sum += _weightGED * (_gedCost * 0.5 / _holder.worstGEDScore);
+        sum += _weightGED * (_gedCost * 0.5 / _holder.worstGEDScore());
     for (const TableTerm& term : _tables)
         sum += term.weight * (term.sum / positions);
     return sum / _weightSum;
@@ -168,7 +168,7 @@ ObjectiveCounts MoveScorer::_countsAfter(unsigned i, unsigned j) {
     }
     if (_objective.readsSimilarity()) {
         const uint32_t a = _mapping.ids[i], c = _mapping.ids[j];
-        const uint32_t b = _holder.refMapping.ids[i], d = _holder.refMapping.ids[j];
+        const uint32_t b = _holder.refMapping().ids[i], d = _holder.refMapping().ids[j];
         after.similaritySum += _objective.similarity(c, b) + _objective.similarity(a, d) -
                                _objective.similarity(a, b) - _objective.similarity(c, d);
     }
@@ -176,7 +176,7 @@ ObjectiveCounts MoveScorer::_countsAfter(unsigned i, unsigned j) {
 }
 
 double MoveScorer::_termsChange(unsigned i, unsigned j) {
-    const NodeMapping& ref = _holder.refMapping;
+    const NodeMapping& ref = _holder.refMapping();
     const uint32_t a = _mapping.ids[i], c = _mapping.ids[j];
     const uint32_t b = ref.ids[i], d = ref.ids[j];
     const double positions = double(_mapping.size());
@@ -184,8 +184,8 @@ double MoveScorer::_termsChange(unsigned i, unsigned j) {
     if (_weightPairs != 0.0) {
         if (_fastTally) {
             // Without the GED a pair score is its table value alone.
-            const double scoreI = _holder.combinedScores.at(c, b) / _settings.pairWeightSum;
-            const double scoreJ = _holder.combinedScores.at(a, d) / _settings.pairWeightSum;
+            const double scoreI = _holder.combinedScores().at(c, b) / _settings.pairWeightSum;
+            const double scoreJ = _holder.combinedScores().at(a, d) / _settings.pairWeightSum;
             _pairSumChange = scoreI + scoreJ - _pairScores[i] - _pairScores[j];
             _pairChanges.push_back({i, scoreI});
             _pairChanges.push_back({j, scoreJ});
@@ -193,7 +193,7 @@ double MoveScorer::_termsChange(unsigned i, unsigned j) {
         change += _weightPairs * (_pairSumChange / positions);
     }
     if (_weightGED != 0.0) {
-        change += _weightGED * (weightedGEDCost(_delta, _holder.gedCost) * 0.5 / _holder.worstGEDScore);
+        change += _weightGED * (weightedGEDCost(_delta, _holder.gedCost()) * 0.5 / _holder.worstGEDScore());
     }
     for (TableTerm& term : _tables) {
         const LookupMatrix<double>& t = *term.table;
@@ -209,14 +209,14 @@ double MoveScorer::_termsChange(unsigned i, unsigned j) {
 // links of the two moving nodes need a look.
 void MoveScorer::_undirectedTallyChange(unsigned i, unsigned j) {
     memset(_delta, 0, sizeof _delta);
-    const NodeMapping& ref = _holder.refMapping;
+    const NodeMapping& ref = _holder.refMapping();
     const unsigned v = _varGroup, r = _refGroup;
     const uint32_t a = _mapping.ids[i], c = _mapping.ids[j];
     const uint32_t b = ref.ids[i], d = ref.ids[j];
-    const uint64_t* linkedToB = _holder.connOutBits[r].row(b);
-    const uint64_t* linkedToD = _holder.connOutBits[r].row(d);
-    const uint32_t* neighbors = _holder.neighborIds[v].data();
-    const uint32_t* start = _holder.neighborStart[v].data();
+    const uint64_t* linkedToB = _holder.connOutBits(r).row(b);
+    const uint64_t* linkedToD = _holder.connOutBits(r).row(d);
+    const uint32_t* neighbors = _holder.neighborIds(v).data();
+    const uint32_t* start = _holder.neighborStart(v).data();
 
     // A link of the moving node stays kept or becomes kept by whether its
     // other end's partner is linked to the node's new partner.
@@ -233,7 +233,7 @@ void MoveScorer::_undirectedTallyChange(unsigned i, unsigned j) {
         walk(c, linkedToB, linkedToD);
     // A link between the two moving nodes keeps its fate, yet both walks
     // counted it as lost when b and d are linked.
-    if (a && c && packedBit(_holder.connOutBits[v].row(a), c))
+    if (a && c && packedBit(_holder.connOutBits(v).row(a), c))
         kept += 2 * int32_t(packedBit(linkedToB, d));
 
     _delta[15] = 2 * kept;
@@ -251,7 +251,7 @@ void MoveScorer::_undirectedTallyChange(unsigned i, unsigned j) {
 void MoveScorer::_generalTallyChange(unsigned i, unsigned j) {
     memset(_delta, 0, sizeof _delta);
     const DataHolder& h = _holder;
-    const NodeMapping& ref = h.refMapping;
+    const NodeMapping& ref = h.refMapping();
     const unsigned v = _varGroup, r = _refGroup;
     const uint32_t a = _mapping.ids[i], c = _mapping.ids[j];
     const uint32_t b = ref.ids[i], d = ref.ids[j];
@@ -260,8 +260,8 @@ void MoveScorer::_generalTallyChange(unsigned i, unsigned j) {
 
     int32_t local[kGEDTallies];
     auto around = [&](uint32_t var, bool skipLinkedToA) {
-        const uint32_t* neighbors = h.neighborIds[v].data();
-        const uint32_t* start = h.neighborStart[v].data();
+        const uint32_t* neighbors = h.neighborIds(v).data();
+        const uint32_t* start = h.neighborStart(v).data();
         for (uint32_t k = start[var]; k < start[var + 1]; ++k) {
             const uint32_t x = neighbors[k];
             const unsigned xa = edgeBits(h, v, x, a);
@@ -283,7 +283,7 @@ void MoveScorer::_generalTallyChange(unsigned i, unsigned j) {
             double costChange = 0.0;
             for (unsigned code = 1; code < kEdgeStateCodes; ++code) {
                 _delta[code] += local[code];
-                costChange += local[code] * h.gedCost[code];
+                costChange += local[code] * h.gedCost()[code];
             }
             if (pairs && costChange != 0.0) {
                 const uint32_t degrees = _degree(v, x) + _degree(r, y);
@@ -324,7 +324,7 @@ void MoveScorer::commit() {
     _swap(_moveI, _moveJ);
     for (unsigned k = 1; k < kGEDTallies; ++k)
         _tally.counts[k] += uint32_t(_delta[k]);
-    _gedCost = _tally.cost(_holder.gedCost);
+    _gedCost = _tally.cost(_holder.gedCost());
     for (TableTerm& term : _tables)
         term.sum += term.pending;
     for (const PairChange& change : _pairChanges)

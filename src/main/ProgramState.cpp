@@ -24,7 +24,7 @@ volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
       _results(settings, proteins, data), _clock(settings), _logger(*this), _pool(pool) {
-    data.threadPool = pool;
+    data.setThreadPool(pool);
     _AddStateCommands();
 }
 
@@ -59,7 +59,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
         }
     }
 
-    if (!data.precalculated) {
+    if (!data.precalculated()) {
         if (!_inputs.LoadCountedGraphletSigs()) return false;
         if (!Prepare()) {
             puts("ERROR: ProgramState::Prepare() failed!");
@@ -114,7 +114,7 @@ bool ProgramState::Prepare() {
         puts("!! Settings check failed, settings are not sane and will cause problems.");
         return false;
     }
-    data.proteins = &proteins;
+    data.setProteins(&proteins);
     {
         StepTimes::Step step("prepare networks");
         if (!proteins.Prepare()) return false;

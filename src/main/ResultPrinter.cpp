@@ -38,9 +38,9 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     out << "## Group 1:                " << proteins.groupNames[0] << std::endl;
     out << "## Group 2:                " << proteins.groupNames[1] << std::endl;
     out << "## Network 1 size:         " << proteins.nodesById[0].size() << std::endl;
-    out << "## Network 1 edges:        " << state.data.edgeCount[0] << std::endl;
+    out << "## Network 1 edges:        " << state.data.edgeCount(0) << std::endl;
     out << "## Network 2 size:         " << proteins.nodesById[1].size() << std::endl;
-    out << "## Network 2 edges:        " << state.data.edgeCount[1] << std::endl;
+    out << "## Network 2 edges:        " << state.data.edgeCount(1) << std::endl;
     out << "## Aligned proteins:       " << aligned << std::endl;
     out << "## Unaligned in 1:         " << unaligned1 << std::endl;
     out << "## Unaligned in 2:         " << unaligned2 << std::endl;
@@ -73,7 +73,7 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     std::sort(rows.begin(), rows.end());
 
     const DataHolder& holder = best.holder();
-    const unsigned v = holder.settings.varGroup;
+    const unsigned v = holder.settings().varGroup;
     for (const SortableHelper<unsigned>& row : rows) {
         const ProteinNode* varNode = holder.nodeOf(v, varSide.ids[row.payload]);
         const ProteinNode* refNode = holder.nodeOf(1 - v, refSide.ids[row.payload]);

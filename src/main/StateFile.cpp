@@ -14,7 +14,7 @@ void ProgramState::_AddStateCommands() {
     _journal.AddCommand("V", [this](const std::string& arg) {
         // The tables were built from the settings in force at PREPARE; changing
         // them afterwards would make agents index tables of another shape.
-        if (data.precalculated) {
+        if (data.precalculated()) {
             printf("ProgramState: Setting \"%s\" comes after PREPARE and is ignored\n", arg.c_str());
             return false;
         }

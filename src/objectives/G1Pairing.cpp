@@ -6,7 +6,7 @@
 #include "settings/UserSettings.h"
 
 G1Pairing::G1Pairing(const DataHolder& holder, bool g1IsVariable)
-    : _refCount(holder.maxNodeId[1 - holder.settings.varGroup]), _g1IsVariable(g1IsVariable) {}
+    : _refCount(holder.maxNodeId(1 - holder.settings().varGroup)), _g1IsVariable(g1IsVariable) {}
 
 void G1Pairing::pairAll(NodeMapping& mapping, unsigned fixed) const {
     const unsigned positions = unsigned(mapping.size());

@@ -5,8 +5,8 @@
 
 InducedLinks::InducedLinks(const DataHolder& holder, bool g2IsVariable)
     : _holder(&holder),
-      _refMapping(&holder.refMapping),
-      _g2(g2IsVariable ? holder.settings.varGroup : 1 - holder.settings.varGroup),
+      _refMapping(&holder.refMapping()),
+      _g2(g2IsVariable ? holder.settings().varGroup : 1 - holder.settings().varGroup),
       _g2IsVariable(g2IsVariable) {}
 
 uint32_t InducedLinks::_proteinAt(const NodeMapping& mapping, unsigned p) const {
@@ -19,8 +19,8 @@ bool InducedLinks::_partnered(const NodeMapping& mapping, const uint32_t* index,
 
 uint32_t InducedLinks::_partneredNeighbours(const NodeMapping& mapping, const uint32_t* index, uint32_t id,
                                             uint32_t skip) const {
-    const uint32_t* neighbours = _holder->neighborIds[_g2].data();
-    const uint32_t* start = _holder->neighborStart[_g2].data();
+    const uint32_t* neighbours = _holder->neighborIds(_g2).data();
+    const uint32_t* start = _holder->neighborStart(_g2).data();
     uint32_t linked = 0;
     for (uint32_t k = start[id]; k < start[id + 1]; ++k)
         linked += neighbours[k] != skip && _partnered(mapping, index, neighbours[k]);
@@ -28,10 +28,10 @@ uint32_t InducedLinks::_partneredNeighbours(const NodeMapping& mapping, const ui
 }
 
 uint32_t InducedLinks::count(const NodeMapping& mapping, const uint32_t* index) const {
-    const uint32_t* neighbours = _holder->neighborIds[_g2].data();
-    const uint32_t* start = _holder->neighborStart[_g2].data();
+    const uint32_t* neighbours = _holder->neighborIds(_g2).data();
+    const uint32_t* start = _holder->neighborStart(_g2).data();
     uint32_t links = 0;
-    for (uint32_t id = 1; id <= _holder->maxNodeId[_g2]; ++id) {
+    for (uint32_t id = 1; id <= _holder->maxNodeId(_g2); ++id) {
         if (!_partnered(mapping, index, id))
             continue;
         for (uint32_t k = start[id]; k < start[id + 1]; ++k)

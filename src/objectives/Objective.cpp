@@ -5,32 +5,32 @@
 
 Objective::Objective(const DataHolder& holder)
     : _holder(&holder),
-      _id(holder.settings.objective),
-      _seqWeight(holder.settings.objectiveSeqWeight),
-      _nullValue(holder.settings.pairNullValue) {
+      _id(holder.settings().objective),
+      _seqWeight(holder.settings().objectiveSeqWeight),
+      _nullValue(holder.settings().pairNullValue) {
     uint32_t proteins[2], links[2];
     for (unsigned g = 0; g < 2; ++g) {
-        proteins[g] = holder.maxNodeId[g];
-        links[g] = uint32_t(holder.neighborIds[g].size() / 2);
+        proteins[g] = holder.maxNodeId(g);
+        links[g] = uint32_t(holder.neighborIds(g).size() / 2);
     }
     const unsigned g1 = proteins[1] < proteins[0] || (proteins[1] == proteins[0] && links[1] < links[0]) ? 1 : 0;
     _g1Links = links[g1];
     _g1Proteins = proteins[g1];
-    const bool g1IsVariable = g1 == holder.settings.varGroup;
+    const bool g1IsVariable = g1 == holder.settings().varGroup;
     _pairing = G1Pairing(holder, g1IsVariable);
     _induced = InducedLinks(holder, !g1IsVariable);
 }
 
 double Objective::similarity(uint32_t varId, uint32_t refId) const {
-    if (_holder->seqSimScores.width == 0)
+    if (_holder->seqSimScores().width == 0)
         return 0.0;
     // The table holds 1 - similarity, and the null value where the file is silent.
-    const double stored = _holder->seqSimScores.at(varId, refId);
+    const double stored = _holder->seqSimScores().at(varId, refId);
     return stored == _nullValue ? 0.0 : 1.0 - stored;
 }
 
 double Objective::similaritySum(const NodeMapping& mapping) const {
-    const NodeMapping& ref = _holder->refMapping;
+    const NodeMapping& ref = _holder->refMapping();
     double sum = 0.0;
     for (size_t p = 0; p < mapping.size(); ++p)
         if (mapping.ids[p] != 0 && ref.ids[p] != 0)
@@ -39,7 +39,7 @@ double Objective::similaritySum(const NodeMapping& mapping) const {
 }
 
 double Objective::meanAlignedSimilarity(const NodeMapping& mapping) const {
-    const NodeMapping& ref = _holder->refMapping;
+    const NodeMapping& ref = _holder->refMapping();
     uint32_t aligned = 0;
     for (size_t p = 0; p < mapping.size(); ++p)
         aligned += mapping.ids[p] != 0 && ref.ids[p] != 0;

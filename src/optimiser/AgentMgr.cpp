@@ -57,7 +57,7 @@ AgentMgr::~AgentMgr() {
 
 Agent* AgentMgr::newAgent() {
     if (_recycled.empty())
-        return new Agent(_holder, _holder.varMapping);
+        return new Agent(_holder, _holder.varMapping());
     Agent* agent = _recycled.back();
     _recycled.pop_back();
     return agent;
@@ -155,11 +155,11 @@ bool AgentMgr::unserialize(const std::string& key, const std::string& value) {
 
     // Before preparation there is no default mapping: an empty record would
     // pass the count check and give an agent without positions.
-    if (!_holder.precalculated) {
+    if (!_holder.precalculated()) {
         puts("AgentMgr::unserialize: ERROR: agent record before the networks are prepared!");
         return false;
     }
-    const NodeMapping& defaults = _holder.varMapping;
+    const NodeMapping& defaults = _holder.varMapping();
     const size_t positions = defaults.size();
     NodeMapping mapping;
     bool valid = true;

@@ -42,10 +42,10 @@ uint64_t AlgoBase::runSeedOf(const UserSettings& settings) {
 }
 
 AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool)
-    : AlgoBase(id, holder, pool, runSeedOf(holder.settings)) {}
+    : AlgoBase(id, holder, pool, runSeedOf(holder.settings())) {}
 
 AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool, uint64_t runSeed)
-    : _pool(pool), _holder(holder), _settings(holder.settings), _runSeed(runSeed), _algoID(id) {
+    : _pool(pool), _holder(holder), _settings(holder.settings()), _runSeed(runSeed), _algoID(id) {
     if (!_pool)
         _serialRng = new MTRand();
 }

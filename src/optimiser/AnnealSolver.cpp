@@ -14,7 +14,7 @@
 #include "threads/ThreadPool.h"
 
 AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool)
-    : AnnealSolver(holder, pool, runSeedOf(holder.settings), "Annealer") {}
+    : AnnealSolver(holder, pool, runSeedOf(holder.settings()), "Annealer") {}
 
 AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed, const std::string& name)
     : AlgoBase(ALGO_ANNEAL, holder, pool, runSeed), _rng(0), _name(name), _annealer(holder) {
@@ -25,10 +25,10 @@ void AnnealSolver::Init() {
     std::vector<Agent*>& agents = _poolAgents();
     if (agents.empty()) {
         Agent* agent = _mgr->newAgent();
-        NodeMapping start = _holder.varMapping;
+        NodeMapping start = _holder.varMapping();
         // Fisher-Yates over the movable positions.
-        for (size_t p = start.size() - 1; p > _holder.firstNotPrematched; --p)
-            start.swapPositions(p, _holder.firstNotPrematched + _rng.drawUpTo(p - _holder.firstNotPrematched));
+        for (size_t p = start.size() - 1; p > _holder.firstNotPrematched(); --p)
+            start.swapPositions(p, _holder.firstNotPrematched() + _rng.drawUpTo(p - _holder.firstNotPrematched()));
         agent->setMapping(start);
         agents.push_back(agent);
     }
@@ -86,7 +86,7 @@ bool AnnealSolver::unserialize(const std::string& key, const std::string& value)
 uint64_t AnnealSolver::_initialBudget() const {
     if (_settings.maxIterations)
         return _settings.maxIterations * kRoundMoves;
-    const uint64_t movable = _holder.varMapping.size() - _holder.firstNotPrematched;
+    const uint64_t movable = _holder.varMapping().size() - _holder.firstNotPrematched();
     // Under maxSecs this holds only until the first round has measured the rate.
     return std::max<uint64_t>(movable * kMovesPerPosition, kRoundMoves);
 }

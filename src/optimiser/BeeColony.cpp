@@ -37,7 +37,8 @@ ColonyJob& startJob(MTRand& rng, void* job) {
 
 }  // namespace
 
-BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool) : BeeColony(holder, pool, runSeedOf(holder.settings)) {}
+BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool)
+    : BeeColony(holder, pool, runSeedOf(holder.settings())) {}
 
 BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed)
     : AlgoBase(ALGO_TOLVAR, holder, pool, runSeed) {

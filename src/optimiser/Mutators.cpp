@@ -44,14 +44,14 @@ uint32_t scanBestSlot(const DataHolder& holder, const NodeMapping& reference, ui
 
 uint32_t bestFreeSlotBelow(const DataHolder& holder, const NodeMapping& reference, uint32_t varId, uint32_t limit,
                            uint32_t skip, uint32_t none) {
-    const PairCandidates& candidates = holder.graphletCandidates;
+    const PairCandidates& candidates = holder.graphletCandidates();
     // A listed reference id r sits at position r - 1, at or after the first free one.
     for (const uint32_t* candidate = candidates.begin(varId); candidate != candidates.end(varId); ++candidate)
         if (*candidate - 1 < limit && *candidate - 1 != skip)
             return *candidate - 1;
     if (candidates.complete(varId))
         return none;
-    return scanBestSlot(holder, reference, varId, holder.firstNotPrematched, limit, skip, none);
+    return scanBestSlot(holder, reference, varId, holder.firstNotPrematched(), limit, skip, none);
 }
 
 // The first position from `from` on, in steps of whole blocks, of a block
@@ -141,7 +141,7 @@ static bool worstFromTheEnd(const double* values, double firstValue, uint32_t fi
 std::vector<WorstEntry> worstPositions(const Agent& agent, uint32_t k) {
     std::vector<WorstEntry> worst;
     const uint32_t positions = uint32_t(agent.mapping().size());
-    const uint32_t firstFree = agent.holder().firstNotPrematched;
+    const uint32_t firstFree = agent.holder().firstNotPrematched();
     if (k == 0 || positions <= firstFree)
         return worst;
     const double* values = agent.graphletValues().data();
@@ -247,7 +247,7 @@ void greedyMutation(Agent& agent, MTRand&, uint32_t k) {
 
 void randomExchanges(Agent& agent, MTRand& rng) {
     const uint32_t positions = uint32_t(agent.mapping().size());
-    const uint32_t firstFree = agent.holder().firstNotPrematched;
+    const uint32_t firstFree = agent.holder().firstNotPrematched();
     if (positions < firstFree + 2)
         return;
     const uint32_t lastOffset = positions - firstFree - 1;
@@ -273,11 +273,11 @@ uint32_t conservativeMoves(Agent& agent, MTRand& rng) {
     const DataHolder& holder = agent.holder();
     const std::vector<uint32_t>& ids = agent.mapping().ids;
     const uint32_t positions = uint32_t(ids.size());
-    const uint32_t firstFree = holder.firstNotPrematched;
+    const uint32_t firstFree = holder.firstNotPrematched();
     if (positions <= firstFree || std::all_of(ids.begin() + firstFree, ids.end(), [](uint32_t id) { return id == 0; }))
         return 0;
     // The last reference slot is not a candidate.
-    const uint32_t refNodes = holder.maxNodeId[1 - holder.settings.varGroup];
+    const uint32_t refNodes = holder.maxNodeId(1 - holder.settings().varGroup);
     const uint32_t limit = refNodes > 0 ? refNodes - 1 : 0;
     const uint32_t lastOffset = positions - firstFree - 1;
     uint32_t moves = 0;

@@ -19,7 +19,7 @@ struct WorstEntry {
 // The graphlet table's value for a reference id and a variable id (0 = none).
 // Inline: the operators' scans call it for every slot they consider.
 inline double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId) {
-    return holder.graphletScores.at(varId, refId);
+    return holder.graphletScores().at(varId, refId);
 }
 
 // bestSlot over [from, to) but the position `skip`. A plain scan: the

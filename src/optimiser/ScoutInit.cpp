@@ -57,20 +57,20 @@ void pairWithReferenceSlots(NodeMapping& mapping, uint32_t firstFree, uint32_t r
 }  // namespace
 
 void randomShuffle(Agent& agent, MTRand& rng) {
-    const uint32_t firstFree = agent.holder().firstNotPrematched;
+    const uint32_t firstFree = agent.holder().firstNotPrematched();
     agent.editMapping([&](NodeMapping& mapping) { shuffleFreePositions(mapping, firstFree, rng); });
 }
 
 void greedyPlacement(Agent& agent, MTRand& rng) {
     const DataHolder& holder = agent.holder();
     agent.editMapping([&](NodeMapping& mapping) {
-        const uint32_t firstFree = holder.firstNotPrematched;
+        const uint32_t firstFree = holder.firstNotPrematched();
         shuffleFreePositions(mapping, firstFree, rng);
         const uint32_t positions = uint32_t(mapping.size());
-        const uint32_t referenceSlots = holder.maxNodeId[1 - holder.settings.varGroup];
+        const uint32_t referenceSlots = holder.maxNodeId(1 - holder.settings().varGroup);
         pairWithReferenceSlots(mapping, firstFree, referenceSlots);
 
-        const PairCandidates& candidates = holder.graphletCandidates;
+        const PairCandidates& candidates = holder.graphletCandidates();
         // Past the reference slots no position can win, so nodes there stay.
         for (uint32_t i = firstFree; i < referenceSlots && i < positions; ++i) {
             const uint32_t varId = mapping.ids[i];

@@ -14,7 +14,7 @@ void plainGreedyPlacement(Agent& agent, MTRand& rng) {
     const NodeMapping& reference = agent.refMapping();
     agent.editMapping([&](NodeMapping& mapping) {
         const uint32_t positions = uint32_t(mapping.size());
-        const uint32_t firstFree = holder.firstNotPrematched;
+        const uint32_t firstFree = holder.firstNotPrematched();
         if (positions > firstFree)
             for (uint32_t i = firstFree; i < positions; ++i)
                 mapping.swapPositions(i, firstFree + rng.drawUpTo(positions - firstFree - 1));

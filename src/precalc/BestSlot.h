@@ -20,7 +20,7 @@ size_t bestSlot(const DataHolder& holder, const NodeMapping& reference, uint32_t
     for (size_t j = from; j < to; ++j) {
         if (reference.ids[j] == 0 || !usable(j))
             continue;
-        const double value = holder.graphletScores.at(varId, reference.ids[j]);
+        const double value = holder.graphletScores().at(varId, reference.ids[j]);
         if (bestValue >= value) {
             best = j;
             bestValue = value;

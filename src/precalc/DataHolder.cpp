@@ -73,16 +73,16 @@ void copyToLookup(const Matrix<double>& m, LookupMatrix<double>& table) {
 
 }  // namespace
 
-DataHolder::DataHolder(const UserSettings& settings) : settings(settings) {}
+DataHolder::DataHolder(const UserSettings& settings) : _settings(settings) {}
 
-unsigned DataHolder::_varGroup() const { return settings.varGroup; }
-unsigned DataHolder::_refGroup() const { return 1 - settings.varGroup; }
+unsigned DataHolder::_varGroup() const { return _settings.varGroup; }
+unsigned DataHolder::_refGroup() const { return 1 - _settings.varGroup; }
 uint32_t DataHolder::_nodeCount(unsigned group) const {
-    return uint32_t(proteins->nodesById[group].size());
+    return uint32_t(_proteins->nodesById[group].size());
 }
 
 bool DataHolder::Precalc() {
-    if (!settings.applied) {
+    if (!_settings.applied) {
         printf("DataHolder: ERROR: UserSetting::CheckAndApply() not called!");
         return false;
     }
@@ -97,11 +97,11 @@ bool DataHolder::Precalc() {
     }
     {
         StepTimes::Step step("connection tables");
-        directedEdges = _AnyOneWayEdge();
+        _directedEdges = _AnyOneWayEdge();
         _TransferConnectionMatrix(0);
         _TransferConnectionMatrix(1);
     }
-    proteins->Cleanup();
+    _proteins->Cleanup();
     {
         StepTimes::Step step("neighbour lists");
         _FillNeighborVector(0);
@@ -119,16 +119,16 @@ bool DataHolder::Precalc() {
     }
     {
         StepTimes::Step step("candidate lists");
-        graphletCandidates.build(graphletScores, firstNotPrematched);
+        _graphletCandidates.build(_graphletScores, _firstNotPrematched);
     }
 
     unsigned v = _varGroup(), r = _refGroup();
-    printf("DataHolder: Max variable  node ID: %u\n", maxNodeId[v]);
-    printf("DataHolder: Max reference node ID: %u\n", maxNodeId[r]);
-    printf("DataHolder: Max variable  node degree: %u\n", maxDegree[v]);
-    printf("DataHolder: Max reference node degree: %u\n", maxDegree[r]);
-    printf("DataHolder: variable edge amount: %u\n", edgeCount[v]);
-    printf("DataHolder: reference edge amount: %u\n", edgeCount[r]);
+    printf("DataHolder: Max variable  node ID: %u\n", _maxNodeId[v]);
+    printf("DataHolder: Max reference node ID: %u\n", _maxNodeId[r]);
+    printf("DataHolder: Max variable  node degree: %u\n", _maxDegree[v]);
+    printf("DataHolder: Max reference node degree: %u\n", _maxDegree[r]);
+    printf("DataHolder: variable edge amount: %u\n", _edgeCount[v]);
+    printf("DataHolder: reference edge amount: %u\n", _edgeCount[r]);
 
     _GenerateDefaultMappings();
     {
@@ -136,7 +136,7 @@ bool DataHolder::Precalc() {
         _CalcCombinedScores();
     }
     _ReportTableSizes();
-    precalculated = true;
+    _precalculated = true;
     puts("DataHolder: Done!");
     return true;
 }
@@ -145,51 +145,51 @@ void DataHolder::_ReportTableSizes() const {
     if (!StepTimes::enabled())
         return;
     auto bytes = [](const auto& table) { return uint64_t(table.height << table.shift) * sizeof(*table.data); };
-    StepTimes::table("combinedScores", bytes(combinedScores));
-    StepTimes::table("graphletScores", bytes(graphletScores));
-    StepTimes::table("nodeDistScores", bytes(nodeDistScores));
-    StepTimes::table("seqSimScores", bytes(seqSimScores));
-    StepTimes::table("connIn", bytes(connIn[0]) + bytes(connIn[1]));
-    StepTimes::table("connOut", bytes(connOut[0]) + bytes(connOut[1]));
-    StepTimes::table("connOutBits", bytes(connOutBits[0]) + bytes(connOutBits[1]));
+    StepTimes::table("combinedScores", bytes(_combinedScores));
+    StepTimes::table("graphletScores", bytes(_graphletScores));
+    StepTimes::table("nodeDistScores", bytes(_nodeDistScores));
+    StepTimes::table("seqSimScores", bytes(_seqSimScores));
+    StepTimes::table("connIn", bytes(_connIn[0]) + bytes(_connIn[1]));
+    StepTimes::table("connOut", bytes(_connOut[0]) + bytes(_connOut[1]));
+    StepTimes::table("connOutBits", bytes(_connOutBits[0]) + bytes(_connOutBits[1]));
     uint64_t neighbors = 0;
     for (unsigned g = 0; g < 2; ++g)
-        neighbors += (neighborStart[g].capacity() + neighborIds[g].capacity()) * sizeof(uint32_t);
+        neighbors += (_neighborStart[g].capacity() + _neighborIds[g].capacity()) * sizeof(uint32_t);
     StepTimes::table("neighborIds", neighbors);
-    StepTimes::table("graphletCandidates", graphletCandidates.bytes());
+    StepTimes::table("graphletCandidates", _graphletCandidates.bytes());
 }
 
 bool DataHolder::_SetupSEQSIMMatrix() {
-    const bool read = settings.seqSimActive || settings.pairSeqSimActive || settings.objectiveSeqWeight > 0;
-    if (settings.seqSimFile.empty() || !read)
+    const bool read = _settings.seqSimActive || _settings.pairSeqSimActive || _settings.objectiveSeqWeight > 0;
+    if (_settings.seqSimFile.empty() || !read)
         return true;
-    printf("DataHolder: Loading sequence similarity matrix (%s)\n", settings.seqSimFile.c_str());
+    printf("DataHolder: Loading sequence similarity matrix (%s)\n", _settings.seqSimFile.c_str());
     const std::string workFile = SeqSimWorkFile();
 
     Matrix<double> matrix;
     if (workFile.empty() || !readFittingWorkFile(workFile, _nodeCount(_varGroup()) + 1,
-                                                 _nodeCount(_refGroup()) + 1, settings.pairNullValue, matrix)) {
+                                                 _nodeCount(_refGroup()) + 1, _settings.pairNullValue, matrix)) {
         puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
-        if (!_ReadSEQSIMMatrixText(settings.seqSimFile, settings.seqSimGroup, matrix))
+        if (!_ReadSEQSIMMatrixText(_settings.seqSimFile, _settings.seqSimGroup, matrix))
             return false;
-        if (!settings.noWorkfiles)
+        if (!_settings.noWorkfiles)
             matrix.writeToFile(workFile, true);
     }
-    copyToLookup(matrix, seqSimScores);
+    copyToLookup(matrix, _seqSimScores);
     return true;
 }
 
 std::string DataHolder::SeqSimWorkFile() const {
-    uint32_t key = proteins->NodeNamesChecksum();
-    const std::string group = std::to_string(settings.seqSimGroup);
+    uint32_t key = _proteins->NodeNamesChecksum();
+    const std::string group = std::to_string(_settings.seqSimGroup);
     key = adler32(key, group.c_str(), group.size() + 1);
-    if (!adler32File(settings.seqSimFile, key))
+    if (!adler32File(_settings.seqSimFile, key))
         return "";
     return "seqsim-" + std::to_string(key) + ".bin";
 }
 
 std::string DataHolder::GraphletWorkFile() const {
-    return "grsigs-" + std::to_string(proteins->GraphletSignaturesChecksum()) + ".bin";
+    return "grsigs-" + std::to_string(_proteins->GraphletSignaturesChecksum()) + ".bin";
 }
 
 bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
@@ -198,7 +198,7 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
     if (!openTextInput("ReadSEQSIMMatrix", path, in, stdout, "ReadSEQSIMMatrix ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadSEQSIMMatrix", path);
     unsigned v = _varGroup();
-    matrix.reset(_nodeCount(v) + 1, _nodeCount(1 - v) + 1, settings.pairNullValue);
+    matrix.reset(_nodeCount(v) + 1, _nodeCount(1 - v) + 1, _settings.pairNullValue);
     ProgressBar progress(matrix.width * matrix.height);
 
     bool ok = true;
@@ -234,8 +234,8 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
 
         fixProteinName(firstName);
         fixProteinName(secondName);
-        const ProteinNode* first = proteins->Get(group, firstName, false);
-        const ProteinNode* second = proteins->Get(1 - group, secondName, false);
+        const ProteinNode* first = _proteins->Get(group, firstName, false);
+        const ProteinNode* second = _proteins->Get(1 - group, secondName, false);
         if (!first)
             printf("ReadSEQSIMMatrix ERROR: Unknown first protein on line %u: '%s'\n", lineNumber,
                    firstName.c_str());
@@ -264,25 +264,25 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
 void DataHolder::_TransferBLASTScores() {
     unsigned v = _varGroup(), r = _refGroup();
     const uint32_t varCount = _nodeCount(v), refCount = _nodeCount(r);
-    if (!proteins->hasBLAST) {
+    if (!_proteins->hasBLAST) {
         // A table of invalid entries only would change no combined score:
         // it is not built (a gigabyte at ten thousand proteins).
         puts("DataHolder: No BLAST data present, using dummy entries...");
         return;
     }
-    blastScores.resize(varCount + 1, refCount + 1);
+    _blastScores.resize(varCount + 1, refCount + 1);
     puts("DataHolder: Transferring BLAST lookup matrix...");
     ProgressBar progress(refCount);
-    blastScores.at(0, 0) = 0.0;
+    _blastScores.at(0, 0) = 0.0;
     uint32_t used = 0, invalid = 0;
     double sum = 0.0, lowest = -1.0, highest = -1.0;
-    const Matrix<double>& raw = proteins->blastMatrix;
-    for (const ProteinNode* reference : proteins->nodesById[r]) {
-        for (const ProteinNode* variable : proteins->nodesById[v]) {
+    const Matrix<double>& raw = _proteins->blastMatrix;
+    for (const ProteinNode* reference : _proteins->nodesById[r]) {
+        for (const ProteinNode* variable : _proteins->nodesById[v]) {
             const ProteinNode* row = reference->group == 0 ? reference : variable;
             const ProteinNode* column = reference->group == 0 ? variable : reference;
             double value = raw(column->blastIndex, row->blastIndex);
-            blastScores.at(variable->id, reference->id) = value;
+            _blastScores.at(variable->id, reference->id) = value;
             if (value < 0) {
                 ++invalid;
                 continue;
@@ -295,9 +295,9 @@ void DataHolder::_TransferBLASTScores() {
         progress.Step(false);
     }
     for (uint32_t id = 1; id <= refCount; ++id)
-        blastScores.at(0, id) = -1.0;
+        _blastScores.at(0, id) = -1.0;
     for (uint32_t id = 1; id <= varCount; ++id)
-        blastScores.at(id, 0) = -1.0;
+        _blastScores.at(id, 0) = -1.0;
 
     double total = double(refCount) * varCount;
     printf("BLAST: Score Sum: %f  (used %u entries, %.3f%%)\n", sum, used, used / total * 100.0);
@@ -309,23 +309,23 @@ void DataHolder::_TransferBLASTScores() {
 
 void DataHolder::_TransferConnectionMatrix(unsigned g) {
     printf("DataHolder: Transferring connection lookup matrix, group %u ...\n", g);
-    const Matrix<uint8_t>& connections = proteins->connMatrix[g];
+    const Matrix<uint8_t>& connections = _proteins->connMatrix[g];
     const uint32_t width = connections.width, height = connections.height;
     // The matrix holds exactly the network's links (a work file that holds
     // anything else is rebuilt), so the tables are set from the links: a
     // walk over every element cost seconds at ten thousand proteins.
     // Row i, bit j of connOutBits and row i, column j of connOut: a link
     // from i to j; connIn holds the same link in row j, column i.
-    connOutBits[g].resize((width + 63) / 64, height);
-    connIn[g].resize(width, height);
-    connOut[g].resize(width, height);
-    for (const ProteinNode* source : proteins->nodesById[g]) {
+    _connOutBits[g].resize((width + 63) / 64, height);
+    _connIn[g].resize(width, height);
+    _connOut[g].resize(width, height);
+    for (const ProteinNode* source : _proteins->nodesById[g]) {
         const uint32_t from = source->id;
         for (const Node* successor : source->successors) {
             const uint32_t to = static_cast<const ProteinNode*>(successor)->id;
-            connOutBits[g].at(to / 64, from) |= uint64_t(1) << (to % 64);
-            connOut[g].at(to, from) = 1;
-            connIn[g].at(from, to) = 1;
+            _connOutBits[g].at(to / 64, from) |= uint64_t(1) << (to % 64);
+            _connOut[g].at(to, from) = 1;
+            _connIn[g].at(from, to) = 1;
         }
     }
     // The inverted table is read by nothing and no longer built; its line
@@ -335,7 +335,7 @@ void DataHolder::_TransferConnectionMatrix(unsigned g) {
 
 bool DataHolder::_AnyOneWayEdge() const {
     for (unsigned group = 0; group < 2; ++group)
-        for (const ProteinNode* node : proteins->nodesById[group])
+        for (const ProteinNode* node : _proteins->nodesById[group])
             for (const Node* successor : node->successors)
                 if (!successor->successors.count(const_cast<ProteinNode*>(node)))
                     return true;
@@ -354,9 +354,9 @@ void DataHolder::_FillNeighborVector(unsigned g) {
         list.ids.reserve(room);
         list.nodes.reserve(room);
     };
-    neighborStart[g].assign(2, 0);
-    neighborIds[g].clear();
-    for (ProteinNode* node : proteins->nodesById[g]) {
+    _neighborStart[g].assign(2, 0);
+    _neighborIds[g].clear();
+    for (ProteinNode* node : _proteins->nodesById[g]) {
         reset(node->neighbors, node->adjacent.size());
         reset(node->outNeighbors, node->successors.size());
         reset(node->inNeighbors, node->predecessors.size());
@@ -380,93 +380,93 @@ void DataHolder::_FillNeighborVector(unsigned g) {
             else if (in)
                 append(node->inNeighbors, neighbor);
         }
-        neighborIds[g].insert(neighborIds[g].end(), node->neighbors.ids.begin(),
+        _neighborIds[g].insert(_neighborIds[g].end(), node->neighbors.ids.begin(),
                               node->neighbors.ids.end());
-        neighborStart[g].push_back(uint32_t(neighborIds[g].size()));
+        _neighborStart[g].push_back(uint32_t(_neighborIds[g].size()));
     }
 }
 
 void DataHolder::_FillGEDScoreArray() {
-    gedCost[0] = 0.0;
+    _gedCost[0] = 0.0;
     for (int code : {1, 2, 3})
-        gedCost[code] = settings.edgeRemovedGEDScore;
+        _gedCost[code] = _settings.edgeRemovedGEDScore;
     for (int code : {4, 8, 12})
-        gedCost[code] = settings.edgeAddedGEDScore;
+        _gedCost[code] = _settings.edgeAddedGEDScore;
     for (int code : {5, 10, 15})
-        gedCost[code] = settings.edgeSubstitutedGEDScore;
+        _gedCost[code] = _settings.edgeSubstitutedGEDScore;
     for (int code : {6, 9})
-        gedCost[code] = settings.edgeFlippedGEDScore;
+        _gedCost[code] = _settings.edgeFlippedGEDScore;
     for (int code : {7, 11})
-        gedCost[code] = settings.edgeUndirectedToDirectedGEDScore;
+        _gedCost[code] = _settings.edgeUndirectedToDirectedGEDScore;
     for (int code : {13, 14})
-        gedCost[code] = settings.edgeDirectedToUndirectedGEDScore;
-    gedCost[kNodeAddedTally] = settings.nodeAddedGEDScore;
-    gedCost[kNodeRemovedTally] = settings.nodeRemovedGEDScore;
+        _gedCost[code] = _settings.edgeDirectedToUndirectedGEDScore;
+    _gedCost[kNodeAddedTally] = _settings.nodeAddedGEDScore;
+    _gedCost[kNodeRemovedTally] = _settings.nodeRemovedGEDScore;
 }
 
 void DataHolder::_CalcMisc() {
     unsigned v = _varGroup(), r = _refGroup();
     for (unsigned g = 0; g < 2; ++g)
-        maxNodeId[g] = maxDegree[g] = edgeCount[g] = 0;
-    firstNotPrematched = 0;
+        _maxNodeId[g] = _maxDegree[g] = _edgeCount[g] = 0;
+    _firstNotPrematched = 0;
     bool firstNotPrematchedFound = false;
 
     for (unsigned group : {r, v}) {
-        const std::vector<ProteinNode*>& nodes = proteins->nodesById[group];
+        const std::vector<ProteinNode*>& nodes = _proteins->nodesById[group];
         for (size_t i = 0; i < nodes.size(); ++i) {
             ProteinNode* node = nodes[i];
             uint32_t degree = uint32_t(node->adjacent.size());
-            maxNodeId[group] = std::max(maxNodeId[group], node->id);
-            maxDegree[group] = std::max(maxDegree[group], degree);
-            edgeCount[group] += degree;
+            _maxNodeId[group] = std::max(_maxNodeId[group], node->id);
+            _maxDegree[group] = std::max(_maxDegree[group], degree);
+            _edgeCount[group] += degree;
             if (group == v && !firstNotPrematchedFound && !node->prematched) {
                 firstNotPrematchedFound = true;
-                firstNotPrematched = uint32_t(i);
-                printf("DataHolder: First not prematched index: %u\n", firstNotPrematched);
+                _firstNotPrematched = uint32_t(i);
+                printf("DataHolder: First not prematched index: %u\n", _firstNotPrematched);
             }
         }
     }
     if (!firstNotPrematchedFound)
-        firstNotPrematched = std::min(_nodeCount(v), _nodeCount(r));
+        _firstNotPrematched = std::min(_nodeCount(v), _nodeCount(r));
 
     bool prematchOk0 = _CheckPrematch(0);
     bool prematchOk1 = _CheckPrematch(1);
     if (!prematchOk0 || !prematchOk1) {
         puts("DataHolder: WARNING: Node prematching is messed up, disabling that altogether.");
-        firstNotPrematched = 0;
+        _firstNotPrematched = 0;
         for (unsigned g = 0; g < 2; ++g)
-            for (ProteinNode* node : proteins->nodesById[g])
+            for (ProteinNode* node : _proteins->nodesById[g])
                 node->prematched = false;
     }
 
     // directedEdges was set before the connection tables, which depend on it.
-    if (!directedEdges)
+    if (!_directedEdges)
         puts("DataHolder: Graphs have only undirected edges, can use faster GED calculation.");
     else
         puts("DataHolder: Graphs have directed edges, using slower GED calculation.");
 
     // Every linked pair was counted from both of its ends.
     for (unsigned g = 0; g < 2; ++g)
-        edgeCount[g] /= 2;
-    totalEdgeCount = edgeCount[0] + edgeCount[1];
-    printf("DataHolder: Total edge count: %u\n", totalEdgeCount);
+        _edgeCount[g] /= 2;
+    _totalEdgeCount = _edgeCount[0] + _edgeCount[1];
+    printf("DataHolder: Total edge count: %u\n", _totalEdgeCount);
 
     double maxEdgeCost = -1.0;
     for (unsigned code = 1; code < kEdgeStateCodes; ++code)
-        maxEdgeCost = std::max(maxEdgeCost, gedCost[code]);
-    double maxNodeCost = std::max({-1.0, gedCost[kNodeAddedTally], gedCost[kNodeRemovedTally]});
-    worstGEDScore = maxNodeCost * (double(_nodeCount(v)) + double(_nodeCount(r))) +
-                    double(totalEdgeCount) * maxEdgeCost;
-    printf("DataHolder: Worst GED score: %f\n", worstGEDScore);
+        maxEdgeCost = std::max(maxEdgeCost, _gedCost[code]);
+    double maxNodeCost = std::max({-1.0, _gedCost[kNodeAddedTally], _gedCost[kNodeRemovedTally]});
+    _worstGEDScore = maxNodeCost * (double(_nodeCount(v)) + double(_nodeCount(r))) +
+                     double(_totalEdgeCount) * maxEdgeCost;
+    printf("DataHolder: Worst GED score: %f\n", _worstGEDScore);
 }
 
 bool DataHolder::_CheckPrematch(unsigned g) {
     bool consistent = true;
-    const std::vector<ProteinNode*>& nodes = proteins->nodesById[g];
-    const std::vector<ProteinNode*>& others = proteins->nodesById[1 - g];
+    const std::vector<ProteinNode*>& nodes = _proteins->nodesById[g];
+    const std::vector<ProteinNode*>& others = _proteins->nodesById[1 - g];
     for (size_t i = 0; i < nodes.size(); ++i) {
         ProteinNode* node = nodes[i];
-        if (i >= firstNotPrematched && node->prematched) {
+        if (i >= _firstNotPrematched && node->prematched) {
             printf("DataHolder: WARNING: Prematched node id out-of-order, ignoring: %s in network "
                    "%u\n",
                    node->proto->name.c_str(), g + 1);
@@ -495,11 +495,11 @@ void DataHolder::_GenerateDefaultMappings() {
         mapping.ids.resize(length, 0);
         mapping.hashValid = false;
     };
-    fill(refMapping, proteins->nodesById[r]);
-    fill(varMapping, proteins->nodesById[v]);
+    fill(_refMapping, _proteins->nodesById[r]);
+    fill(_varMapping, _proteins->nodesById[v]);
     for (unsigned g : {0u, 1u}) {
-        nodeById[g].assign(1, nullptr);
-        nodeById[g].insert(nodeById[g].end(), proteins->nodesById[g].begin(), proteins->nodesById[g].end());
+        _nodeById[g].assign(1, nullptr);
+        _nodeById[g].insert(_nodeById[g].end(), _proteins->nodesById[g].begin(), _proteins->nodesById[g].end());
     }
 }
 
@@ -508,22 +508,22 @@ void DataHolder::_SetupNodeDistanceMatrix() {
     const uint32_t varCount = _nodeCount(v), refCount = _nodeCount(r);
     puts("DataHolder: Precalculating node distance scores...");
     ProgressBar progress(refCount + 1);
-    nodeDistScores.resize(varCount + 1, refCount + 1);
-    nodeDistScores.at(0, 0) = 0.0;
+    _nodeDistScores.resize(varCount + 1, refCount + 1);
+    _nodeDistScores.at(0, 0) = 0.0;
     for (uint32_t id = 1; id <= refCount; ++id)
-        nodeDistScores.at(0, id) = settings.pairNullValue;
+        _nodeDistScores.at(0, id) = _settings.pairNullValue;
     for (uint32_t id = 1; id <= varCount; ++id)
-        nodeDistScores.at(id, 0) = settings.pairNullValue;
+        _nodeDistScores.at(id, 0) = _settings.pairNullValue;
     progress.Step(false);
-    const std::vector<ProteinNode*>& variables = proteins->nodesById[v];
+    const std::vector<ProteinNode*>& variables = _proteins->nodesById[v];
     std::vector<NodeDegreeLogs> variableLogs;
     std::vector<uint32_t> variableIds;
     for (const ProteinNode* variable : variables) {
         variableLogs.push_back(nodeDegreeLogs(variable));
         variableIds.push_back(variable->id);
     }
-    for (const ProteinNode* reference : proteins->nodesById[r]) {
-        double* row = nodeDistScores.row(reference->id);
+    for (const ProteinNode* reference : _proteins->nodesById[r]) {
+        double* row = _nodeDistScores.row(reference->id);
         const NodeDegreeLogs referenceLogs = nodeDegreeLogs(reference);
         for (size_t k = 0; k < variableLogs.size(); ++k)
             row[variableIds[k]] = nodeDegreeDistance(variableLogs[k], referenceLogs);
@@ -534,28 +534,28 @@ void DataHolder::_SetupNodeDistanceMatrix() {
 void DataHolder::_SetupGraphletMatrix() {
     unsigned v = _varGroup(), r = _refGroup();
     const uint32_t width = _nodeCount(v) + 1, height = _nodeCount(r) + 1;
-    if (!proteins->hasGraphlets) {
-        graphletScores.resize(width, height);
+    if (!_proteins->hasGraphlets) {
+        _graphletScores.resize(width, height);
         puts("DataHolder: No graphlet data present, using node distance values...");
         for (uint32_t y = 0; y < height; ++y)
-            std::copy(nodeDistScores.row(y), nodeDistScores.row(y) + width, graphletScores.row(y));
+            std::copy(_nodeDistScores.row(y), _nodeDistScores.row(y) + width, _graphletScores.row(y));
         return;
     }
     const std::string workFile = GraphletWorkFile();
     printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile.c_str());
     Matrix<double> m;
-    if (!readFittingWorkFile(workFile, width, height, settings.pairNullValue, m)) {
+    if (!readFittingWorkFile(workFile, width, height, _settings.pairNullValue, m)) {
         _PrecalcGraphletScores(m);
-        if (!settings.noWorkfiles && m.writeToFile(workFile, false))
+        if (!_settings.noWorkfiles && m.writeToFile(workFile, false))
             printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile.c_str());
     }
-    copyToLookup(m, graphletScores);
+    copyToLookup(m, _graphletScores);
 }
 
 void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
     unsigned v = _varGroup(), r = _refGroup();
-    const std::vector<ProteinNode*>& variableNodes = proteins->nodesById[v];
-    const std::vector<ProteinNode*>& referenceNodes = proteins->nodesById[r];
+    const std::vector<ProteinNode*>& variableNodes = _proteins->nodesById[v];
+    const std::vector<ProteinNode*>& referenceNodes = _proteins->nodesById[r];
     m.reset(uint32_t(variableNodes.size()) + 1, uint32_t(referenceNodes.size()) + 1, 0.0);
 
     puts("DataHolder: Precalculating graphlet scores...");
@@ -565,19 +565,19 @@ void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
 
     m(0, 0) = 0.0;
     for (const ProteinNode* reference : referenceNodes)
-        m(0, reference->id) = settings.pairNullValue;
+        m(0, reference->id) = _settings.pairNullValue;
     for (const ProteinNode* variable : variableNodes)
-        m(variable->id, 0) = settings.pairNullValue;
+        m(variable->id, 0) = _settings.pairNullValue;
     progress.Step(false);
 
-    if (threadPool) {
+    if (_threadPool) {
         {
-            std::lock_guard<ThreadPool> hold(*threadPool);
+            std::lock_guard<ThreadPool> hold(*_threadPool);
             for (size_t i = 0; i < referenceNodes.size(); ++i)
-                threadPool->addJobUnsafe(_CalcGrletMatrixRow, reinterpret_cast<void*>(i), &context,
+                _threadPool->addJobUnsafe(_CalcGrletMatrixRow, reinterpret_cast<void*>(i), &context,
                                          nullptr);
         }
-        threadPool->waitUntilEmpty();
+        _threadPool->waitUntilEmpty();
     } else {
         MTRand unusedRng(0);
         for (size_t i = 0; i < referenceNodes.size(); ++i)
@@ -587,26 +587,26 @@ void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
 
 void DataHolder::_CalcCombinedScores() {
     puts("DataHolder: Precalculating BLAST & graphlets combined score...");
-    const uint64_t width = nodeDistScores.width, height = nodeDistScores.height;
-    combinedScores.resize(width, height);
-    const bool withSeqSim = settings.pairWeightSeqSim > 0 && seqSimScores.width != 0;
-    const bool withBlast = blastScores.data != nullptr;
+    const uint64_t width = _nodeDistScores.width, height = _nodeDistScores.height;
+    _combinedScores.resize(width, height);
+    const bool withSeqSim = _settings.pairWeightSeqSim > 0 && _seqSimScores.width != 0;
+    const bool withBlast = _blastScores.data != nullptr;
     for (uint64_t y = 0; y < height; ++y) {
         for (uint64_t x = 0; x < width; ++x) {
-            double blast = withBlast ? blastScores.at(x, y) : -1.0;
+            double blast = withBlast ? _blastScores.at(x, y) : -1.0;
             double combined;
-            if (blast >= 0 && blast <= settings.thresholdBLAST) {
+            if (blast >= 0 && blast <= _settings.thresholdBLAST) {
                 combined = blast;
             } else {
-                combined = nodeDistScores.at(x, y) * settings.pairWeightNodeDist +
-                           graphletScores.at(x, y) * settings.pairWeightGraphlets;
+                combined = _nodeDistScores.at(x, y) * _settings.pairWeightNodeDist +
+                           _graphletScores.at(x, y) * _settings.pairWeightGraphlets;
                 if (withSeqSim)
-                    combined += seqSimScores.at(x, y) * settings.pairWeightSeqSim;
+                    combined += _seqSimScores.at(x, y) * _settings.pairWeightSeqSim;
             }
-            combinedScores.at(x, y) = combined;
+            _combinedScores.at(x, y) = combined;
         }
     }
-    StepTimes::table("blastScores (released)", uint64_t(blastScores.height << blastScores.shift) * sizeof(double));
-    blastScores.clear();
+    StepTimes::table("blastScores (released)", uint64_t(_blastScores.height << _blastScores.shift) * sizeof(double));
+    _blastScores.clear();
     puts("DataHolder: BLAST matrix cleared, no longer needed");
 }

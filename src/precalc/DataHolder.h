@@ -24,67 +24,50 @@ class Matrix;
 // the column a variable node id, and row 0 / column 0 stand for "no node".
 class DataHolder {
 public:
-    bool directedEdges = false;       // some edge is one-way: use the directed GED
-    uint32_t firstNotPrematched = 0;  // mapping positions below it are fixed pairs
+    // At least one edge is one-way: use the directed GED.
+    bool directedEdges() const { return _directedEdges; }
+    // Mapping positions below it are fixed pairs.
+    uint32_t firstNotPrematched() const { return _firstNotPrematched; }
 
-    LookupMatrix<double> combinedScores;  // base pair score
-    LookupMatrix<double> graphletScores;  // graphlet distance (node distance without signatures)
-    LookupMatrix<double> nodeDistScores;  // in/out degree distance
-    LookupMatrix<double> blastScores;     // BLAST value, -1 = invalid; released by Precalc
-    LookupMatrix<double> seqSimScores;    // 1 - similarity; empty when no file is used
-    // Per variable node the free reference nodes it pairs best with by
-    // graphletScores: the placement searches of scouts and mutations.
-    PairCandidates graphletCandidates;
+    const LookupMatrix<double>& combinedScores() const { return _combinedScores; }
+    const LookupMatrix<double>& graphletScores() const { return _graphletScores; }
+    const LookupMatrix<double>& nodeDistScores() const { return _nodeDistScores; }
+    const LookupMatrix<double>& blastScores() const { return _blastScores; }
+    const LookupMatrix<double>& seqSimScores() const { return _seqSimScores; }
+    const PairCandidates& graphletCandidates() const { return _graphletCandidates; }
 
-    // Square tables of n(g) + 1 per group, indexed by node ids of group g.
-    // connIn[g] row i, column j: 1 when an edge runs from j to i.
-    // connOut[g] row i, column j: 1 when an edge runs from i to j.
-    LookupMatrix<uint8_t> connIn[2];
-    LookupMatrix<uint8_t> connOut[2];
-    // connOut[g] packed 64 columns to a word: row i, bit j % 64 of word j / 64
-    // is 1 when an edge runs from i to j. A row is an eighth of connOut's, so
-    // the rows that the undirected GED probes at random stay in cache.
-    LookupMatrix<uint64_t> connOutBits[2];
-
-    // Every node's `neighbors` ids of group g in one array, in id order: those
-    // of node id k are neighborIds[g][neighborStart[g][k] .. neighborStart[g][k + 1]).
-    // The undirected GED streams through them instead of visiting each node.
-    std::vector<uint32_t> neighborStart[2];
-    std::vector<uint32_t> neighborIds[2];
+    const LookupMatrix<uint8_t>& connIn(unsigned g) const { return _connIn[g]; }
+    const LookupMatrix<uint8_t>& connOut(unsigned g) const { return _connOut[g]; }
+    const LookupMatrix<uint64_t>& connOutBits(unsigned g) const { return _connOutBits[g]; }
+    const std::vector<uint32_t>& neighborStart(unsigned g) const { return _neighborStart[g]; }
+    const std::vector<uint32_t>& neighborIds(unsigned g) const { return _neighborIds[g]; }
     // Links of the node with this id of group g; 0 for id 0 (no node).
-    uint32_t degree(unsigned g, uint32_t id) const { return neighborStart[g][id + 1] - neighborStart[g][id]; }
+    uint32_t degree(unsigned g, uint32_t id) const { return _neighborStart[g][id + 1] - _neighborStart[g][id]; }
+    // The node of group g with this id; null for id 0, an empty position.
+    const ProteinNode* nodeOf(unsigned g, uint32_t id) const { return _nodeById[g][id]; }
 
-    // nodeById[g][id] is the node of group g with that id; entry 0 is null, so
-    // an empty mapping position looks up no node.
-    std::vector<const ProteinNode*> nodeById[2];
-    const ProteinNode* nodeOf(unsigned g, uint32_t id) const { return nodeById[g][id]; }
+    uint32_t maxNodeId(unsigned g) const { return _maxNodeId[g]; }
+    uint32_t maxDegree(unsigned g) const { return _maxDegree[g]; }
+    uint32_t edgeCount(unsigned g) const { return _edgeCount[g]; }
+    // kGEDTallies costs, by tally index.
+    const double* gedCost() const { return _gedCost; }
 
-    uint32_t maxNodeId[2] = {0, 0};
-    uint32_t maxDegree[2] = {0, 0};
-    uint32_t edgeCount[2] = {0, 0};  // linked node pairs per group
-
-    // Cost per GED tally index: 0..15 edge-state codes (bit 0: edge from the
-    // variable node to its partner, bit 1: the reverse, bits 2-3: the same on
-    // the reference side), 16: node added, 17: node removed.
-    double gedCost[kGEDTallies] = {};
-
-    ProteinHolder* proteins = nullptr;  // not owned; set before Precalc
-
-    // Position p holds the node with id p + 1 of its group, empty beyond;
-    // both have length n(v) + n(r). varMapping starts every new agent.
-    NodeMapping refMapping;
-    NodeMapping varMapping;
-
-    uint32_t totalEdgeCount = 0;
-    double worstGEDScore = 0.0;  // normaliser of the GED score
-
-    const UserSettings& settings;
-    ThreadPool* threadPool = nullptr;  // not owned; null computes on the calling thread
-    bool precalculated = false;
+    const ProteinHolder* proteins() const { return _proteins; }
+    const NodeMapping& refMapping() const { return _refMapping; }
+    const NodeMapping& varMapping() const { return _varMapping; }
+    uint32_t totalEdgeCount() const { return _totalEdgeCount; }
+    double worstGEDScore() const { return _worstGEDScore; }
+    const UserSettings& settings() const { return _settings; }
+    bool precalculated() const { return _precalculated; }
 
     explicit DataHolder(const UserSettings& settings);
     DataHolder(const DataHolder&) = delete;
     DataHolder& operator=(const DataHolder&) = delete;
+
+    // The prepared networks, not owned; set before Precalc.
+    void setProteins(ProteinHolder* proteins) { _proteins = proteins; }
+    // Not owned; null computes on the calling thread.
+    void setThreadPool(ThreadPool* threadPool) { _threadPool = threadPool; }
 
     // Builds every table from the prepared networks in `proteins` and fills the
     // nodes' neighbour lists. REQUIRES: ProteinHolder::Prepare succeeded.
@@ -101,6 +84,9 @@ public:
     std::string GraphletWorkFile() const;
 
 private:
+    // Tests set up cases the pipeline cannot make through this one door.
+    friend class TestAccess;
+
     unsigned _varGroup() const;
     unsigned _refGroup() const;
     uint32_t _nodeCount(unsigned group) const;
@@ -127,4 +113,57 @@ private:
     void _CalcCombinedScores();
     // With profiling on (StepTimes), one line per table with its size.
     void _ReportTableSizes() const;
+
+    bool _directedEdges = false;
+    uint32_t _firstNotPrematched = 0;
+
+    LookupMatrix<double> _combinedScores;  // base pair score
+    LookupMatrix<double> _graphletScores;  // graphlet distance (node distance without signatures)
+    LookupMatrix<double> _nodeDistScores;  // in/out degree distance
+    LookupMatrix<double> _blastScores;     // BLAST value, -1 = invalid; released by Precalc
+    LookupMatrix<double> _seqSimScores;    // 1 - similarity; empty when no file is used
+    // Per variable node the free reference nodes it pairs best with by
+    // graphletScores: the placement searches of scouts and mutations.
+    PairCandidates _graphletCandidates;
+
+    // Square tables of n(g) + 1 per group, indexed by node ids of group g.
+    // connIn[g] row i, column j: 1 when an edge runs from j to i.
+    // connOut[g] row i, column j: 1 when an edge runs from i to j.
+    LookupMatrix<uint8_t> _connIn[2];
+    LookupMatrix<uint8_t> _connOut[2];
+    // connOut[g] packed 64 columns to a word: row i, bit j % 64 of word j / 64
+    // is 1 when an edge runs from i to j. A row is an eighth of connOut's, so
+    // the rows that the undirected GED probes at random stay in cache.
+    LookupMatrix<uint64_t> _connOutBits[2];
+
+    // Every node's `neighbors` ids of group g in one array, in id order: those
+    // of node id k are neighborIds[g][neighborStart[g][k] .. neighborStart[g][k + 1]).
+    // The undirected GED streams through them instead of visiting each node.
+    std::vector<uint32_t> _neighborStart[2];
+    std::vector<uint32_t> _neighborIds[2];
+
+    std::vector<const ProteinNode*> _nodeById[2];
+
+    uint32_t _maxNodeId[2] = {0, 0};
+    uint32_t _maxDegree[2] = {0, 0};
+    uint32_t _edgeCount[2] = {0, 0};  // linked node pairs per group
+
+    // Cost per GED tally index: 0..15 edge-state codes (bit 0: edge from the
+    // variable node to its partner, bit 1: the reverse, bits 2-3: the same on
+    // the reference side), 16: node added, 17: node removed.
+    double _gedCost[kGEDTallies] = {};
+
+    ProteinHolder* _proteins = nullptr;
+
+    // Position p holds the node with id p + 1 of its group, empty beyond;
+    // both have length n(v) + n(r). varMapping starts every new agent.
+    NodeMapping _refMapping;
+    NodeMapping _varMapping;
+
+    uint32_t _totalEdgeCount = 0;
+    double _worstGEDScore = 0.0;  // normaliser of the GED score
+
+    const UserSettings& _settings;
+    ThreadPool* _threadPool = nullptr;
+    bool _precalculated = false;
 };

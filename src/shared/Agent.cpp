@@ -31,13 +31,13 @@ bool reportSanityFailure(const char* what, unsigned line) {
 
 Agent::Agent(const DataHolder& h, const NodeMapping& start)
     : _holder(&h),
-      health(h.settings.basicHealth),
+      health(h.settings().basicHealth),
       _mapping(start),
-      _refMapping(h.refMapping),
+      _refMapping(h.refMapping()),
       _pairScores(start.size(), 0.0),
       _pairDirty(start.size(), 1),
-      _indexv(h.maxNodeId[h.settings.varGroup], 0),
-      _settings(&h.settings),
+      _indexv(h.maxNodeId(h.settings().varGroup), 0),
+      _settings(&h.settings()),
       _objective(h) {
     _rebuildPositionTables();
 }
@@ -49,7 +49,7 @@ void Agent::_rebuildPositionTables() {
     const size_t positions = _mapping.size();
     const uint32_t* ids = _mapping.ids.data();
     const uint32_t* refIds = _refMapping.ids.data();
-    const LookupMatrix<double>& table = _holder->graphletScores;
+    const LookupMatrix<double>& table = _holder->graphletScores();
     _graphletValues.resize(positions);
     for (size_t p = 0; p < positions; ++p) {
         if (p + kAhead < positions)
@@ -131,8 +131,8 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, before, _indexv.data());
 
     _mapping.swapPositions(i, j);
-    _graphletValues[i] = _holder->graphletScores.at(_mapping.ids[i], _refMapping.ids[i]);
-    _graphletValues[j] = _holder->graphletScores.at(_mapping.ids[j], _refMapping.ids[j]);
+    _graphletValues[i] = _holder->graphletScores().at(_mapping.ids[i], _refMapping.ids[i]);
+    _graphletValues[j] = _holder->graphletScores().at(_mapping.ids[j], _refMapping.ids[j]);
     _pairDirty[i] = _pairDirty[j] = 1;
     if (_mapping.ids[i] != 0)
         _indexv[_mapping.ids[i] - 1] = i;
@@ -182,16 +182,16 @@ void Agent::_markPairsAroundDirty(unsigned p) {
     const DataHolder& h = *_holder;
     const unsigned v = _settings->varGroup, r = 1 - v;
     if (const uint32_t var = _mapping.ids[p])
-        for (uint32_t k = h.neighborStart[v][var]; k < h.neighborStart[v][var + 1]; ++k)
-            _pairDirty[_indexv[h.neighborIds[v][k] - 1]] = 1;
+        for (uint32_t k = h.neighborStart(v)[var]; k < h.neighborStart(v)[var + 1]; ++k)
+            _pairDirty[_indexv[h.neighborIds(v)[k] - 1]] = 1;
     if (const uint32_t ref = _refMapping.ids[p])
-        for (uint32_t k = h.neighborStart[r][ref]; k < h.neighborStart[r][ref + 1]; ++k)
-            _pairDirty[h.neighborIds[r][k] - 1] = 1;
+        for (uint32_t k = h.neighborStart(r)[ref]; k < h.neighborStart(r)[ref + 1]; ++k)
+            _pairDirty[h.neighborIds(r)[k] - 1] = 1;
 }
 
 void Agent::makeDirty() {
     if (_objective.keepsG1Paired())
-        _objective.pairing().pairAll(_mapping, _holder->firstNotPrematched);
+        _objective.pairing().pairAll(_mapping, _holder->firstNotPrematched());
     _markScoresDirty();
     std::fill(_pairDirty.begin(), _pairDirty.end(), 1);
     _rebuildPositionTables();
@@ -208,7 +208,7 @@ bool Agent::sanityCheck() const {
     SANITY_REQUIRE(sz == _refMapping.size());
 
     const unsigned v = _settings->varGroup;
-    std::vector<bool> seen(_holder->maxNodeId[v], false);
+    std::vector<bool> seen(_holder->maxNodeId(v), false);
     bool wasPrematched = true;
     for (size_t i = 0; i < sz; ++i) {
         const uint32_t nodeId = _mapping.ids[i];
@@ -261,7 +261,7 @@ bool Agent::sanityCheck() const {
         SANITY_REQUIRE(_indexv[i] == indexv[i]);
     SANITY_REQUIRE(_graphletValues.size() == sz);
     for (size_t p = 0; p < sz; ++p)
-        SANITY_REQUIRE(_graphletValues[p] == _holder->graphletScores.at(_mapping.ids[p], _refMapping.ids[p]));
+        SANITY_REQUIRE(_graphletValues[p] == _holder->graphletScores().at(_mapping.ids[p], _refMapping.ids[p]));
     return true;
 }
 
@@ -279,7 +279,7 @@ double Agent::getPairScore(unsigned p) const {
 double Agent::_computePairScore(unsigned p) const {
     const uint32_t var = _mapping.ids[p];
     const uint32_t ref = _refMapping.ids[p];
-    double score = _holder->combinedScores.at(var, ref);
+    double score = _holder->combinedScores().at(var, ref);
     if (_settings->pairGEDActive) {
         const unsigned v = _settings->varGroup;
         const uint32_t degrees = _holder->degree(v, var) + _holder->degree(1 - v, ref);
@@ -287,7 +287,7 @@ double Agent::_computePairScore(unsigned p) const {
         if (degrees != 0) {
             GEDInfo tally;
             getPairGED(p, tally);
-            score += tally.cost(_holder->gedCost) / degrees * _settings->pairWeightGED;
+            score += tally.cost(_holder->gedCost()) / degrees * _settings->pairWeightGED;
         }
     }
     return score / _settings->pairWeightSum;
@@ -311,9 +311,9 @@ double Agent::getGraphletSumScore() const {
     return sum / _mapping.size();
 }
 
-double Agent::getNodeDistSumScore() const { return _tableMean(_holder->nodeDistScores); }
+double Agent::getNodeDistSumScore() const { return _tableMean(_holder->nodeDistScores()); }
 
-double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScores); }
+double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScores()); }
 
 template <typename Position, typename Use>
 void Agent::_forEachPairScore(unsigned count, Position position, Use use) const {
@@ -325,7 +325,7 @@ void Agent::_forEachPairScore(unsigned count, Position position, Use use) const 
     auto startReads = [&](unsigned first) {
         for (unsigned i = first; computed && i < std::min(first + kBlock, count); ++i) {
             const unsigned p = position(i);
-            __builtin_prefetch(&_holder->combinedScores.at(_mapping.ids[p], _refMapping.ids[p]));
+            __builtin_prefetch(&_holder->combinedScores().at(_mapping.ids[p], _refMapping.ids[p]));
         }
     };
     startReads(0);
@@ -373,7 +373,7 @@ double Agent::getGEDScore() const {
         return _gedScore;
     _UpdateMappingGED();
     // Every link is tallied from both ends.
-    _gedScore = _gedInfo.cost(_holder->gedCost) * 0.5 / _holder->worstGEDScore;
+    _gedScore = _gedInfo.cost(_holder->gedCost()) * 0.5 / _holder->worstGEDScore();
     _gedDirty = false;
     return _gedScore;
 }
@@ -440,5 +440,5 @@ double Agent::getEdgeCorrectness() const {
     _UpdateMappingGED();
     const uint32_t kept = countEdges(_gedInfo, EdgeFate::FullyAligned) / 2;
     const unsigned v = _settings->varGroup;
-    return kept / double(std::min(_holder->edgeCount[v], _holder->edgeCount[1 - v]));
+    return kept / double(std::min(_holder->edgeCount(v), _holder->edgeCount(1 - v)));
 }

@@ -18,7 +18,7 @@ typedef void (*PairTally)(const DataHolder&, const NodeMapping&, const NodeMappi
 bool tallyEmptyPartner(const DataHolder& h, uint32_t varId, uint32_t refId, GEDInfo& info) {
     if (varId != 0 && refId != 0)
         return false;
-    const unsigned v = h.settings.varGroup;
+    const unsigned v = h.settings().varGroup;
     if (refId != 0) {
         info.counts[kNodeAddedTally] += 1;
         info.counts[12] += h.degree(1 - v, refId);
@@ -43,12 +43,12 @@ void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, co
     const uint32_t varId = A.ids[p];
     const uint32_t refId = B.ids[p];
 
-    const unsigned v = h.settings.varGroup, r = 1 - v;
-    const uint32_t* neighbor = h.neighborIds[v].data() + h.neighborStart[v][varId];
-    const uint32_t* const end = h.neighborIds[v].data() + h.neighborStart[v][varId + 1];
+    const unsigned v = h.settings().varGroup, r = 1 - v;
+    const uint32_t* neighbor = h.neighborIds(v).data() + h.neighborStart(v)[varId];
+    const uint32_t* const end = h.neighborIds(v).data() + h.neighborStart(v)[varId + 1];
     const uint32_t varDegree = uint32_t(end - neighbor);
-    const uint32_t refDegree = h.neighborStart[r][refId + 1] - h.neighborStart[r][refId];
-    const uint64_t* refLinked = h.connOutBits[r].row(refId);
+    const uint32_t refDegree = h.neighborStart(r)[refId + 1] - h.neighborStart(r)[refId];
+    const uint64_t* refLinked = h.connOutBits(r).row(refId);
     uint32_t kept = 0;
     for (; neighbor != end; ++neighbor) {
         const uint32_t partner = B.ids[I[*neighbor - 1]];
@@ -81,13 +81,13 @@ void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, cons
                                  GEDInfo& info, const unsigned* I) {
     if (tallyEmptyPartner(h, A.ids[p], B.ids[p], info))
         return;
-    const ProteinNode* var = h.nodeOf(h.settings.varGroup, A.ids[p]);
-    const ProteinNode* ref = h.nodeOf(1 - h.settings.varGroup, B.ids[p]);
+    const ProteinNode* var = h.nodeOf(h.settings().varGroup, A.ids[p]);
+    const ProteinNode* ref = h.nodeOf(1 - h.settings().varGroup, B.ids[p]);
 
-    const uint8_t* varOut = h.connOut[var->group].row(var->id);
-    const uint8_t* varIn = h.connIn[var->group].row(var->id);
-    const uint8_t* refOut = h.connOut[ref->group].row(ref->id);
-    const uint8_t* refIn = h.connIn[ref->group].row(ref->id);
+    const uint8_t* varOut = h.connOut(var->group).row(var->id);
+    const uint8_t* varIn = h.connIn(var->group).row(var->id);
+    const uint8_t* refOut = h.connOut(ref->group).row(ref->id);
+    const uint8_t* refIn = h.connIn(ref->group).row(ref->id);
     uint32_t local[kEdgeStateCodes] = {};
     tallyVariableNeighbors(var->outNeighbors, 1, refOut, refIn, B, I, local);
     tallyVariableNeighbors(var->inNeighbors, 2, refOut, refIn, B, I, local);
@@ -104,7 +104,7 @@ void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, cons
 }
 
 PairTally pairTallyFor(const DataHolder& h) {
-    return h.directedEdges ? calcPairGEDIndexed_directed : calcPairGEDIndexed_undirected;
+    return h.directedEdges() ? calcPairGEDIndexed_directed : calcPairGEDIndexed_undirected;
 }
 
 // Whether row `from` of a packed table has the bit of column `to`.
@@ -118,11 +118,11 @@ bool packedLinked(const LookupMatrix<uint64_t>& bits, uint32_t from, uint32_t to
 // reference nodes. Id 0 (an empty side) has no links. Rows of p's nodes are
 // read, so that a walk around p stays in the same rows.
 unsigned relationCode(const DataHolder& h, uint32_t varQ, uint32_t varP, uint32_t refQ, uint32_t refP) {
-    const unsigned v = h.settings.varGroup, r = 1 - v;
-    if (!h.directedEdges)
-        return 3 * packedLinked(h.connOutBits[v], varP, varQ) | 12 * packedLinked(h.connOutBits[r], refP, refQ);
-    return h.connIn[v].row(varP)[varQ] | h.connOut[v].row(varP)[varQ] << 1 | h.connIn[r].row(refP)[refQ] << 2 |
-           h.connOut[r].row(refP)[refQ] << 3;
+    const unsigned v = h.settings().varGroup, r = 1 - v;
+    if (!h.directedEdges())
+        return 3 * packedLinked(h.connOutBits(v), varP, varQ) | 12 * packedLinked(h.connOutBits(r), refP, refQ);
+    return h.connIn(v).row(varP)[varQ] | h.connOut(v).row(varP)[varQ] << 1 | h.connIn(r).row(refP)[refQ] << 2 |
+           h.connOut(r).row(refP)[refQ] << 3;
 }
 
 // The share of `count` positions; `inSet` tells whether a position is one of
@@ -131,7 +131,7 @@ template <typename Membership>
 void addShare(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, const uint32_t* positions,
               unsigned count, GEDInfo& info, const unsigned* I, Membership inSet) {
     const PairTally tally = pairTallyFor(h);
-    const unsigned v = h.settings.varGroup, r = 1 - v;
+    const unsigned v = h.settings().varGroup, r = 1 - v;
     for (unsigned member = 0; member < count; ++member) {
         const unsigned p = positions[member];
         tally(h, A, B, p, info, I);
@@ -139,30 +139,30 @@ void addShare(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, c
         // its neighbours face; the others count each relation with p once.
         const uint32_t varId = A.ids[p], refId = B.ids[p];
         if (varId != 0) {
-            const uint32_t* neighbor = h.neighborIds[v].data() + h.neighborStart[v][varId];
-            const uint32_t* const end = h.neighborIds[v].data() + h.neighborStart[v][varId + 1];
+            const uint32_t* neighbor = h.neighborIds(v).data() + h.neighborStart(v)[varId];
+            const uint32_t* const end = h.neighborIds(v).data() + h.neighborStart(v)[varId + 1];
             for (; neighbor != end; ++neighbor) {
                 const unsigned q = I[*neighbor - 1];
                 if (B.ids[q] == 0 || inSet(q))
                     continue;
                 // Without one-way links a neighbour is linked both ways: only
                 // the reference side needs the table.
-                if (h.directedEdges)
+                if (h.directedEdges())
                     ++info.counts[relationCode(h, *neighbor, varId, B.ids[q], refId)];
                 else
-                    ++info.counts[3 | 12 * packedLinked(h.connOutBits[r], refId, B.ids[q])];
+                    ++info.counts[3 | 12 * packedLinked(h.connOutBits(r), refId, B.ids[q])];
             }
         }
         if (refId != 0) {
-            const uint32_t* neighbor = h.neighborIds[r].data() + h.neighborStart[r][refId];
-            const uint32_t* const end = h.neighborIds[r].data() + h.neighborStart[r][refId + 1];
+            const uint32_t* neighbor = h.neighborIds(r).data() + h.neighborStart(r)[refId];
+            const uint32_t* const end = h.neighborIds(r).data() + h.neighborStart(r)[refId + 1];
             for (; neighbor != end; ++neighbor) {
                 const unsigned q = *neighbor - 1;
                 if (A.ids[q] == 0 || inSet(q))
                     continue;
                 // Linked on the variable side too: met in the walk above.
-                if (!h.directedEdges) {
-                    if (!packedLinked(h.connOutBits[v], varId, A.ids[q]))
+                if (!h.directedEdges()) {
+                    if (!packedLinked(h.connOutBits(v), varId, A.ids[q]))
                         ++info.counts[12];
                     continue;
                 }
@@ -179,17 +179,17 @@ void addShare(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, c
 // readers drop links of a node to itself), and every other count follows from
 // degrees: each position's lost and added links are its degrees less its kept ones.
 void wholeTallyUndirected(const DataHolder& h, const NodeMapping& B, GEDInfo& info, const unsigned* I) {
-    const unsigned v = h.settings.varGroup, r = 1 - v;
-    const uint32_t* const start = h.neighborStart[v].data();
-    const uint32_t* const neighbors = h.neighborIds[v].data();
+    const unsigned v = h.settings().varGroup, r = 1 - v;
+    const uint32_t* const start = h.neighborStart(v).data();
+    const uint32_t* const neighbors = h.neighborIds(v).data();
     uint32_t keptEnds = 0;
     uint32_t paired = 0;
-    for (uint32_t var = 1; var <= h.maxNodeId[v]; ++var) {
+    for (uint32_t var = 1; var <= h.maxNodeId(v); ++var) {
         const uint32_t ref = B.ids[I[var - 1]];
         if (ref == 0)
             continue;
         ++paired;
-        const uint64_t* refLinked = h.connOutBits[r].row(ref);
+        const uint64_t* refLinked = h.connOutBits(r).row(ref);
         // Lists are in id order: the later ids are at the end.
         for (uint32_t k = start[var + 1]; k-- > start[var] && neighbors[k] > var;) {
             const uint32_t partner = B.ids[I[neighbors[k] - 1]];
@@ -197,10 +197,10 @@ void wholeTallyUndirected(const DataHolder& h, const NodeMapping& B, GEDInfo& in
         }
     }
     info.counts[15] += keptEnds;
-    info.counts[3] += uint32_t(h.neighborIds[v].size()) - keptEnds;
-    info.counts[12] += uint32_t(h.neighborIds[r].size()) - keptEnds;
-    info.counts[kNodeAddedTally] += h.maxNodeId[r] - paired;
-    info.counts[kNodeRemovedTally] += h.maxNodeId[v] - paired;
+    info.counts[3] += uint32_t(h.neighborIds(v).size()) - keptEnds;
+    info.counts[12] += uint32_t(h.neighborIds(r).size()) - keptEnds;
+    info.counts[kNodeAddedTally] += h.maxNodeId(r) - paired;
+    info.counts[kNodeRemovedTally] += h.maxNodeId(v) - paired;
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ void calcSwapShareIndexed(const DataHolder& h, const NodeMapping& A, const NodeM
 
 void calcWholeGEDIndexed(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, GEDInfo& info,
                          const unsigned* I) {
-    if (!h.directedEdges) {
+    if (!h.directedEdges()) {
         wholeTallyUndirected(h, B, info, I);
         return;
     }

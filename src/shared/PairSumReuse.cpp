@@ -17,7 +17,7 @@ const size_t kKept = 8;
 double PairSumReuse::meanPairScore(const Agent& agent) {
     // With the pair term the agent keeps its own scores; with one-way links a
     // position's score depends on more than its node's neighbours.
-    if (!agent._pairSumDirty || agent._settings->pairsumActive || agent._holder->directedEdges)
+    if (!agent._pairSumDirty || agent._settings->pairsumActive || agent._holder->directedEdges())
         return agent.getPairSumScore();
     Scored entry;
     if (_kept.size() == kKept) {
@@ -62,7 +62,7 @@ const PairSumReuse::Scored* PairSumReuse::_closest(const std::vector<uint32_t>& 
 
 void PairSumReuse::_markStale(const Agent& agent, const Scored& near) {
     const DataHolder& h = *agent._holder;
-    const unsigned v = h.settings.varGroup;
+    const unsigned v = h.settings().varGroup;
     const std::vector<uint32_t>& ids = agent._mapping.ids;
     auto mark = [&](uint32_t p) {
         if (!_stale[p]) {
@@ -73,8 +73,8 @@ void PairSumReuse::_markStale(const Agent& agent, const Scored& near) {
     auto markNeighbours = [&](uint32_t id) {
         if (id == 0)
             return;
-        for (uint32_t k = h.neighborStart[v][id]; k < h.neighborStart[v][id + 1]; ++k)
-            mark(agent._indexv[h.neighborIds[v][k] - 1]);
+        for (uint32_t k = h.neighborStart(v)[id]; k < h.neighborStart(v)[id + 1]; ++k)
+            mark(agent._indexv[h.neighborIds(v)[k] - 1]);
     };
     _stale.assign(ids.size(), 0);
     _staleList.clear();

@@ -39,7 +39,7 @@ TEST(AnnealerTest, SameStartAndGeneratorMakeTheSameRun) {
     for (NodeMapping& result : results) {
         Annealer annealer(fixture.data);
         MTRand rng(11);
-        annealer.start(fixture.data.varMapping, 20000, rng);
+        annealer.start(fixture.data.varMapping(), 20000, rng);
         annealer.run(20000, rng);
         result = annealer.current();
     }

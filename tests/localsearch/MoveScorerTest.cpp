@@ -53,7 +53,7 @@ TEST(MoveScorerTest, ObjectiveChangesEqualTheMeasures) {
     forEachObjectiveTrial([](const Trial& trial, const ObjectiveCase&, AlignmentFixture& fixture,
                              const SimilarityMap& similarity) {
         const DataHolder& data = fixture.data;
-        const unsigned first = data.firstNotPrematched;
+        const unsigned first = data.firstNotPrematched();
         if (freePositions(data) < 2)
             return;
         std::mt19937 rng(trial.seed * 7919);

@@ -20,7 +20,7 @@ TEST(PartnerCandidatesTest, NearestReferenceNodesFirstTiesById) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kStarAndPath, kTwoStars));
     const DataHolder& data = fixture.data;
-    const uint32_t varCount = data.maxNodeId[fixture.varGroup()], refCount = data.maxNodeId[fixture.refGroup()];
+    const uint32_t varCount = data.maxNodeId(fixture.varGroup()), refCount = data.maxNodeId(fixture.refGroup());
     for (unsigned count : {1u, 4u, refCount + 5}) {
         SCOPED_TRACE(count);
         PartnerCandidates candidates;
@@ -34,14 +34,16 @@ TEST(PartnerCandidatesTest, NearestReferenceNodesFirstTiesById) {
                 listed[ids[k]] = true;
                 if (k == 0)
                     continue;
-                const double before = data.graphletScores.at(a, ids[k - 1]), here = data.graphletScores.at(a, ids[k]);
+                const double before = data.graphletScores().at(a, ids[k - 1]);
+                const double here = data.graphletScores().at(a, ids[k]);
                 EXPECT_TRUE(before < here || (before == here && ids[k - 1] < ids[k])) << "node " << a;
             }
             const uint32_t last = ids[candidates.count() - 1];
             for (uint32_t z = 1; z <= refCount; ++z) {
                 if (listed[z])
                     continue;
-                const double lastDistance = data.graphletScores.at(a, last), distance = data.graphletScores.at(a, z);
+                const double lastDistance = data.graphletScores().at(a, last);
+                const double distance = data.graphletScores().at(a, z);
                 EXPECT_TRUE(distance > lastDistance || (distance == lastDistance && z > last))
                     << "node " << a << " leaves out " << z;
             }

@@ -292,7 +292,7 @@ protected:
         bool started = state.Init(solver);
         std::string output = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(started) << output;
-        agent = new Agent(state.data, state.data.varMapping);
+        agent = new Agent(state.data, state.data.varMapping());
         solver.best = agent;
         return output;
     }
@@ -343,7 +343,7 @@ TEST_F(StubRunTest, MaxIterCountsOnlyThisRun) {
 
 TEST_F(StubRunTest, PrepareIsRecordedOnce) {
     start();
-    EXPECT_TRUE(state.data.precalculated);
+    EXPECT_TRUE(state.data.precalculated());
     testing::internal::CaptureStdout();
     state.SaveState("run.state");
     testing::internal::GetCapturedStdout();

@@ -297,7 +297,7 @@ TEST(ColonyTest, EveryTenthRoundDropsDuplicates) {
     PreparedNetworks nets("p0 pp p1\np1 pp p2\n", "p0 pp p1\np1 pp p2\np2 pp q0\n",
                           [](UserSettings& s) { s.maxAgents = 10; });
     ASSERT_TRUE(nets.ok);
-    ASSERT_EQ(3u, nets.data.firstNotPrematched);
+    ASSERT_EQ(3u, nets.data.firstNotPrematched());
     LinkedColony linked(nets.data, 0);
     testing::internal::CaptureStdout();
     linked.colony.Init();

@@ -55,7 +55,7 @@ TEST(MutatorsTest, OrderingsOfThreeInTrialOrder) {
 // at or below the value, dropping the last beyond k.
 std::vector<Mutators::WorstEntry> plainWorstPositions(const Agent& agent, uint32_t k) {
     std::vector<Mutators::WorstEntry> worst;
-    const uint32_t first = agent.holder().firstNotPrematched;
+    const uint32_t first = agent.holder().firstNotPrematched();
     if (k == 0 || agent.mapping().size() <= first)
         return worst;
     worst.push_back({first, agent.getPairScore(first)});
@@ -79,7 +79,7 @@ TEST(MutatorsTest, WorstPositionsMatchTheirDefinition) {
     PreparedNetworks nets(ringSif("a", 40, 3), ringSif("b", 30, 4));
     ASSERT_TRUE(nets.ok);
     std::mt19937 values(5);
-    LookupMatrix<double>& table = nets.data.graphletScores;
+    LookupMatrix<double>& table = TestAccess::graphletScores(nets.data);
     const struct {
         const char* name;
         unsigned nanEvery;
@@ -122,12 +122,12 @@ TEST(MutatorsTest, WorstPositionsPutLaterEqualScoresFirstAndDropTheBest) {
     // The pair term counts, so that a planted pair score stays cached.
     PreparedNetworks nets(ringSif("a", 5, 0), ringSif("b", 5, 0), [](UserSettings& s) { s.weightPairsum = 1.0; });
     ASSERT_TRUE(nets.ok);
-    ASSERT_EQ(0u, nets.data.firstNotPrematched);
+    ASSERT_EQ(0u, nets.data.firstNotPrematched());
     // The default mapping pairs ids p + 1 at positions p < 5 and leaves 5..9 empty.
     const double values[] = {0.5, 0.9, 0.5, 0.9, 0.7};
     for (uint32_t id = 1; id <= 5; ++id)
-        nets.data.graphletScores.at(id, id) = values[id - 1];
-    nets.data.graphletScores.at(0, 0) = 0.0;
+        TestAccess::graphletScores(nets.data).at(id, id) = values[id - 1];
+    TestAccess::graphletScores(nets.data).at(0, 0) = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstPairScore);
         AgentMgr mgr(nets.data);
@@ -154,7 +154,7 @@ protected:
 
 TEST_F(OperatorTest, NoOperatorChangesPrematchedPositions) {
     ASSERT_TRUE(nets.ok);
-    const uint32_t prematched = nets.data.firstNotPrematched;
+    const uint32_t prematched = nets.data.firstNotPrematched();
     ASSERT_GT(prematched, 0u);
     for (const NamedOperator& op : kOperators) {
         SCOPED_TRACE(op.name);
@@ -245,21 +245,21 @@ TEST_F(OperatorTest, ConservativeOperatorMakesTwentyMoves) {
 TEST_F(OperatorTest, ConservativeMovesSkipTheLastReferenceSlotAndRedrawEmptyPositions) {
     ASSERT_TRUE(nets.ok);
     const uint32_t positions = nets.positions();
-    const uint32_t firstFree = nets.data.firstNotPrematched;
-    const uint32_t lastRefId = nets.data.maxNodeId[1 - nets.settings.varGroup];
+    const uint32_t firstFree = nets.data.firstNotPrematched();
+    const uint32_t lastRefId = nets.data.maxNodeId(1 - nets.settings.varGroup);
     ASSERT_GT(lastRefId - 1, firstFree + 1);
     struct Case {
         uint32_t favouredRefId;
         bool unchanged;
     };
     const Case cases[] = {{lastRefId, true}, {lastRefId - 1, false}};
-    LookupMatrix<double>& values = nets.data.graphletScores;
+    LookupMatrix<double>& values = TestAccess::graphletScores(nets.data);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.favouredRefId);
         for (uint64_t y = 0; y < values.height; ++y)
             for (uint64_t x = 0; x < values.width; ++x)
                 values.at(x, y) = y == c.favouredRefId ? 0.0 : 2.0;
-        nets.data.graphletCandidates.build(values, firstFree);
+        TestAccess::graphletCandidates(nets.data).build(values, firstFree);
         for (uint32_t seed = 1; seed <= 10; ++seed) {
             SCOPED_TRACE(seed);
             MTRand shuffleRng(seed);
@@ -286,7 +286,7 @@ TEST_F(OperatorTest, RandomExchangesNeverSwapAPositionWithItself) {
     Agent* agent = mgr.newAgent();
     TestAccess::agents(mgr).push_back(agent);
     agent->_swapMappingPos(0, positions - 2);
-    nets.data.firstNotPrematched = positions - 2;
+    TestAccess::firstNotPrematched(nets.data) = positions - 2;
     const std::vector<uint32_t> before = agent->mapping().ids;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
@@ -302,15 +302,15 @@ TEST_F(OperatorTest, RandomExchangesNeverSwapAPositionWithItself) {
 TEST_F(OperatorTest, OperatorsEndOnTooFewFreePositions) {
     ASSERT_TRUE(nets.ok);
     const uint32_t positions = nets.positions();
-    const uint32_t prematched = nets.data.firstNotPrematched;
+    const uint32_t prematched = nets.data.firstNotPrematched();
     for (uint32_t freeCount : {0u, 1u, 2u, 3u}) {
         SCOPED_TRACE(freeCount);
         for (const NamedOperator& op : kOperators) {
             SCOPED_TRACE(op.name);
             MTRand rng(freeCount + 1);
-            nets.data.firstNotPrematched = prematched;
+            TestAccess::firstNotPrematched(nets.data) = prematched;
             Agent* agent = shuffledAgent(mgr, rng);
-            nets.data.firstNotPrematched = positions - freeCount;
+            TestAccess::firstNotPrematched(nets.data) = positions - freeCount;
             const std::vector<uint32_t> fixed = prefix(*agent, positions - freeCount);
             const std::vector<uint32_t> before = agent->mapping().ids;
             op.apply(*agent, rng);
@@ -344,7 +344,7 @@ TEST(MutatorsTest, GreedyMutationKeepsTheMappingWhenNoTrialHasAScore) {
 TEST(MutatorsTest, ConservativeOperatorEndsWhenEveryNodeIsPrematched) {
     PreparedNetworks nets(ringSif("p", 6, 0), ringSif("p", 6, 0) + ringSif("q", 5, 0) + "p0 pp q0\n");
     ASSERT_TRUE(nets.ok);
-    ASSERT_EQ(6u, nets.data.firstNotPrematched);
+    ASSERT_EQ(6u, nets.data.firstNotPrematched());
     AgentMgr mgr(nets.data);
     MTRand rng(7);
     Agent* agent = shuffledAgent(mgr, rng);

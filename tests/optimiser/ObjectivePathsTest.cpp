@@ -40,13 +40,13 @@ TEST_F(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
         _fixture = &fixture;
         _similarity = &similarity;
         const DataHolder& data = fixture.data;
-        const unsigned first = data.firstNotPrematched;
+        const unsigned first = data.firstNotPrematched();
         const unsigned free = freePositions(data);
         if (free < 4)
             return;
         std::mt19937 draw(trial.seed * 104729);
         MTRand rng(trial.seed);
-        Agent agent(data, data.varMapping);
+        Agent agent(data, data.varMapping());
         // A whole new mapping, as the scouts and the annealer's start give.
         agent.setMapping(shuffled(data, draw));
         expectConsistent(agent, "new mapping");
@@ -63,7 +63,7 @@ TEST_F(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
             agent._swapMappingPos(group[draw() % 4], group[draw() % 4]);
         agent.endGroupedSwaps();
         expectConsistent(agent, "grouped swaps");
-        Agent child(data, data.varMapping);
+        Agent child(data, data.varMapping());
         child.copyFrom(agent);
         expectConsistent(child, "copy");
         child._swapMappingPos(first + draw() % free, first + draw() % free);

@@ -53,7 +53,7 @@ TEST(ScoutInitTest, GreedyPlacementMatchesThePlainScan) {
         PreparedNetworks nets(c.variable, c.reference, [&](UserSettings& s) { s.matchSameNames = c.prematch; });
         ASSERT_TRUE(nets.ok);
         if (c.prematch) {
-            ASSERT_GT(nets.data.firstNotPrematched, 0u);
+            ASSERT_GT(nets.data.firstNotPrematched(), 0u);
         }
         AgentMgr mgr(nets.data);
         Agent* fast = mgr.newAgent();
@@ -83,15 +83,15 @@ TEST(ScoutInitTest, CandidateSearchMatchesThePlainScan) {
         ASSERT_TRUE(nets.ok);
         const DataHolder& data = nets.data;
         const uint32_t positions = nets.positions();
-        const uint32_t referenceSlots = data.maxNodeId[1];
+        const uint32_t referenceSlots = data.maxNodeId(1);
         const uint32_t none = positions + 7;
-        for (uint32_t varId = 1; varId <= data.maxNodeId[0]; ++varId) {
+        for (uint32_t varId = 1; varId <= data.maxNodeId(0); ++varId) {
             for (uint32_t limit : {referenceSlots - 1, referenceSlots, referenceSlots / 2}) {
-                for (uint32_t skip = data.firstNotPrematched; skip < positions; ++skip) {
+                for (uint32_t skip = data.firstNotPrematched(); skip < positions; ++skip) {
                     SCOPED_TRACE(testing::Message() << "var " << varId << " limit " << limit << " skip " << skip);
-                    ASSERT_EQ(Mutators::scanBestSlot(data, data.refMapping, varId, data.firstNotPrematched, limit,
+                    ASSERT_EQ(Mutators::scanBestSlot(data, data.refMapping(), varId, data.firstNotPrematched(), limit,
                                                      skip, none),
-                              Mutators::bestFreeSlotBelow(data, data.refMapping, varId, limit, skip, none));
+                              Mutators::bestFreeSlotBelow(data, data.refMapping(), varId, limit, skip, none));
                 }
             }
         }

@@ -27,17 +27,17 @@ protected:
 TEST_F(DataHolderTest, RefusesUnappliedSettings) {
     run.addSif(0, pathSif("a", 2));
     run.addSif(1, pathSif("b", 2));
-    run.data.proteins = &run.proteins;
+    run.data.setProteins(&run.proteins);
     EXPECT_FALSE(run.precalc());
     EXPECT_EQ(run.output, "DataHolder: ERROR: UserSetting::CheckAndApply() not called!");
-    EXPECT_FALSE(run.data.precalculated);
+    EXPECT_FALSE(run.data.precalculated());
 }
 
 TEST_F(DataHolderTest, PrintsEveryStepInOrder) {
     run.addSif(0, pathSif("a", 3));
     run.addSif(1, "b1 d b2\nb2 d b3\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
-    EXPECT_TRUE(run.data.precalculated);
+    EXPECT_TRUE(run.data.precalculated());
     EXPECT_EQ(run.lines("DataHolder:"),
               (Lines{
                   "DataHolder: No BLAST data present, using dummy entries...",
@@ -66,7 +66,7 @@ TEST_F(DataHolderTest, PrintsEveryStepInOrder) {
                   "DataHolder: Done!",
               }));
     EXPECT_TRUE(run.lines("BLAST:").empty());
-    EXPECT_EQ(run.data.blastScores.data, nullptr);
+    EXPECT_EQ(run.data.blastScores().data, nullptr);
 }
 
 TEST_F(DataHolderTest, DefaultMappingsLeaveRoomForEveryNode) {
@@ -78,8 +78,8 @@ TEST_F(DataHolderTest, DefaultMappingsLeaveRoomForEveryNode) {
         local.addSif(1 - varGroup, pathSif("r", 5));
         ASSERT_TRUE(local.prepareAndPrecalc());
         const DataHolder& data = local.data;
-        EXPECT_EQ(data.varMapping.ids, (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
-        EXPECT_EQ(data.refMapping.ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 0, 0, 0}));
+        EXPECT_EQ(data.varMapping().ids, (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(data.refMapping().ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 0, 0, 0}));
         // Id 0, an empty position, has no node and no links.
         for (unsigned g : {0u, 1u}) {
             EXPECT_EQ(data.nodeOf(g, 0), nullptr);
@@ -89,12 +89,12 @@ TEST_F(DataHolderTest, DefaultMappingsLeaveRoomForEveryNode) {
                 EXPECT_EQ(data.degree(g, node->id), node->adjacent.size());
             }
         }
-        EXPECT_FALSE(data.varMapping.hashValid);
-        EXPECT_EQ(data.maxNodeId[varGroup], 3u);
-        EXPECT_EQ(data.maxNodeId[1 - varGroup], 5u);
-        EXPECT_EQ(data.nodeDistScores.width, 4u);
-        EXPECT_EQ(data.nodeDistScores.height, 6u);
-        EXPECT_EQ(data.combinedScores.shift, 2u);
+        EXPECT_FALSE(data.varMapping().hashValid);
+        EXPECT_EQ(data.maxNodeId(varGroup), 3u);
+        EXPECT_EQ(data.maxNodeId(1 - varGroup), 5u);
+        EXPECT_EQ(data.nodeDistScores().width, 4u);
+        EXPECT_EQ(data.nodeDistScores().height, 6u);
+        EXPECT_EQ(data.combinedScores().shift, 2u);
     }
 }
 
@@ -102,11 +102,11 @@ TEST_F(DataHolderTest, WorstGEDScoreCountsLinkedPairs) {
     run.addSif(0, pathSif("a", 11));
     run.addSif(1, pathSif("b", 13));
     ASSERT_TRUE(run.prepareAndPrecalc());
-    EXPECT_EQ(run.data.edgeCount[0], 10u);
-    EXPECT_EQ(run.data.edgeCount[1], 12u);
-    EXPECT_EQ(run.data.totalEdgeCount, 22u);
-    EXPECT_EQ(run.data.worstGEDScore, 22.0);
-    EXPECT_FALSE(run.data.directedEdges);
+    EXPECT_EQ(run.data.edgeCount(0), 10u);
+    EXPECT_EQ(run.data.edgeCount(1), 12u);
+    EXPECT_EQ(run.data.totalEdgeCount(), 22u);
+    EXPECT_EQ(run.data.worstGEDScore(), 22.0);
+    EXPECT_FALSE(run.data.directedEdges());
 }
 
 TEST_F(DataHolderTest, WorstGEDScoreNeverGoesBelowMinusOneCosts) {
@@ -120,7 +120,7 @@ TEST_F(DataHolderTest, WorstGEDScoreNeverGoesBelowMinusOneCosts) {
     run.addSif(0, pathSif("a", 3));
     run.addSif(1, pathSif("b", 4));
     ASSERT_TRUE(run.prepareAndPrecalc());
-    EXPECT_EQ(run.data.worstGEDScore, -1.0 * 7 + 5 * -1.0);
+    EXPECT_EQ(run.data.worstGEDScore(), -1.0 * 7 + 5 * -1.0);
 }
 
 TEST_F(DataHolderTest, GEDCostsFollowTheEdgeStateCodes) {
@@ -138,7 +138,7 @@ TEST_F(DataHolderTest, GEDCostsFollowTheEdgeStateCodes) {
     const double expected[kGEDTallies] = {0, 3, 3, 3, 2, 4, 5, 6, 2, 5, 4, 6, 2, 7, 7, 4, 8, 9};
     for (unsigned code = 0; code < kGEDTallies; ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(run.data.gedCost[code], expected[code]);
+        EXPECT_EQ(run.data.gedCost()[code], expected[code]);
     }
 }
 
@@ -149,8 +149,8 @@ TEST_F(DataHolderTest, PackedTablesMatchTheByteTableAndTheNodeLists) {
     run.addSif(1, pathSif("b", 3));
     ASSERT_TRUE(run.prepareAndPrecalc());
     for (unsigned g = 0; g < 2; ++g) {
-        const LookupMatrix<uint8_t>& bytes = run.data.connOut[g];
-        const LookupMatrix<uint64_t>& bits = run.data.connOutBits[g];
+        const LookupMatrix<uint8_t>& bytes = run.data.connOut(g);
+        const LookupMatrix<uint64_t>& bits = run.data.connOutBits(g);
         ASSERT_EQ(bits.width, (bytes.width + 63) / 64);
         ASSERT_EQ(bits.height, bytes.height);
         for (uint32_t i = 0; i < bytes.height; ++i) {
@@ -159,11 +159,11 @@ TEST_F(DataHolderTest, PackedTablesMatchTheByteTableAndTheNodeLists) {
                 ASSERT_EQ(bits.at(j / 64, i) >> (j % 64) & 1, bytes.at(j, i));
             }
         }
-        const std::vector<uint32_t>& start = run.data.neighborStart[g];
+        const std::vector<uint32_t>& start = run.data.neighborStart(g);
         ASSERT_EQ(start.size(), run.proteins.nodesById[g].size() + 2);
         for (const ProteinNode* node : run.proteins.nodesById[g]) {
             SCOPED_TRACE(testing::Message() << "group " << g << " node " << node->id);
-            const uint32_t* packed = run.data.neighborIds[g].data();
+            const uint32_t* packed = run.data.neighborIds(g).data();
             EXPECT_EQ(std::vector<uint32_t>(packed + start[node->id], packed + start[node->id + 1]),
                       node->neighbors.ids);
         }
@@ -179,19 +179,19 @@ TEST_F(DataHolderTest, ConnectionTablesAndNeighbourLists) {
     const ProteinNode* a = run.node(0, "A");
     const ProteinNode* b = run.node(0, "B");
     const ProteinNode* c = run.node(0, "C");
-    EXPECT_TRUE(data.directedEdges);
-    EXPECT_EQ(data.edgeCount[0], 2u);
-    EXPECT_EQ(data.maxDegree[0], 2u);
+    EXPECT_TRUE(data.directedEdges());
+    EXPECT_EQ(data.edgeCount(0), 2u);
+    EXPECT_EQ(data.maxDegree(0), 2u);
 
-    ASSERT_EQ(data.connIn[0].width, 4u);
-    ASSERT_EQ(data.connIn[0].height, 4u);
+    ASSERT_EQ(data.connIn(0).width, 4u);
+    ASSERT_EQ(data.connIn(0).height, 4u);
     for (uint32_t i = 0; i < 4; ++i) {
         for (uint32_t j = 0; j < 4; ++j) {
             SCOPED_TRACE(testing::Message() << "row " << i << " column " << j);
             bool edgeJtoI = (j == a->id && i == b->id) || (j == b->id && i == a->id) ||
                             (j == b->id && i == c->id);
-            EXPECT_EQ(data.connIn[0].at(j, i), edgeJtoI ? 1 : 0);
-            EXPECT_EQ(data.connOut[0].at(i, j), edgeJtoI ? 1 : 0);
+            EXPECT_EQ(data.connIn(0).at(j, i), edgeJtoI ? 1 : 0);
+            EXPECT_EQ(data.connOut(0).at(i, j), edgeJtoI ? 1 : 0);
         }
     }
     EXPECT_EQ(a->neighbors.ids, (std::vector<uint32_t>{b->id}));
@@ -211,16 +211,16 @@ TEST_F(DataHolderTest, UndirectedNetworksHaveEqualInAndOutTables) {
     run.addSif(0, "A d B\nB d C\n");
     run.addSif(1, "X d Y\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
-    EXPECT_FALSE(run.data.directedEdges);
+    EXPECT_FALSE(run.data.directedEdges());
     const ProteinNode* b = run.node(0, "B");
     for (unsigned g = 0; g < 2; ++g)
-        for (uint32_t i = 0; i < run.data.connIn[g].height; ++i)
-            for (uint32_t j = 0; j < run.data.connIn[g].width; ++j)
-                EXPECT_EQ(run.data.connIn[g].at(j, i), run.data.connOut[g].at(j, i));
+        for (uint32_t i = 0; i < run.data.connIn(g).height; ++i)
+            for (uint32_t j = 0; j < run.data.connIn(g).width; ++j)
+                EXPECT_EQ(run.data.connIn(g).at(j, i), run.data.connOut(g).at(j, i));
     for (const char* name : {"A", "C"}) {
         const ProteinNode* other = run.node(0, name);
-        EXPECT_EQ(run.data.connOutBits[0].at(0, b->id) >> other->id & 1, 1u);
-        EXPECT_EQ(run.data.connOutBits[0].at(0, other->id) >> b->id & 1, 1u);
+        EXPECT_EQ(run.data.connOutBits(0).at(0, b->id) >> other->id & 1, 1u);
+        EXPECT_EQ(run.data.connOutBits(0).at(0, other->id) >> b->id & 1, 1u);
     }
     EXPECT_EQ(
         run.lines("DataHolder: Graphs"),
@@ -248,7 +248,7 @@ TEST_F(DataHolderTest, FirstNotPrematched) {
         local.addSif(0, c.variable);
         local.addSif(1, c.reference);
         ASSERT_TRUE(local.prepareAndPrecalc());
-        EXPECT_EQ(local.data.firstNotPrematched, c.expected);
+        EXPECT_EQ(local.data.firstNotPrematched(), c.expected);
         EXPECT_EQ(local.lines("DataHolder: First"), c.message);
         EXPECT_TRUE(local.lines("DataHolder: WARNING").empty());
     }
@@ -269,7 +269,7 @@ TEST_F(DataHolderTest, InconsistentPrematchingIsDisabled) {
                   "DataHolder: WARNING: Different prematch state at mapping index 1",
                   "DataHolder: WARNING: Node prematching is messed up, disabling that altogether.",
               }));
-    EXPECT_EQ(run.data.firstNotPrematched, 0u);
+    EXPECT_EQ(run.data.firstNotPrematched(), 0u);
     for (unsigned g = 0; g < 2; ++g)
         for (const ProteinNode* node : run.proteins.nodesById[g])
             EXPECT_FALSE(node->prematched) << node->proto->name;

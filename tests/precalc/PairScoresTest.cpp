@@ -52,15 +52,15 @@ TEST(GraphletTableTest, PoolComputesTheSameTableAsOneThread) {
     ASSERT_TRUE(pooled.prepareAndPrecalc(&pool));
     ASSERT_TRUE(serial.prepareAndPrecalc(nullptr));
 
-    const LookupMatrix<double>& table = pooled.data.graphletScores;
+    const LookupMatrix<double>& table = pooled.data.graphletScores();
     ASSERT_EQ(table.width, 31u);
     ASSERT_EQ(table.height, 41u);
-    ASSERT_EQ(serial.data.graphletScores.width, table.width);
-    ASSERT_EQ(serial.data.graphletScores.height, table.height);
+    ASSERT_EQ(serial.data.graphletScores().width, table.width);
+    ASSERT_EQ(serial.data.graphletScores().height, table.height);
     for (uint32_t y = 0; y < table.height; ++y) {
         for (uint32_t x = 0; x < table.width; ++x) {
             SCOPED_TRACE(testing::Message() << "row " << y << " column " << x);
-            EXPECT_EQ(table.at(x, y), serial.data.graphletScores.at(x, y));
+            EXPECT_EQ(table.at(x, y), serial.data.graphletScores().at(x, y));
             double expected = x == 0 && y == 0 ? 0.0
                               : x == 0 || y == 0
                                   ? 0.25
@@ -105,7 +105,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     EXPECT_TRUE(second.lines("DataHolder: Dumped").empty());
     for (uint32_t y = 0; y < 3; ++y)
         for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(second.data.graphletScores.at(x, y), first.data.graphletScores.at(x, y));
+            EXPECT_EQ(second.data.graphletScores().at(x, y), first.data.graphletScores().at(x, y));
 
     // Other signatures under the same names make a table and a file of their own.
     PreparedNetworks changed;
@@ -116,7 +116,7 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     bool differs = false;
     for (uint32_t y = 0; y < 3; ++y)
         for (uint32_t x = 0; x < 4; ++x)
-            differs = differs || changed.data.graphletScores.at(x, y) != first.data.graphletScores.at(x, y);
+            differs = differs || changed.data.graphletScores().at(x, y) != first.data.graphletScores().at(x, y);
     EXPECT_TRUE(differs);
     EXPECT_TRUE(testsupport::fileExists(changed.data.GraphletWorkFile()));
 
@@ -130,10 +130,10 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
               Lines{"DataHolder: WARNING: Work file " + name +
                     " is 2x2 instead of 4x3, ignoring it"});
     EXPECT_EQ(third.lines("DataHolder: Dumped"), Lines{computed[2]});
-    ASSERT_EQ(third.data.graphletScores.width, 4u);
+    ASSERT_EQ(third.data.graphletScores().width, 4u);
     for (uint32_t y = 0; y < 3; ++y)
         for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(third.data.graphletScores.at(x, y), first.data.graphletScores.at(x, y));
+            EXPECT_EQ(third.data.graphletScores().at(x, y), first.data.graphletScores().at(x, y));
 
     // Row 0 carries the null value: a file made under another one is recomputed.
     PreparedNetworks otherNullValue;
@@ -142,8 +142,8 @@ TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
     ASSERT_TRUE(otherNullValue.prepareAndPrecalc());
     EXPECT_EQ(otherNullValue.lines("DataHolder: WARNING"),
               Lines{"DataHolder: WARNING: Work file " + name + " was made with pairNullValue 1, ignoring it"});
-    EXPECT_EQ(otherNullValue.data.graphletScores.at(1, 0), 0.25);
-    EXPECT_EQ(otherNullValue.data.graphletScores.at(1, 1), first.data.graphletScores.at(1, 1));
+    EXPECT_EQ(otherNullValue.data.graphletScores().at(1, 0), 0.25);
+    EXPECT_EQ(otherNullValue.data.graphletScores().at(1, 1), first.data.graphletScores().at(1, 1));
 
     PreparedNetworks withoutWorkFiles;
     withoutWorkFiles.settings.noWorkfiles = 1;
@@ -170,8 +170,8 @@ TEST(GraphletTableTest, NodeDistancesStandInWithoutSignatures) {
                                   ? 0.75
                                   : calcNodeDegreeDistance(run.proteins.nodesById[0][x - 1],
                                                            run.proteins.nodesById[1][y - 1]);
-            EXPECT_EQ(data.nodeDistScores.at(x, y), expected);
-            EXPECT_EQ(data.graphletScores.at(x, y), expected);
+            EXPECT_EQ(data.nodeDistScores().at(x, y), expected);
+            EXPECT_EQ(data.graphletScores().at(x, y), expected);
         }
     }
 }
@@ -184,10 +184,10 @@ TEST(CombinedScoresTest, LeavesOutTheSimilarityTermWithoutItsTable) {
     ASSERT_TRUE(run.prepare());
     run.settings.pairWeightSeqSim = 5.0;
     ASSERT_TRUE(run.precalc());
-    EXPECT_EQ(run.data.seqSimScores.width, 0u);
+    EXPECT_EQ(run.data.seqSimScores().width, 0u);
     for (uint32_t y = 0; y < 3; ++y)
         for (uint32_t x = 0; x < 3; ++x)
-            EXPECT_EQ(run.data.combinedScores.at(x, y), run.data.graphletScores.at(x, y));
+            EXPECT_EQ(run.data.combinedScores().at(x, y), run.data.graphletScores().at(x, y));
 }
 
 // Group 0 {A, B}, group 1 {X, Y, Z}; BLAST rows A and B over X, Y, Z.
@@ -213,24 +213,24 @@ TEST(CombinedScoresTest, BlastBelowTheThresholdReplacesTheMix) {
         auto combined = [&](const std::string& name0, const std::string& name1) {
             const ProteinNode* node0 = run.node(0, name0);
             const ProteinNode* node1 = run.node(1, name1);
-            return varGroup == 0 ? data.combinedScores.at(node0->id, node1->id)
-                                 : data.combinedScores.at(node1->id, node0->id);
+            return varGroup == 0 ? data.combinedScores().at(node0->id, node1->id)
+                                 : data.combinedScores().at(node1->id, node0->id);
         };
         auto mix = [&](const std::string& name0, const std::string& name1) {
             const ProteinNode* node0 = run.node(0, name0);
             const ProteinNode* node1 = run.node(1, name1);
             uint32_t x = varGroup == 0 ? node0->id : node1->id;
             uint32_t y = varGroup == 0 ? node1->id : node0->id;
-            return data.nodeDistScores.at(x, y) * 2.0 + data.graphletScores.at(x, y);
+            return data.nodeDistScores().at(x, y) * 2.0 + data.graphletScores().at(x, y);
         };
         EXPECT_EQ(combined("A", "X"), 0.0);  // a BLAST value of 0 is valid
         EXPECT_EQ(combined("A", "Z"), 0.5);  // exactly the threshold
         EXPECT_EQ(combined("B", "X"), mix("B", "X"));
         EXPECT_EQ(combined("A", "Y"), mix("A", "Y"));
         EXPECT_EQ(combined("B", "Z"), mix("B", "Z"));
-        EXPECT_EQ(data.combinedScores.at(0, 0), 0.0);
-        EXPECT_DOUBLE_EQ(data.combinedScores.at(0, 1), 0.3 * 3);
-        EXPECT_DOUBLE_EQ(data.combinedScores.at(1, 0), 0.3 * 3);
+        EXPECT_EQ(data.combinedScores().at(0, 0), 0.0);
+        EXPECT_DOUBLE_EQ(data.combinedScores().at(0, 1), 0.3 * 3);
+        EXPECT_DOUBLE_EQ(data.combinedScores().at(1, 0), 0.3 * 3);
         EXPECT_EQ(run.lines("BLAST:"),
                   (Lines{
                       "BLAST: Score Sum: 4.000000  (used 4 entries, 66.667%)",
@@ -239,7 +239,7 @@ TEST(CombinedScoresTest, BlastBelowTheThresholdReplacesTheMix) {
                       "BLAST: Score Highest: 3.000000",
                       "BLAST: Invalid Entries: 2  (33.333%)",
                   }));
-        EXPECT_EQ(data.blastScores.width, 0u);
+        EXPECT_EQ(data.blastScores().width, 0u);
     }
 }
 

@@ -18,14 +18,14 @@ const char* const kLinkXY = "X u Y\n";
 TEST(AgentScoreTest, MovingANodeToAnEmptyPositionLosesItsLink) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kLinkAB, kLinkXY));
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     EXPECT_EQ(agent.getGEDScore(), 0.0);
     EXPECT_EQ(agent.getEdgeCorrectness(), 1.0);
 
     agent._swapMappingPos(1, 3);
     EXPECT_EQ(agent.getGEDScore(), 1.0);
     EXPECT_EQ(nonZeroCounts(agent.gedInfo()), (std::map<unsigned, uint32_t>{{3, 2}, {12, 2}, {16, 1}, {17, 1}}));
-    EXPECT_EQ(fixture.data.worstGEDScore, 2.0);
+    EXPECT_EQ(fixture.data.worstGEDScore(), 2.0);
     EXPECT_EQ(agent.getEdgeCorrectness(), 0.0);
     // Only weightGED is active by default.
     EXPECT_EQ(agent.getFinalScore(), 1.0);
@@ -35,10 +35,10 @@ TEST(AgentScoreTest, PairScoreAddsTheGEDTermPerLink) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kLinkAB, kLinkXY));
     ASSERT_EQ(fixture.settings.pairWeightSum, 3.0);
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     agent._swapMappingPos(1, 3);  // B, with one link, faces nothing
 
-    const LookupMatrix<double>& combined = fixture.data.combinedScores;
+    const LookupMatrix<double>& combined = fixture.data.combinedScores();
     ASSERT_EQ(combined.at(2, 0), 1.0);
     // (combined 1.0 + (1 removed node x 0 + 1 removed link x 1.0) / 1 link x 1.0) / 3.0
     EXPECT_DOUBLE_EQ(agent.getPairScore(3), 2.0 / 3.0);
@@ -53,12 +53,12 @@ TEST(AgentScoreTest, WithoutPairGEDWeightThePairScoreIsTheTableValue) {
     AlignmentFixture fixture;
     fixture.settings.pairWeightGED = 0.0;
     ASSERT_TRUE(fixture.load(kLinkAB, kLinkXY));
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     agent._swapMappingPos(1, 3);
     for (unsigned p = 0; p < 4; ++p) {
         SCOPED_TRACE(p);
         const double expected =
-            fixture.data.combinedScores.at(agent.mapping().ids[p], agent.refMapping().ids[p]) / 2.0;
+            fixture.data.combinedScores().at(agent.mapping().ids[p], agent.refMapping().ids[p]) / 2.0;
         EXPECT_EQ(agent.getPairScore(p), expected);
     }
 }
@@ -68,7 +68,7 @@ TEST(AgentScoreTest, CachedValuesHoldUntilTheMappingChanges) {
     // The pair scores are cached only while the pair term counts.
     fixture.settings.weightPairsum = 1.0;
     ASSERT_TRUE(fixture.load(kLinkAB, kLinkXY));
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     const double fresh = agent.getPairScore(1);
     EXPECT_FALSE(TestAccess::pairDirty(agent)[1]);
     EXPECT_TRUE(agent.pairSumStale());
@@ -104,12 +104,12 @@ TEST(AgentScoreTest, FinalScoreWeighsTheActiveTerms) {
     fixture.settings.weightNodeDist = 0.25;
     fixture.settings.weightSeqSim = 8.0;  // inactive without a similarity file
     ASSERT_TRUE(fixture.load("A u B\nB d C\n", "X u Y\nZ d Y\n"));
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     agent._swapMappingPos(0, 4);
     agent._swapMappingPos(2, 1);
 
-    const double graphlets = tableMean(fixture.data.graphletScores, agent);
-    const double nodeDist = tableMean(fixture.data.nodeDistScores, agent);
+    const double graphlets = tableMean(fixture.data.graphletScores(), agent);
+    const double nodeDist = tableMean(fixture.data.nodeDistScores(), agent);
     EXPECT_DOUBLE_EQ(agent.getGraphletSumScore(), graphlets);
     EXPECT_DOUBLE_EQ(agent.getNodeDistSumScore(), nodeDist);
     const double expected =
@@ -124,7 +124,7 @@ TEST(AgentScoreTest, NoActiveTermGivesNaN) {
     // The settings check refuses this; the agent must still not divide into a number.
     fixture.settings.weightGED = 0.0;
     fixture.settings.gedActive = false;
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     EXPECT_TRUE(std::isnan(agent.getFinalScore()));
     EXPECT_FALSE(agent.finalScoreStale());
 }
@@ -135,15 +135,15 @@ TEST(AgentScoreTest, NodesWithoutLinksScoreWithoutGEDTerms) {
     AlignmentFixture fixture;
     fixture.settings.varGroup = 1;
     ASSERT_TRUE(fixture.load(kLinkAB, "", "3 1\n1 A\n1 B\n1 C\n2 X\n0.5\n0.5\n0.5\n"));
-    ASSERT_EQ(fixture.data.edgeCount[1], 0u);
-    Agent agent(fixture.data, fixture.data.varMapping);
+    ASSERT_EQ(fixture.data.edgeCount(1), 0u);
+    Agent agent(fixture.data, fixture.data.varMapping());
     agent._swapMappingPos(0, 2);  // X faces C
 
     GEDInfo tally;
     agent.getPairGED(2, tally);
     EXPECT_EQ(nonZeroCounts(tally), (std::map<unsigned, uint32_t>{}));
-    EXPECT_EQ(agent.getPairScore(2), fixture.data.combinedScores.at(1, 3) / fixture.settings.pairWeightSum);
-    EXPECT_EQ(agent.getGEDScore(), 0.5 * 2.0 / fixture.data.worstGEDScore);  // A-B missing: code 12 at both ends
+    EXPECT_EQ(agent.getPairScore(2), fixture.data.combinedScores().at(1, 3) / fixture.settings.pairWeightSum);
+    EXPECT_EQ(agent.getGEDScore(), 0.5 * 2.0 / fixture.data.worstGEDScore());  // A-B missing: code 12 at both ends
     EXPECT_TRUE(std::isnan(agent.getEdgeCorrectness()));
 }
 

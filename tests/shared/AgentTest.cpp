@@ -23,7 +23,7 @@ std::vector<uint32_t> staleFlags(const Agent& agent) {
 TEST(AgentTest, NewAgentStartsFromTheDefaultMapping) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
-    const Agent agent(fixture.data, fixture.data.varMapping);
+    const Agent agent(fixture.data, fixture.data.varMapping());
 
     EXPECT_EQ(agent.mapping().ids, (std::vector<uint32_t>{1, 2, 3, 0, 0, 0, 0, 0}));
     EXPECT_EQ(agent.indexv(), (std::vector<uint32_t>{0, 1, 2}));
@@ -33,7 +33,7 @@ TEST(AgentTest, NewAgentStartsFromTheDefaultMapping) {
     EXPECT_EQ(agent.getHealth(), fixture.settings.basicHealth);
     EXPECT_EQ(staleFlags(agent), (std::vector<uint32_t>{1, 1, 1, 1}));
     EXPECT_FALSE(agent.mapping().hashValid);
-    EXPECT_EQ(&agent.refMapping(), &fixture.data.refMapping);
+    EXPECT_EQ(&agent.refMapping(), &fixture.data.refMapping());
 }
 
 // After a swap exactly the pair scores that read a changed position are stale
@@ -53,7 +53,7 @@ TEST(AgentTest, SwapMarksWhatItChanges) {
         fixture.settings.pairWeightGED = c.pairWeightGED;
         fixture.settings.weightPairsum = 1.0;
         ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
-        Agent agent(fixture.data, fixture.data.varMapping);
+        Agent agent(fixture.data, fixture.data.varMapping());
         agent.getFinalScore();
         agent.getPairSumScore();
         TestAccess::mapping(agent).hashValid = true;
@@ -79,7 +79,7 @@ TEST(AgentTest, CopyIsAFreshIndividualWithTheSourceCaches) {
         AlignmentFixture fixture;
         fixture.settings.weightPairsum = weightPairsum;
         ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
-        Agent source(fixture.data, fixture.data.varMapping);
+        Agent source(fixture.data, fixture.data.varMapping());
         source._swapMappingPos(0, 4);
         const double finalScore = source.getFinalScore();
         source.getPairScore(2);
@@ -88,7 +88,7 @@ TEST(AgentTest, CopyIsAFreshIndividualWithTheSourceCaches) {
         source.setLife(7);
         source.setHealth(3.5f);
 
-        Agent copy(fixture.data, fixture.data.varMapping);
+        Agent copy(fixture.data, fixture.data.varMapping());
         copy.setLife(9);
         copy.setHealth(1.0f);
         copy.copyFrom(source);
@@ -118,7 +118,7 @@ TEST(AgentTest, CopyIsAFreshIndividualWithTheSourceCaches) {
 TEST(AgentTest, MakeDirtyMarksEverythingAndRebuildsTheIndex) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     agent.getFinalScore();
     agent.getPairSumScore();
     TestAccess::mapping(agent).hashValid = true;
@@ -138,8 +138,8 @@ TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
     AlignmentFixture fixture;
     fixture.settings.matchSameNames = 1;
     ASSERT_TRUE(fixture.load(kPrematchedVariable, kPrematchedReference));
-    ASSERT_EQ(fixture.data.firstNotPrematched, 3u);
-    const NodeMapping& start = fixture.data.varMapping;
+    ASSERT_EQ(fixture.data.firstNotPrematched(), 3u);
+    const NodeMapping& start = fixture.data.varMapping();
 
     struct Case {
         const char* what;
@@ -202,7 +202,7 @@ TEST(AgentTest, SanityCheckNamesTheFirstBrokenInvariant) {
 TEST(AgentTest, StateFileLinesRoundTrip) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
-    Agent saved(fixture.data, fixture.data.varMapping);
+    Agent saved(fixture.data, fixture.data.varMapping());
     saved._swapMappingPos(0, 6);
     saved.setLife(7);
     saved.setHealth(42.5f);
@@ -213,7 +213,7 @@ TEST(AgentTest, StateFileLinesRoundTrip) {
     EXPECT_EQ(lines.tail, "AGENT 0 2 3 0 0 0 1 0 \nAGENT_LIFE 7\nAGENT_HEALTH 42.5\n");
 
     // The agent pool reads the AGENT line; the agent reads its attributes.
-    Agent loaded(fixture.data, fixture.data.varMapping);
+    Agent loaded(fixture.data, fixture.data.varMapping());
     EXPECT_TRUE(testsupport::replayLines(loaded, lines.tail.substr(lines.tail.find("AGENT_LIFE"))));
     EXPECT_EQ(loaded.getLife(), 7u);
     EXPECT_EQ(loaded.getHealth(), 42.5f);
@@ -222,7 +222,7 @@ TEST(AgentTest, StateFileLinesRoundTrip) {
 TEST(AgentTest, UnserializeAcceptsOnlyItsOwnLines) {
     AlignmentFixture fixture;
     ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
-    Agent agent(fixture.data, fixture.data.varMapping);
+    Agent agent(fixture.data, fixture.data.varMapping());
     EXPECT_TRUE(agent.unserialize("AGENT_LIFE", "12"));
     EXPECT_TRUE(agent.unserialize("AGENT_HEALTH", "0.25"));
     EXPECT_FALSE(agent.unserialize("AGENT_AGE", "3"));

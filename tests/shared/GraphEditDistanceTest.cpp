@@ -49,15 +49,15 @@ TEST(GraphEditDistanceTest, TalliesOfWorkedExamples) {
         AlignmentFixture fixture;
         ASSERT_TRUE(fixture.load(c.variableSif, c.referenceSif));
         const NodeMapping mapping = fixture.mappingOf(c.mapping);
-        ASSERT_EQ(mapping.size(), fixture.data.refMapping.size());
-        std::vector<unsigned> index(fixture.data.maxNodeId[fixture.varGroup()]);
+        ASSERT_EQ(mapping.size(), fixture.data.refMapping().size());
+        std::vector<unsigned> index(fixture.data.maxNodeId(fixture.varGroup()));
         GEDPopulateIndex(mapping, index.data());
 
         GEDInfo tally;
         if (c.position == kWholeMapping)
-            calcWholeGEDIndexed(fixture.data, mapping, fixture.data.refMapping, tally, index.data());
+            calcWholeGEDIndexed(fixture.data, mapping, fixture.data.refMapping(), tally, index.data());
         else
-            calcPairGEDIndexed(fixture.data, mapping, fixture.data.refMapping, c.position, tally, index.data());
+            calcPairGEDIndexed(fixture.data, mapping, fixture.data.refMapping(), c.position, tally, index.data());
         EXPECT_EQ(nonZeroCounts(tally), c.expected);
     }
 }
@@ -77,7 +77,7 @@ TEST(GraphEditDistanceTest, TalliesOnlyAdd) {
     GEDInfo tally;
     tally.counts[15] = 5;
     tally.counts[0] = 9;
-    calcWholeGEDIndexed(fixture.data, fixture.data.varMapping, fixture.data.refMapping, tally, index.data());
+    calcWholeGEDIndexed(fixture.data, fixture.data.varMapping(), fixture.data.refMapping(), tally, index.data());
     EXPECT_EQ(nonZeroCounts(tally), (std::map<unsigned, uint32_t>{{0, 9}, {15, 7}}));
 }
 

@@ -30,19 +30,19 @@ TEST(PairSumReuseTest, MeanEqualsAFreshAgentsToTheLastBit) {
         EdgeSet edges[2];
         ASSERT_TRUE(loadTrial(trial, fixture, edges, false));
         const DataHolder& data = fixture.data;
-        const unsigned free = data.varMapping.size() - data.firstNotPrematched;
+        const unsigned free = data.varMapping().size() - data.firstNotPrematched();
         std::mt19937 rng(trial.seed * 7919);
         PairSumReuse reuse;
         std::vector<std::unique_ptr<Agent>> seen;
         for (unsigned step = 0; step < 80; ++step) {
-            auto agent = std::make_unique<Agent>(data, data.varMapping);
+            auto agent = std::make_unique<Agent>(data, data.varMapping());
             if (seen.empty() || rng() % 8 == 0) {
                 agent->setMapping(shuffled(data, rng));
             } else {
                 agent->copyFrom(*seen[rng() % seen.size()]);
                 for (unsigned swaps = rng() % 5; swaps > 0; --swaps)
-                    agent->_swapMappingPos(data.firstNotPrematched + rng() % free,
-                                           data.firstNotPrematched + rng() % free);
+                    agent->_swapMappingPos(data.firstNotPrematched() + rng() % free,
+                                           data.firstNotPrematched() + rng() % free);
             }
             Agent fresh(data, agent->mapping());
             const double expected = fresh.getPairSumScore();

@@ -43,13 +43,13 @@ RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed, bo
 }
 
 NodeMapping shuffled(const DataHolder& data, std::mt19937& rng) {
-    NodeMapping mapping = data.varMapping;
+    NodeMapping mapping = data.varMapping();
     std::vector<unsigned> order(mapping.size());
     for (unsigned p = 0; p < order.size(); ++p)
         order[p] = p;
-    std::shuffle(order.begin() + data.firstNotPrematched, order.end(), rng);
+    std::shuffle(order.begin() + data.firstNotPrematched(), order.end(), rng);
     for (unsigned p = 0; p < order.size(); ++p)
-        mapping.ids[p] = data.varMapping.ids[order[p]];
+        mapping.ids[p] = data.varMapping().ids[order[p]];
     return mapping;
 }
 
@@ -154,7 +154,7 @@ double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& sim
         // pairing[group-0 id] = group-1 id
         IdPairing pairing(fixture.proteins.nodesById[0].size() + 1, 0);
         for (size_t p = 0; p < mapping.size(); ++p) {
-            const uint32_t var = mapping.ids[p], ref = fixture.data.refMapping.ids[p];
+            const uint32_t var = mapping.ids[p], ref = fixture.data.refMapping().ids[p];
             if (var != 0 && ref != 0)
                 pairing[s.varGroup == 0 ? var : ref] = s.varGroup == 0 ? ref : var;
         }
@@ -167,7 +167,7 @@ double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& sim
     double sum = 0.0;
     for (size_t p = 0; p < mapping.size(); ++p) {
         const ProteinNode* var = fixture.data.nodeOf(v, mapping.ids[p]);
-        const ProteinNode* ref = fixture.data.nodeOf(1 - v, fixture.data.refMapping.ids[p]);
+        const ProteinNode* ref = fixture.data.nodeOf(1 - v, fixture.data.refMapping().ids[p]);
         if (!var || !ref)
             continue;
         const std::string& varName = var->proto->name;
@@ -185,7 +185,7 @@ bool everyG1ProteinPaired(const AlignmentFixture& fixture, const NodeMapping& ma
     const unsigned g1 = AlignmentMeasures(fixture.proteins).smallerGroup();
     const bool g1IsVariable = g1 == fixture.settings.varGroup;
     for (size_t p = 0; p < mapping.size(); ++p) {
-        const bool hasVar = mapping.ids[p] != 0, hasRef = fixture.data.refMapping.ids[p] != 0;
+        const bool hasVar = mapping.ids[p] != 0, hasRef = fixture.data.refMapping().ids[p] != 0;
         if (g1IsVariable ? hasVar && !hasRef : hasRef && !hasVar)
             return false;
     }
@@ -221,12 +221,14 @@ void forEachObjectiveTrial(
     }
 }
 
-unsigned freePositions(const DataHolder& data) { return unsigned(data.varMapping.size()) - data.firstNotPrematched; }
+unsigned freePositions(const DataHolder& data) {
+    return unsigned(data.varMapping().size()) - data.firstNotPrematched();
+}
 
 void randomSwaps(const DataHolder& data, std::mt19937& rng, unsigned steps,
                  const std::function<bool(unsigned i, unsigned j, unsigned step)>& evaluate,
                  const std::function<void(unsigned step)>& commit) {
-    const unsigned first = data.firstNotPrematched;
+    const unsigned first = data.firstNotPrematched();
     const unsigned free = freePositions(data);
     for (unsigned step = 0; step < steps; ++step) {
         const unsigned i = first + rng() % free;

@@ -40,7 +40,7 @@ bool linked(const EdgeSet& edges, const ProteinNode* from, const ProteinNode* to
 // The nodes of both sides at position q of the agent's mapping.
 std::pair<const ProteinNode*, const ProteinNode*> nodesAt(const Agent& agent, unsigned q) {
     const DataHolder& h = agent.holder();
-    const unsigned v = h.settings.varGroup;
+    const unsigned v = h.settings().varGroup;
     return {h.nodeOf(v, agent.mapping().ids[q]), h.nodeOf(1 - v, agent.refMapping().ids[q])};
 }
 
@@ -136,7 +136,7 @@ void readSomeScores(const Agent& agent, std::mt19937& rng) {
 void groupedSwaps(Agent& agent, std::mt19937& rng) {
     const DataHolder& data = agent.holder();
     std::vector<uint32_t> group;
-    for (uint32_t p = data.firstNotPrematched; p < agent.mapping().size(); ++p)
+    for (uint32_t p = data.firstNotPrematched(); p < agent.mapping().size(); ++p)
         group.push_back(p);
     std::shuffle(group.begin(), group.end(), rng);
     group.resize(std::min<size_t>(group.size(), 2 + rng() % 5));
@@ -151,11 +151,11 @@ void checkIncrementalCaches(const Trial& trial, bool everyTerm) {
     EdgeSet edges[2];
     ASSERT_TRUE(loadTrial(trial, fixture, edges, everyTerm));
     const DataHolder& data = fixture.data;
-    const unsigned n = data.varMapping.size();
-    const unsigned free = n - data.firstNotPrematched;
+    const unsigned n = data.varMapping().size();
+    const unsigned free = n - data.firstNotPrematched();
     std::mt19937 rng(trial.seed * 104729);
-    Agent agent(data, data.varMapping);
-    Agent other(data, data.varMapping);
+    Agent agent(data, data.varMapping());
+    Agent other(data, data.varMapping());
     for (unsigned step = 0; step < 60; ++step) {
         switch (rng() % 5) {
             case 0: {
@@ -168,8 +168,8 @@ void checkIncrementalCaches(const Trial& trial, bool everyTerm) {
             case 2: {
                 // An up-to-date tally is kept up to date by the swap, not recomputed.
                 const bool tallyKnown = !TestAccess::tallyStale(agent);
-                agent._swapMappingPos(data.firstNotPrematched + rng() % free,
-                                      data.firstNotPrematched + rng() % free);
+                agent._swapMappingPos(data.firstNotPrematched() + rng() % free,
+                                      data.firstNotPrematched() + rng() % free);
                 ASSERT_EQ(tallyKnown, !TestAccess::tallyStale(agent));
                 break;
             }

@@ -4,14 +4,14 @@
 
 PreparedNetworks::PreparedNetworks() {
     proteins.SetGroupNames("G0", "G1");
-    data.proteins = &proteins;
+    data.setProteins(&proteins);
 }
 
 PreparedNetworks::PreparedNetworks(const std::string& variableSif, const std::string& referenceSif,
                                    const std::function<void(UserSettings&)>& configure)
     : _scratch(std::make_unique<testsupport::ScopedTempDir>()) {
     proteins.SetGroupNames("V", "R");
-    data.proteins = &proteins;
+    data.setProteins(&proteins);
     settings.ApplyRunDefaults();
     settings.noWorkfiles = 1;
     settings.forceUndirectedEdges = 1;
@@ -61,7 +61,7 @@ bool PreparedNetworks::prepare() {
 }
 
 bool PreparedNetworks::precalc(ThreadPool* pool) {
-    data.threadPool = pool;
+    data.setThreadPool(pool);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     bool precalculated = data.Precalc();

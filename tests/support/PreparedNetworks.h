@@ -46,7 +46,7 @@ public:
     const ProteinNode* node(unsigned group, const std::string& name);
 
     // Number of mapping positions, n(v) + n(r).
-    unsigned positions() const { return unsigned(data.varMapping.size()); }
+    unsigned positions() const { return unsigned(data.varMapping().size()); }
 
 private:
     // First, so that it is left last, after the tables that name its files.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "precalc/DataHolder.h"
 #include "shared/Agent.h"
 
 class AgentMgr;
@@ -27,6 +28,12 @@ public:
         agent._finalScore = score;
         agent._finalDirty = false;
     }
+
+    // Moves the prematch boundary, for the operators' cases at its edges.
+    static uint32_t& firstNotPrematched(DataHolder& data) { return data._firstNotPrematched; }
+    // Chosen graphlet distances, and the candidate lists built from them.
+    static LookupMatrix<double>& graphletScores(DataHolder& data) { return data._graphletScores; }
+    static PairCandidates& graphletCandidates(DataHolder& data) { return data._graphletCandidates; }
 
     // Defined with the optimiser's tests: the folders below it do not see it.
     static std::vector<Agent*>& agents(AgentMgr& mgr);
