@@ -160,12 +160,8 @@ ObjectiveCounts MoveScorer::_countsAfter(unsigned i, unsigned j) {
     if (!_objective.readsFinalScore())
         after.conservedLinks = _tally.keptLinks(_delta);
     const InducedLinks& induced = _objective.induced();
-    if (_objective.countsInducedLinks() && induced.changedBy(_mapping, i, j)) {
-        after.inducedLinks -= induced.shareAt(_mapping, _indexv.data(), i, j);
-        _swap(i, j);
-        after.inducedLinks += induced.shareAt(_mapping, _indexv.data(), i, j);
-        _swap(i, j);
-    }
+    if (_objective.countsInducedLinks() && induced.changedBy(_mapping, i, j))
+        after.inducedLinks += induced.change(_mapping, _indexv.data(), i, j);
     if (_objective.readsSimilarity()) {
         const uint32_t a = _mapping.ids[i], c = _mapping.ids[j];
         const uint32_t b = _holder.refMapping().ids[i], d = _holder.refMapping().ids[j];

@@ -1,5 +1,7 @@
 #include "objectives/InducedLinks.h"
 
+#include <algorithm>
+
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 
@@ -40,14 +42,15 @@ uint32_t InducedLinks::count(const NodeMapping& mapping, const uint32_t* index) 
     return links;
 }
 
-uint32_t InducedLinks::shareAt(const NodeMapping& mapping, const uint32_t* index, unsigned i, unsigned j) const {
+int32_t InducedLinks::change(const NodeMapping& mapping, const uint32_t* index, unsigned i, unsigned j) const {
     const uint32_t first = _proteinAt(mapping, i), second = _proteinAt(mapping, j);
-    uint32_t share = 0;
-    const bool firstCounted = first != 0 && _partnered(mapping, index, first);
-    if (firstCounted)
-        share += _partneredNeighbours(mapping, index, first, 0);
-    // A link between the two was counted from the first already.
-    if (second != 0 && _partnered(mapping, index, second))
-        share += _partneredNeighbours(mapping, index, second, firstCounted ? first : 0);
-    return share;
+    const bool firstLoses = first != 0 && _partnered(mapping, index, first);
+    const bool secondLoses = !firstLoses && second != 0 && _partnered(mapping, index, second);
+    const uint32_t losing = firstLoses ? first : secondLoses ? second : 0;
+    // When neither had a partner, one of the two positions holds no protein.
+    const uint32_t gaining = firstLoses ? second : secondLoses ? first : std::max(first, second);
+    // Neither counts the other: the losing one is alone afterwards, the gaining one before.
+    const uint32_t lost = losing != 0 ? _partneredNeighbours(mapping, index, losing, gaining) : 0;
+    const uint32_t gained = gaining != 0 ? _partneredNeighbours(mapping, index, gaining, losing) : 0;
+    return int32_t(gained) - int32_t(lost);
 }

@@ -17,9 +17,11 @@ public:
 
     // Over the whole mapping; `index` holds every variable node's position.
     uint32_t count(const NodeMapping& mapping, const uint32_t* index) const;
-    // The induced links with an end at G2's proteins of positions i and j:
-    // what a move of those two positions can change, in O(their degrees).
-    uint32_t shareAt(const NodeMapping& mapping, const uint32_t* index, unsigned i, unsigned j) const;
+    // What exchanging the variable sides of positions i and j, a move that
+    // changedBy, does to the count, read from the mapping before it in
+    // O(the two proteins' degrees): one protein of G2 there loses its
+    // partner and the other (if any) gains one.
+    int32_t change(const NodeMapping& mapping, const uint32_t* index, unsigned i, unsigned j) const;
     // Whether exchanging the variable sides of positions i and j gives or
     // takes a partner: otherwise the count stays.
     bool changedBy(const NodeMapping& mapping, unsigned i, unsigned j) const {

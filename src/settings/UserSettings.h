@@ -139,7 +139,7 @@ public:
     bool objectiveChanged = false;
     // The similarity's share of ec and s3 when a similarity file is given
     // and --seq-weight is not (tuned on the shared real pairs).
-    static constexpr double kDefaultSeqWeight = 0.5;
+    static constexpr double kDefaultSeqWeight = 0.85;
     // Derived by CheckAndApply: the similarity's share of the objective.
     double objectiveSeqWeight = 0.0;
     // Whether --objective or --seq-weight was given (or resumed): the

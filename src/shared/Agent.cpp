@@ -121,7 +121,7 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
     const bool followInduced =
         _objective.countsInducedLinks() && !_inducedDirty && _objective.induced().changedBy(_mapping, i, j);
     if (followInduced)
-        _inducedLinks -= _objective.induced().shareAt(_mapping, _indexv.data(), i, j);
+        _inducedLinks += _objective.induced().change(_mapping, _indexv.data(), i, j);
     // An up-to-date whole-mapping tally follows the swap: it changes by the
     // share of the two positions after the swap less their share before
     // (exact integers).
@@ -149,8 +149,6 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, after, _indexv.data());
         _gedInfo.replaceShare(before, after);
     }
-    if (followInduced)
-        _inducedLinks += _objective.induced().shareAt(_mapping, _indexv.data(), i, j);
     _finalDirty = _gedDirty = _pairSumDirty = true;
     _mapping.hashValid = false;
 }
