@@ -20,6 +20,10 @@ double weightedGEDCost(const Count* counts, const double* cost) {
     return sum;
 }
 
+// Whether a code has an edge on both sides, whatever its directions: a link
+// that the alignment keeps (each of its two ends tallies it once).
+inline bool linkedOnBothSides(unsigned code) { return (code & 3u) != 0 && (code & 12u) != 0; }
+
 struct GEDInfo {
     uint32_t counts[kGEDTallies];
 
@@ -31,4 +35,13 @@ struct GEDInfo {
             counts[k] += after.counts[k] - before.counts[k];
     }
     double cost(const double* gedCost) const { return weightedGEDCost(counts, gedCost); }
+    // The links kept, from both ends' tallies; `change` (a move's, per code)
+    // is added first when given.
+    uint32_t keptLinks(const int32_t* change = nullptr) const {
+        uint32_t ends = 0;
+        for (unsigned code = 0; code < kEdgeStateCodes; ++code)
+            if (linkedOnBothSides(code))
+                ends += counts[code] + (change ? uint32_t(change[code]) : 0u);
+        return ends / 2;
+    }
 };

@@ -89,7 +89,7 @@ void MoveScorer::rescore() {
     }
     _counts = ObjectiveCounts();
     if (!_objective.readsFinalScore())
-        _counts.conservedLinks = Objective::conservedLinks(_tally);
+        _counts.conservedLinks = _tally.keptLinks();
     if (_objective.countsInducedLinks())
         _counts.inducedLinks = _objective.induced().count(_mapping, _indexv.data());
     if (_objective.readsSimilarity())
@@ -158,7 +158,7 @@ double MoveScorer::evaluateSwap(unsigned i, unsigned j) {
 ObjectiveCounts MoveScorer::_countsAfter(unsigned i, unsigned j) {
     ObjectiveCounts after = _counts;
     if (!_objective.readsFinalScore())
-        after.conservedLinks = Objective::conservedLinks(_tally, _delta);
+        after.conservedLinks = _tally.keptLinks(_delta);
     const InducedLinks& induced = _objective.induced();
     if (_objective.countsInducedLinks() && induced.changedBy(_mapping, i, j)) {
         after.inducedLinks -= induced.shareAt(_mapping, _indexv.data(), i, j);

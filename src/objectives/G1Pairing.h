@@ -25,6 +25,12 @@ public:
         // Never empties a paired position's G1 side, never sends a G1 node away.
         return mapping.ids[paired] == 0 || (!_g1IsVariable && mapping.ids[lone] != 0);
     }
+    // Whether exchanging positions i and j can change the aligned pairs and
+    // keeps every G1 protein paired: two lone positions, or two empty ones,
+    // change nothing.
+    bool changesPairs(const NodeMapping& mapping, unsigned i, unsigned j) const {
+        return (i < _refCount || j < _refCount) && mapping.ids[i] != mapping.ids[j] && allows(mapping, i, j);
+    }
     // Pairs every unpaired G1 protein of `mapping`, in position order, with
     // the first free partner, leaving the positions below `fixed` alone.
     void pairAll(NodeMapping& mapping, unsigned fixed) const;

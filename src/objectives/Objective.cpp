@@ -3,13 +3,6 @@
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 
-namespace {
-
-// Codes with an edge on both sides, whatever its directions.
-const unsigned kBothSides[] = {5, 6, 7, 9, 10, 11, 13, 14, 15};
-
-}  // namespace
-
 Objective::Objective(const DataHolder& holder)
     : _holder(&holder),
       _id(holder.settings().objective),
@@ -51,13 +44,6 @@ double Objective::meanAlignedSimilarity(const NodeMapping& mapping) const {
     for (size_t p = 0; p < mapping.size(); ++p)
         aligned += mapping.ids[p] != 0 && ref.ids[p] != 0;
     return aligned == 0 ? 0.0 : similaritySum(mapping) / aligned;
-}
-
-uint32_t Objective::conservedLinks(const GEDInfo& tally, const int32_t* change) {
-    uint32_t ends = 0;
-    for (unsigned code : kBothSides)
-        ends += tally.counts[code] + (change ? uint32_t(change[code]) : 0u);
-    return ends / 2;
 }
 
 double Objective::topologyValue(const ObjectiveCounts& counts) const {

@@ -11,7 +11,6 @@
 #include "objectives/G1Pairing.h"
 #include "objectives/InducedLinks.h"
 #include "settings/ObjectiveID.h"
-#include "base/GEDInfo.h"
 
 class DataHolder;
 
@@ -49,10 +48,6 @@ public:
     double similaritySum(const NodeMapping& mapping) const;
     // Over the positions that pair two proteins; 0 without any.
     double meanAlignedSimilarity(const NodeMapping& mapping) const;
-    // Both ends of a conserved link tally it, at the codes where both sides
-    // hold an edge in some direction. `change`, when given, is added to the
-    // tally first (a move's change, as the move scorer keeps it).
-    static uint32_t conservedLinks(const GEDInfo& tally, const int32_t* change = nullptr);
 
 private:
     const DataHolder* _holder = nullptr;

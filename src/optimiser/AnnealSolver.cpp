@@ -108,8 +108,10 @@ bool AnnealSolver::startRound() {
     _roundMoves = kRoundMoves;
     if (_unlimited)
         _roundMoves = std::min(_roundMoves, _annealer.budget() - _annealer.movesDone());
-    // A round that outlasts the time left would overrun the limit by its length.
-    if (_timed() && _movesPerSecond > 0.0) {
+    // A round that outlasts the time left would overrun the limit by its length;
+    // until a first short round has measured the rate, nothing says how long
+    // a full one takes (a large pair's preparation may have used up the limit).
+    if (_timed()) {
         const double fit = _movesPerSecond * _settings.runClock.left(_settings.maxSecs);
         _roundMoves = std::min(_roundMoves, std::max(kMinRoundMoves, uint64_t(fit)));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "objectives/Objective.h"
 #include "precalc/BestSlot.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -13,6 +14,7 @@
 namespace Mutators {
 
 const uint32_t kConservativeMoves = 20;
+const uint32_t kExchangeDraws = 64;
 // The permuted positions' swaps follow the tally as one group up to this
 // many: the group's walks scan the whole group for every neighbour.
 const uint32_t kMaxGroup = 32;
@@ -249,12 +251,20 @@ void randomExchanges(Agent& agent, MTRand& rng) {
     if (positions < firstFree + 2)
         return;
     const uint32_t lastOffset = positions - firstFree - 1;
+    // Under an objective that keeps G1 paired most pairs of positions could
+    // not be exchanged: draw again, a few times at most, rather than waste
+    // the child.
+    const bool redraw = agent.objective().keepsG1Paired();
+    const G1Pairing& pairing = agent.objective().pairing();
     for (int exchange = 0; exchange < 2; ++exchange) {
-        const uint32_t a = firstFree + rng.drawUpTo(lastOffset);
-        uint32_t b;
+        uint32_t a, b;
+        uint32_t draws = 0;
         do {
-            b = firstFree + rng.drawUpTo(lastOffset);
-        } while (b == a);
+            a = firstFree + rng.drawUpTo(lastOffset);
+            do {
+                b = firstFree + rng.drawUpTo(lastOffset);
+            } while (b == a);
+        } while (redraw && ++draws < kExchangeDraws && !pairing.changesPairs(agent.mapping(), a, b));
         agent._swapMappingPos(a, b);
     }
 }

@@ -388,7 +388,7 @@ ObjectiveCounts Agent::objectiveCounts() const {
     ObjectiveCounts counts;
     if (!_objective.readsFinalScore()) {
         _UpdateMappingGED();
-        counts.conservedLinks = Objective::conservedLinks(_gedInfo);
+        counts.conservedLinks = _gedInfo.keptLinks();
     }
     if (_objective.countsInducedLinks()) {
         if (_inducedDirty) {

@@ -13,7 +13,8 @@ double fakeClock() { return fakeNow; }
 }  // namespace
 
 // Reading and preparation took 8 of the 10 seconds: the schedule is planned
-// from the 2 that remain, and no round outlasts the time left.
+// from the 2 that remain, and no round outlasts the time left, the first
+// (before the rate is known) included.
 TEST(AnnealSolverTest, UnderATimeLimitScheduleAndRoundsFitTheTimeLeft) {
     PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) {
         s.maxSecs = 10;
@@ -38,10 +39,16 @@ TEST(AnnealSolverTest, UnderATimeLimitScheduleAndRoundsFitTheTimeLeft) {
     };
     const uint64_t round = AnnealSolver::kRoundMoves;
     const uint64_t shortest = AnnealSolver::kMinRoundMoves;
+    // The shortest round is a 128th of a full one: at a full round a second
+    // it takes 1/128 s.
+    const double shortRound = double(shortest) / double(round);
     const Step steps[] = {
-        {8.0, 9.0, round, 2 * round},                     // no rate yet; then a round a second, 1 s left
-        {9.5, 10.5, round / 2, 3 * round / 2},            // 0.5 s left: half a round; then none left
-        {10.5, 11.0, shortest, 3 * round / 2 + shortest},  // past the limit: the shortest round
+        // No rate yet: a short round measures it; then a round a second, 2 s left.
+        {8.0, 8.0 + shortRound, shortest, 2 * round},
+        // Just under 1 s left: just under a round; then none left.
+        {9.0 + shortRound, 10.0, round - shortest, round},
+        // Past the limit: the shortest round.
+        {10.5, 11.0, shortest, round + shortest},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.startsAt);

@@ -34,7 +34,8 @@ protected:
 
 TEST_F(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
     srand(17);  // the operators also draw from the C library's generator
-    forEachObjectiveTrial([this](const Trial& trial, const ObjectiveCase&, AlignmentFixture& fixture,
+    unsigned exchangedChildren = 0, unchangedChildren = 0;
+    forEachObjectiveTrial([&](const Trial& trial, const ObjectiveCase&, AlignmentFixture& fixture,
                                  const SimilarityMap& similarity) {
         _fixture = &fixture;
         _similarity = &similarity;
@@ -77,9 +78,20 @@ TEST_F(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
         Mutators::conservativeMoves(child, rng);
         child.makeDirty();
         expectConsistent(child, "conservative moves");
+        const std::vector<uint32_t> beforeExchanges = child.mapping().ids;
+        Mutators::randomExchanges(child, rng);
+        expectConsistent(child, "random exchanges");
+        if (child.objective().keepsG1Paired()) {
+            ++exchangedChildren;
+            unchangedChildren += beforeExchanges == child.mapping().ids;
+        }
         ScoutInit::greedyPlacement(child, rng);
         expectConsistent(child, "greedy scout");
     });
+    // Under ec and s3 most pairs of positions cannot be exchanged: a child the
+    // exchanges leave as it was is a wasted evaluation. Only where a single
+    // pair could be exchanged do the two exchanges undo each other.
+    EXPECT_LE(unchangedChildren * 8, exchangedChildren) << unchangedChildren << " of " << exchangedChildren;
 }
 
 }  // namespace
