@@ -349,7 +349,7 @@ const CmdEntry cmdtab[] = {
     {"objective", cmdObjective, 1, 0, "<ged|ec|s3>",
      "What the search minimises: the GED score of the config keys\n(default), or the measure EC or S3 (every protein of the\nsmaller network then stays paired)."},
     {"seq-weight", cmdSeqWeight, 1, 0, "<W>",
-     "The similarity's share of the objective, 0 to 1 (with --seqsim;\ndefault 0, for ec and s3 with a similarity file 0.5)."},
+     "The similarity's share of the objective, 0 to 1 (with --seqsim;\ndefault 0, for ec and s3 with a similarity file 0.85)."},
     {nullptr, nullptr, 0, 0},
 };
 
