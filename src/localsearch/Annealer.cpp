@@ -147,17 +147,21 @@ void Annealer::_commit(unsigned i, unsigned j) {
 
 // From the sizes of sampled changes, improving ones included: a random start
 // may offer no worsening move at all, and a change's size is what the
-// temperature is weighed against either way.
+// temperature is weighed against either way. Under s3 a random start keeps
+// almost no link, so most moves change the induced links by a sliver of what
+// a kept link is worth later in the run: those count only when no move does more.
 void Annealer::_calibrate(MTRand& rng) {
-    std::vector<double> sizes;
+    std::vector<double> sizes, slivers;
     for (uint32_t k = 0; k < kCalibrationMoves; ++k) {
         unsigned i, j;
         if (!_drawMove(rng, i, j))
             continue;
         const double change = _scorer.evaluateSwap(i, j);
         if (change != 0.0)
-            sizes.push_back(std::fabs(change));
+            (_scorer.pendingChangesOnlyInducedLinks() ? slivers : sizes).push_back(std::fabs(change));
     }
+    if (sizes.empty())
+        sizes.swap(slivers);
     if (sizes.empty()) {
         _startTemperature = _endTemperature = 0.0;
         return;

@@ -46,6 +46,12 @@ public:
     // j, less the current one. The mapping stays as it is; the move is kept
     // for commit(). REQUIRES: i != j, both below mapping().size().
     double evaluateSwap(unsigned i, unsigned j);
+    // Whether the move last evaluated changes an s3 cost through the induced
+    // links alone, keeping every kept link and the similarity.
+    bool pendingChangesOnlyInducedLinks() const {
+        return _objective.countsInducedLinks() && _pendingCounts.conservedLinks == _counts.conservedLinks &&
+               _pendingCounts.similaritySum == _counts.similaritySum;
+    }
     // Applies the move last evaluated (once).
     void commit();
     // Rebuilds every total from the mapping.

@@ -3,10 +3,12 @@
 // repeatable, and it finds a perfect alignment where one exists.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
 #include "localsearch/Annealer.h"
+#include "settings/UserSettings.h"
 #include "shared/Agent.h"
 #include "shared/RandomAlignment.h"
 #include "threads/MTRand.h"
@@ -67,6 +69,38 @@ TEST(AnnealerTest, AlignsANetworkWithItsCopy) {
     annealer.run(400000, generator);
     const Agent best(fixture.data, annealer.best());
     EXPECT_EQ(best.getEdgeCorrectness(), 1.0);
+}
+
+// Under s3 a random start keeps almost no link, and nearly every move changes
+// only the links its partners induce in the larger network, by a sliver of a
+// kept link's worth: a schedule set by those would start frozen, no kept link
+// ever given up. Gaining a link at the start is worth at least 1 / (the links
+// of both networks), and the start must accept giving up as much.
+TEST(AnnealerTest, UnderS3TheStartTemperatureIsSetByKeptLinks) {
+    std::mt19937 rng(9);
+    const unsigned core = 40, fringe = 160;
+    std::string sif[2];
+    unsigned links = 0;
+    auto link = [&](unsigned g, unsigned a, unsigned b) {
+        sif[g] += "G" + std::to_string(g) + "N" + std::to_string(a) + " u G" + std::to_string(g) + "N" +
+                  std::to_string(b) + "\n";
+        ++links;
+    };
+    for (unsigned a = 0; a < core; ++a)
+        for (unsigned b = a + 1; b < core; ++b)
+            if (rng() % 100 < 12 || b == a + 1)
+                for (unsigned g = 0; g < 2; ++g)
+                    link(g, a, b);
+    for (unsigned a = core; a < core + fringe; ++a)
+        link(1, a, rng() % a);
+    AlignmentFixture fixture;
+    fixture.settings.objective = OBJECTIVE_S3;
+    fixture.settings.objectiveGiven = true;
+    ASSERT_TRUE(fixture.load(sif[0], sif[1]));
+    Annealer annealer(fixture.data);
+    MTRand generator(3);
+    annealer.start(shuffled(fixture.data, rng), 1000, generator);
+    EXPECT_GE(annealer.startTemperature(), 1.0 / links / std::log(1.0 / Annealer::kStartAcceptance));
 }
 
 }  // namespace
