@@ -3,9 +3,11 @@
 // report.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "main/GeneratedInputs.h"
 #include "main/RunFixtures.h"
 #include "support/TestSupport.h"
 
@@ -123,6 +125,32 @@ TEST(ObjectiveRun, UnusableChoicesAreRefused) {
         EXPECT_NE(result.exitCode, 0);
         EXPECT_TRUE(contains(result.output, refused.message)) << result.output;
     }
+}
+
+// The colony searches the objective too: a seeded run under s3 logs a falling
+// cost and ends with a higher S3 than its first population's.
+TEST(ObjectiveRun, TheColonyRaisesS3OverItsRounds) {
+    ScopedTempDir dir;
+    writeGeneratedPair({80, 0, false});
+    RunResult run = runTolvar({"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B", "--no-prematch",
+                               "--no-workfiles", "--threads", "1", "--pop", "40", "--algo", "colony", "--objective",
+                               "s3", "--seed", "1", "--maxiter", "40", "--logfile", "run.log", "--save", "run.state"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> rows;
+    for (const std::string& line : splitLines(readFile("run.log")))
+        if (!line.empty() && line[0] != '#')
+            rows.push_back(line);
+    ASSERT_GE(rows.size(), 2u);
+    // Columns: ... ECu ICS S3 LCCS Objective.
+    auto field = [](const std::string& row, size_t fromEnd) {
+        std::istringstream in(row);
+        std::vector<double> values;
+        for (double value; in >> value;)
+            values.push_back(value);
+        return values.size() > fromEnd ? values[values.size() - 1 - fromEnd] : -1.0;
+    };
+    EXPECT_LT(field(rows.back(), 0), field(rows.front(), 0)) << rows.front() << "\n" << rows.back();
+    EXPECT_GT(field(rows.back(), 2), field(rows.front(), 2)) << rows.front() << "\n" << rows.back();
 }
 
 }  // namespace
