@@ -25,11 +25,13 @@ struct GoldenCase {
     bool blast;
     bool similarity;
     std::vector<std::string> options;
+    // An annealer's round is two million moves: a few show its path.
+    int rounds = 15;
 };
 
 std::vector<std::string> goldenArgs(const GoldenCase& c) {
     std::vector<std::string> args = {"--groups", "A",  "B",      "--sif",     "a.sif", "A",    "--sif",
-                                     "b.sif",    "B",  "--pop",  "16",        "--maxiter", "15", "--seed",
+                                     "b.sif",    "B",  "--pop",  "16",        "--maxiter", std::to_string(c.rounds), "--seed",
                                      "1234",     "--threads", "2", "--no-workfiles", "--save", "run.state"};
     if (c.signatures) args.insert(args.end(), {"--grsig", "a.sigs", "A", "--grsig", "b.sigs", "B"});
     if (c.blast) args.insert(args.end(), {"--blast", "pair.blast"});
@@ -61,6 +63,17 @@ TEST(GoldenRun, SeededRunsReproduceTheRecordedStateAndReport) {
          true,
          true,
          {"--no-prematch", "-c", "weightPairsum=0.5", "-c", "weightGraphlets=0.2", "-c", "weightNodeDist=0.1"}},
+        {"undirected-similarity-s3", {40, 0, false}, false, false, true, {"--no-prematch", "--objective", "s3"}},
+        {"directed-signatures-anneal", {40, 3, true}, true, false, true, {"--algo", "anneal"}, 2},
+        {"undirected-anneal-s3",
+         {40, 0, false},
+         false,
+         false,
+         true,
+         {"--no-prematch", "--algo", "anneal", "--objective", "s3"},
+         2},
+        {"undirected-islands-s3", {40, 0, false}, true, false, true, {"--no-prematch", "--islands", "3", "--objective", "s3"}, 4},
+        {"directed-islands", {40, 0, true}, false, true, false, {"--no-prematch", "--islands", "2:1"}, 3},
     };
     const bool update = getenv("TOLVAR_UPDATE_GOLDEN") != nullptr;
     for (const GoldenCase& c : cases) {
@@ -72,7 +85,7 @@ TEST(GoldenRun, SeededRunsReproduceTheRecordedStateAndReport) {
         if (c.similarity) writeGeneratedSimilarity(c.shape);
         RunResult run = runTolvar(goldenArgs(c));
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        ASSERT_TRUE(contains(run.output, "Done round #15\n")) << run.output;
+        ASSERT_TRUE(contains(run.output, "Done round #" + std::to_string(c.rounds) + "\n")) << run.output;
         const std::string state = joinLines(withoutRuntime(readFile("run.state")));
         const std::string report = readFile("run.state.txt");
         const std::string stateFile = kGoldenDir + c.name + ".golden-state";
