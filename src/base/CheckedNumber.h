@@ -7,20 +7,19 @@
 
 enum class NumberCheck {
     kFits,        // stored in the field
-    kNotANumber,  // nothing printed: the caller gives such text its own meaning
-    kOutOfRange,  // refused with a printed message: out of range, or a real spelled NaN or infinite
+    kNotANumber,  // refused with a printed message: not a number as a whole word
+    kOutOfRange,  // refused with a printed message: out of range, too small to tell from 0, NaN or infinite
 };
 
-// Reads an integer as strtol does in base 10 (leading white space, an
-// optional sign, digits; whatever follows is ignored) or a real number as a
-// formatted stream extraction does, and stores it into field when it lies
-// within [min, max]. Otherwise field is left as it was; a number outside the
-// range prints "Error: <name>: "<text>" is out of range (<min> to <max>)".
-// name says where the text came from, e.g. Option "pop" or Setting maxAgents.
-// Defined for uint32_t, uint64_t, float and double; a real range must be
-// finite, so an overflowing real is out of range as well, and so are the
-// words strtod reads as NaN or infinity ("Error: <name>: "<text>" is not a
-// finite number").
+// Reads text as one whole word (readNumberWord: no blanks, no trailing
+// text, no hexadecimal; an integer field takes digits only) and stores it
+// into field when it lies within [min, max]. Otherwise field is left as it
+// was and a line says why: "Error: <name>: "<text>" is not a number" (or
+// "... is not a whole number" for an integer field), "... is out of range
+// (<min> to <max>)", "... is too small to tell from 0" or "... is not a
+// finite number". name says where the text came from, e.g. Option "pop" or
+// Setting maxAgents. Defined for uint32_t, uint64_t, float and double; a
+// real range must be finite.
 template <typename T>
 NumberCheck checkedNumber(const char* text, const char* name, T min, T max, T& field);
 

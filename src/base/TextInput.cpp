@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,12 +100,3 @@ void InputDiagnostics::summary(const char* format, ...) {
     fputc('\n', stderr);
 }
 
-NumberParse parseNumber(const std::string& word, double& value) {
-    const char* start = word.c_str();
-    char* end = nullptr;
-    double parsed = strtod(start, &end);
-    if (end == start || *end != '\0') return NumberParse::kNotANumber;
-    if (!std::isfinite(parsed)) return NumberParse::kNotFinite;
-    value = parsed;
-    return NumberParse::kFinite;
-}

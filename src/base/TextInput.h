@@ -38,9 +38,3 @@ private:
     std::string _path;
     unsigned _warnings = 0;
 };
-
-enum class NumberParse { kFinite, kNotANumber, kNotFinite };
-
-// strtod over the whole word; NaN, infinities and numbers beyond the range of
-// double are kNotFinite, and only kFinite sets value.
-NumberParse parseNumber(const std::string& word, double& value);

@@ -1,12 +1,12 @@
 #include "graphlets/GroupSignatures.h"
 
-#include <cstdlib>
 #include <istream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <unordered_map>
 
+#include "base/NumberWord.h"
 #include "input/Adler32.h"
 #include "input/ProteinHolder.h"
 
@@ -57,11 +57,7 @@ bool GroupSignatures::write(std::ostream& out, const OrbitCounts& counts) const 
 namespace {
 
 // A count as write() puts it: digits only, within 64 bits.
-bool parseCount(const std::string& word, uint64_t& count) {
-    if (word.empty() || word.size() > 20 || word.find_first_not_of("0123456789") != std::string::npos) return false;
-    count = strtoull(word.c_str(), nullptr, 10);
-    return word.size() < 20 || word <= "18446744073709551615";
-}
+bool parseCount(const std::string& word, uint64_t& count) { return readNumberWord(word, count) == NumberWord::kRead; }
 
 }  // namespace
 

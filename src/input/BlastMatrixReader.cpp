@@ -1,8 +1,8 @@
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
+#include "base/NumberWord.h"
 #include "base/ProgressBar.h"
 #include "base/StringUtils.h"
 #include "base/TextInput.h"
@@ -13,17 +13,21 @@
 
 namespace {
 
-// A header count: digits only, within 32 bits. False, with count 0, for
+// A header count: a whole number within 32 bits. False, with count 0, for
 // anything else, as a failed stream read would leave it.
 bool readHeaderCount(WordReader& words, uint32_t& count) {
     std::string word;
     count = 0;
-    if (!words.next(word) || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    unsigned long long value = strtoull(word.c_str(), nullptr, 10);
-    if (value > 0xFFFFFFFFull) return false;
-    count = uint32_t(value);
-    return true;
+    return words.next(word) && readNumberWord(word, count) == NumberWord::kRead;
+}
+
+// The next blank-separated word of a matrix line, from cursor on; empty at
+// the line's end.
+std::string_view nextWord(const char*& cursor) {
+    while (*cursor == ' ' || *cursor == '\t') ++cursor;
+    const char* start = cursor;
+    while (*cursor != '\0' && *cursor != ' ' && *cursor != '\t') ++cursor;
+    return std::string_view(start, size_t(cursor - start));
 }
 
 }  // namespace
@@ -104,19 +108,15 @@ bool ProteinHolder::_ReadBLASTMatrixText(std::istream& in, InputDiagnostics& dia
         double* rowValues = &values[size_t(row) * width];
         const char* cursor = line.c_str();
         for (uint32_t column = 0; column < width; ++column) {
-            char* end = nullptr;
-            rowValues[column] = strtod(cursor, &end);
-            if (end == cursor) {
+            const std::string_view word = nextWord(cursor);
+            const NumberWord read = word.empty() ? NumberWord::kNotANumber : readNumberWord(word, rowValues[column]);
+            if (read == NumberWord::kRead) continue;
+            if (!word.empty())
+                diagnostics.error(lineNumber, "value %u of row %u is '%.*s': %s", column, row, int(word.size()),
+                                  word.data(), numberWordFault(read));
+            if (read == NumberWord::kNotANumber)
                 printf("ReadBLASTMatrix - matrix line %u too short (%u of %u)\n", row, column, width);
-                return false;
-            }
-            if (!std::isfinite(rowValues[column])) {
-                while (*cursor == ' ' || *cursor == '\t') ++cursor;
-                diagnostics.error(lineNumber, "value %u of row %u is '%.*s': not a finite number", column, row,
-                                  int(end - cursor), cursor);
-                return false;
-            }
-            cursor = end;
+            return false;
         }
         progress.Step();
     }

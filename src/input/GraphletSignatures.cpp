@@ -1,11 +1,10 @@
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <type_traits>
 
+#include "base/NumberWord.h"
 #include "base/StringUtils.h"
 #include "base/TextInput.h"
 #include "input/ProteinHolder.h"
@@ -17,13 +16,11 @@ using Count = std::remove_all_extents_t<decltype(NodePrototype::graphletCounts)>
 // Why a count word is refused, or null when it was taken. Stream extraction
 // would wrap "-1" to the largest count; a count is never negative.
 const char* parseCount(const std::string& word, Count& count) {
-    if (word[0] == '-') return "negative";
-    if (word.find_first_not_of("0123456789") != std::string::npos) return "not a whole number";
-    errno = 0;
-    unsigned long long value = strtoull(word.c_str(), nullptr, 10);
-    if (errno == ERANGE || value > std::numeric_limits<Count>::max()) return "too large";
-    count = Count(value);
-    return nullptr;
+    switch (readNumberWord(word, count)) {
+        case NumberWord::kRead: return nullptr;
+        case NumberWord::kOutOfRange: return word[0] == '-' ? "negative" : "too large";
+        default: return "not a whole number";
+    }
 }
 
 }  // namespace

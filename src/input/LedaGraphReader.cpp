@@ -1,11 +1,12 @@
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "base/NumberWord.h"
 #include "base/StringUtils.h"
 #include "base/TextInput.h"
 #include "input/ProteinHolder.h"
@@ -30,14 +31,13 @@ public:
         return false;
     }
 
-    // Reads a line holding one integer; false after reporting a missing or
-    // malformed one.
-    bool number(const char* what, long& value) {
+    // Reads a line holding one whole number; false after reporting a missing
+    // or malformed one.
+    bool number(const char* what, int64_t& value) {
         std::string line;
         if (!next(line)) return fail(std::string("missing ") + what);
-        char* end = nullptr;
-        value = strtol(line.c_str(), &end, 10);
-        if (end == line.c_str()) return fail(std::string("expected ") + what);
+        line.erase(line.find_last_not_of(" \t") + 1);
+        if (readNumberWord(line, value) != NumberWord::kRead) return fail(std::string("expected ") + what);
         return true;
     }
 
@@ -78,7 +78,7 @@ bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
 
     // Without the optional direction line (-1 directed, -2 undirected) a
     // LEDA graph is directed.
-    long nodeCount = 0;
+    int64_t nodeCount = 0;
     if (!lines.number("the node count", nodeCount)) return false;
     const bool undirected = nodeCount == -2;
     if ((nodeCount == -1 || nodeCount == -2) && !lines.number("the node count", nodeCount)) return false;
@@ -89,7 +89,7 @@ bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
     // Nodes of one name are one protein, which merges their links.
     std::map<std::string, unsigned> firstLineOfName;
     unsigned repeatedNames = 0;
-    for (long i = 0; i < nodeCount; ++i) {
+    for (int64_t i = 0; i < nodeCount; ++i) {
         std::string name;
         if (!lines.next(line)) return lines.fail("missing node lines");
         if (!label(line, name)) return lines.fail("expected a node line |{name}|");
@@ -102,16 +102,19 @@ bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
         }
         names.push_back(name);
     }
-    long edgeCount = 0;
+    int64_t edgeCount = 0;
     if (!lines.number("the edge count", edgeCount)) return false;
     if (edgeCount < 0) return lines.fail("expected the edge count");
     const unsigned countLine = lines.number();
-    std::vector<std::pair<long, long>> edges;
-    for (long i = 0; i < edgeCount; ++i) {
+    std::vector<std::pair<int64_t, int64_t>> edges;
+    for (int64_t i = 0; i < edgeCount; ++i) {
         if (!lines.next(line)) return lines.fail("missing edge lines");
         std::istringstream words(line);
-        long source = 0, target = 0;
-        if (!(words >> source >> target) || source < 1 || target < 1 || source > nodeCount || target > nodeCount)
+        std::string sourceWord, targetWord;
+        int64_t source = 0, target = 0;
+        if (!(words >> sourceWord >> targetWord) || readNumberWord(sourceWord, source) != NumberWord::kRead ||
+            readNumberWord(targetWord, target) != NumberWord::kRead || source < 1 || target < 1 ||
+            source > nodeCount || target > nodeCount)
             return lines.fail("expected an edge line with two node numbers from 1 to " + std::to_string(nodeCount));
         edges.emplace_back(source - 1, target - 1);
     }

@@ -38,16 +38,12 @@ int setFlag(unsigned& field, unsigned value) {
     return 0;
 }
 
-// Text that is no number gives 0, which for the limits means no limit; a
-// number that does not fit [0, largest] fails the option.
-int setNumber(unsigned& field, const char* param, const char* option,
+// A whole number within [smallest, largest], or the option fails.
+int setNumber(unsigned& field, const char* param, const char* option, uint32_t smallest = 0,
               uint32_t largest = std::numeric_limits<uint32_t>::max()) {
-    switch (checkedNumber<uint32_t>(param, optionName(option).c_str(), 0, largest, field)) {
-        case NumberCheck::kFits: return 0;
-        case NumberCheck::kNotANumber: field = 0; return 0;
-        case NumberCheck::kOutOfRange: break;
-    }
-    return kFailed;
+    return checkedNumber<uint32_t>(param, optionName(option).c_str(), smallest, largest, field) == NumberCheck::kFits
+               ? 0
+               : kFailed;
 }
 
 int setText(std::string& field, const char* param, const char* option) {
@@ -87,21 +83,12 @@ int cmdLogiter(ProgramState& state, const char* const* params) {
 }
 
 int cmdThreads(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.numThreads, params[0], "threads", UserSettings::kMaxThreads);
+    return setNumber(state.settings.numThreads, params[0], "threads", 0, UserSettings::kMaxThreads);
 }
 
-// A population below two cannot run; text that is no number means 0 here.
+// A population below two cannot run.
 int cmdPop(ProgramState& state, const char* const* params) {
-    std::string name = optionName("pop");
-    switch (checkedNumber<uint32_t>(params[0], name.c_str(), UserSettings::kMinAgents, UserSettings::kMaxAgents,
-                                    state.settings.maxAgents)) {
-        case NumberCheck::kFits: return 0;
-        case NumberCheck::kNotANumber:
-            printf("Error: %s: \"%s\" is not a number\n", name.c_str(), params[0]);
-            break;
-        case NumberCheck::kOutOfRange: break;
-    }
-    return kFailed;
+    return setNumber(state.settings.maxAgents, params[0], "pop", UserSettings::kMinAgents, UserSettings::kMaxAgents);
 }
 
 int cmdAutosave(ProgramState& state, const char* const* params) {
@@ -247,25 +234,15 @@ int cmdObjective(ProgramState& state, const char* const* params) {
 }
 
 int cmdSeqWeight(ProgramState& state, const char* const* params) {
-    const NumberCheck check =
-        checkedNumber<double>(params[0], optionName("seq-weight").c_str(), 0.0, 1.0, state.settings.seqWeight);
-    if (check == NumberCheck::kNotANumber)
-        printf("Error: Option \"seq-weight\": \"%s\" is not a number\n", params[0]);
-    if (check != NumberCheck::kFits)
+    if (checkedNumber<double>(params[0], optionName("seq-weight").c_str(), 0.0, 1.0, state.settings.seqWeight) !=
+        NumberCheck::kFits)
         return kFailed;
     state.settings.seqWeightGiven = true;
     return 0;
 }
 
-// A seed is taken whole: trailing text or a sign would repeat some other run
-// without a word.
 int cmdSeed(ProgramState& state, const char* const* params) {
-    const char* text = params[0];
-    if (text[0] == '\0' || strspn(text, "0123456789") != strlen(text)) {
-        printf("Error: Option \"seed\": \"%s\" is not a whole number\n", text);
-        return kFailed;
-    }
-    if (checkedNumber<uint64_t>(text, optionName("seed").c_str(), state.settings.seed) != NumberCheck::kFits)
+    if (checkedNumber<uint64_t>(params[0], optionName("seed").c_str(), state.settings.seed) != NumberCheck::kFits)
         return kFailed;
     state.settings.seedGiven = true;
     return 0;

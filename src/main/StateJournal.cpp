@@ -43,12 +43,7 @@ bool StateJournal::ExecCommand(const std::string& cmd, const std::string& arg) {
 }
 
 bool StateJournal::ReadNumber(const std::string& text, const char* command, uint32_t& field, uint32_t largest) {
-    switch (checkedNumber<uint32_t>(text.c_str(), command, 0, largest, field)) {
-        case NumberCheck::kFits: return true;
-        case NumberCheck::kNotANumber: field = 0; return true;
-        case NumberCheck::kOutOfRange: break;
-    }
-    return false;
+    return checkedNumber<uint32_t>(text.c_str(), command, 0, largest, field) == NumberCheck::kFits;
 }
 
 void StateJournal::Record(const std::string& line) {

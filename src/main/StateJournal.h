@@ -33,8 +33,8 @@ public:
     bool ExecOneLine(const std::string& line);
     bool ExecCommand(const std::string& cmd, const std::string& arg);
 
-    // A command's number: text that is no number gives 0; a number beyond
-    // [0, largest] fails the line.
+    // A command's number: a whole number within [0, largest], or the line
+    // fails with a message.
     static bool ReadNumber(const std::string& text, const char* command, uint32_t& field,
                            uint32_t largest = std::numeric_limits<uint32_t>::max());
 

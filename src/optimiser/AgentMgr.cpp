@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/NumberWord.h"
 #include "precalc/DataHolder.h"
 #include "shared/Agent.h"
 
@@ -164,8 +165,13 @@ bool AgentMgr::unserialize(const std::string& key, const std::string& value) {
     NodeMapping mapping;
     bool valid = true;
     std::istringstream in(value);
-    unsigned id;
-    while (in >> id) {
+    std::string word;
+    while (in >> word) {
+        uint32_t id = 0;
+        if (readNumberWord(word, id) != NumberWord::kRead) {
+            printf("AgentMgr::unserialize: ERROR: \"%s\" is not a node id\n", word.c_str());
+            return false;
+        }
         // The default mapping holds every variable id at position id - 1 and 0
         // beyond: an id that names no variable node leaves its position empty.
         uint32_t kept = 0;

@@ -9,6 +9,7 @@
 
 #include "base/ProgressBar.h"
 #include "base/StringUtils.h"
+#include "base/NumberWord.h"
 #include "base/TextInput.h"
 #include "input/Adler32.h"
 #include "input/Matrix.h"
@@ -211,18 +212,18 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
             continue;
         std::istringstream words(line);
         std::string firstName, secondName, number, excess;
-        double similarity;
+        double similarity = 0;
         if (!(words >> firstName >> secondName >> number)) {
             diagnostics.warn(lineNumber, "expected two proteins and a number, skipped");
             continue;
         }
-        NumberParse parsed = parseNumber(number, similarity);
-        if (parsed == NumberParse::kNotANumber) {
+        NumberWord read = readNumberWord(number, similarity);
+        if (read == NumberWord::kNotANumber) {
             diagnostics.warn(lineNumber, "similarity '%s' is not a number, skipped", number.c_str());
             continue;
         }
-        if (parsed == NumberParse::kNotFinite) {
-            diagnostics.error(lineNumber, "similarity '%s' is not a finite number", number.c_str());
+        if (read != NumberWord::kRead) {
+            diagnostics.error(lineNumber, "similarity '%s' is %s", number.c_str(), numberWordFault(read));
             ok = false;
             continue;
         }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/CheckedNumber.h"
+#include "base/NumberWord.h"
 
 namespace {
 
@@ -75,9 +76,13 @@ std::string formatValue(const ConfigField& field) {
 
 template <typename T>
 bool convertValue(const std::string& text, const char* name, T min, T max, T& out) {
-    NumberCheck check = checkedNumber(text.c_str(), name, min, max, out);
-    if (check == NumberCheck::kNotANumber) printf("WARNING: UserSettings failed to convert value '%s'\n", text.c_str());
-    return check == NumberCheck::kFits;
+    // Text that is no number keeps the settings' own warning instead of the general one.
+    T probe = 0;
+    if (readNumberWord(text, probe) == NumberWord::kNotANumber) {
+        printf("WARNING: UserSettings failed to convert value '%s'\n", text.c_str());
+        return false;
+    }
+    return checkedNumber(text.c_str(), name, min, max, out) == NumberCheck::kFits;
 }
 
 template <typename T>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/CheckedNumber.h"
+#include "base/NumberWord.h"
 #include "base/RawGED.h"
 #include "input/ProteinNode.h"
 #include "precalc/DataHolder.h"
@@ -76,16 +77,16 @@ void Agent::serialize(StateLines& lines) {
 }
 
 bool Agent::unserialize(const std::string& key, const std::string& value) {
-    // Text that is no number gives 0; a number that does not fit fails the line.
-    if (key == "AGENT_LIFE") {
-        NumberCheck check = checkedNumber(value.c_str(), "AGENT_LIFE", life);
-        if (check == NumberCheck::kNotANumber) life = 0;
-        return check != NumberCheck::kOutOfRange;
-    }
+    if (key == "AGENT_LIFE") return checkedNumber(value.c_str(), "AGENT_LIFE", life) == NumberCheck::kFits;
     if (key == "AGENT_HEALTH") {
-        NumberCheck check = checkedNumber(value.c_str(), "AGENT_HEALTH", health);
-        if (check == NumberCheck::kNotANumber) health = 0;
-        return check != NumberCheck::kOutOfRange;
+        // A health the colony drove to NaN or infinity (maxHealthDrop 0 or
+        // below) is written as %g prints it and must read back the same.
+        float read = 0;
+        if (readNumberWord(value, read) == NumberWord::kNotFinite) {
+            health = read;
+            return true;
+        }
+        return checkedNumber(value.c_str(), "AGENT_HEALTH", health) == NumberCheck::kFits;
     }
     return false;
 }

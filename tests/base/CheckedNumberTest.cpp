@@ -4,25 +4,26 @@
 
 #include <string>
 
-TEST(CheckedNumberTest, IntegersAreReadAsStrtolReadsThemAndMustFit) {
+// Every refusal says why; the word itself is read by readNumberWord.
+TEST(CheckedNumberTest, IntegersAreReadWholeAndMustFit) {
     struct Case {
         const char* text;
         NumberCheck check;
         uint32_t value;  // of the field afterwards; it starts at 7
+        const char* why;
     };
     const Case cases[] = {
-        {"12", NumberCheck::kFits, 12},
-        {"  +12abc", NumberCheck::kFits, 12},
-        {"12.9", NumberCheck::kFits, 12},
-        {"-0", NumberCheck::kFits, 0},
-        {"4294967295", NumberCheck::kFits, 4294967295u},
-        {"4294967296", NumberCheck::kOutOfRange, 7},
-        {"-1", NumberCheck::kOutOfRange, 7},
-        {"-4294967295", NumberCheck::kOutOfRange, 7},
-        {"99999999999999999999999", NumberCheck::kOutOfRange, 7},
-        {"", NumberCheck::kNotANumber, 7},
-        {"-", NumberCheck::kNotANumber, 7},
-        {"lots", NumberCheck::kNotANumber, 7},
+        {"12", NumberCheck::kFits, 12, ""},
+        {"-0", NumberCheck::kFits, 0, ""},
+        {"4294967295", NumberCheck::kFits, 4294967295u, ""},
+        {"4294967296", NumberCheck::kOutOfRange, 7, "is out of range (0 to 4294967295)"},
+        {"-1", NumberCheck::kOutOfRange, 7, "is out of range (0 to 4294967295)"},
+        {"99999999999999999999999", NumberCheck::kOutOfRange, 7, "is out of range (0 to 4294967295)"},
+        {"  +12abc", NumberCheck::kNotANumber, 7, "is not a whole number"},
+        {"12.9", NumberCheck::kNotANumber, 7, "is not a whole number"},
+        {"0,5", NumberCheck::kNotANumber, 7, "is not a whole number"},
+        {"", NumberCheck::kNotANumber, 7, "is not a whole number"},
+        {"lots", NumberCheck::kNotANumber, 7, "is not a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -31,9 +32,9 @@ TEST(CheckedNumberTest, IntegersAreReadAsStrtolReadsThemAndMustFit) {
         EXPECT_EQ(checkedNumber(c.text, "Option \"n\"", field), c.check);
         std::string output = testing::internal::GetCapturedStdout();
         EXPECT_EQ(field, c.value);
-        EXPECT_EQ(output, c.check == NumberCheck::kOutOfRange
-                              ? "Error: Option \"n\": \"" + std::string(c.text) + "\" is out of range (0 to 4294967295)\n"
-                              : "");
+        EXPECT_EQ(output, c.check == NumberCheck::kFits
+                              ? ""
+                              : "Error: Option \"n\": \"" + std::string(c.text) + "\" " + c.why + "\n");
     }
 }
 
@@ -54,22 +55,26 @@ TEST(CheckedNumberTest, RangesBoundTheAcceptedValues) {
     EXPECT_EQ(pop, 10u);
 }
 
-// Reals keep the stream's reading; one that overflows its type does not fit.
-TEST(CheckedNumberTest, RealsMustBeFiniteInTheirType) {
+TEST(CheckedNumberTest, RealsMustBeFiniteWholeWordsInTheirType) {
     struct Case {
         const char* text;
         NumberCheck asDouble;
         NumberCheck asFloat;
+        const char* floatWhy;  // the message of the float field
     };
     const Case cases[] = {
-        {"2.5abc", NumberCheck::kFits, NumberCheck::kFits},
-        {"-1e-300", NumberCheck::kFits, NumberCheck::kFits},
-        {"1e39", NumberCheck::kFits, NumberCheck::kOutOfRange},
-        {"-1e999", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
-        {"nan", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
-        {"-Infinity", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
-        {"inf5", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange},
-        {"abc", NumberCheck::kNotANumber, NumberCheck::kNotANumber},
+        {"0.25", NumberCheck::kFits, NumberCheck::kFits, ""},
+        {"-1e-300", NumberCheck::kFits, NumberCheck::kOutOfRange, "is too small to tell from 0"},
+        {"1e39", NumberCheck::kFits, NumberCheck::kOutOfRange,
+         "is out of range (-3.40282e+38 to 3.40282e+38)"},
+        {"-1e999", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange,
+         "is out of range (-3.40282e+38 to 3.40282e+38)"},
+        {"1e-400", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange, "is too small to tell from 0"},
+        {"nan", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange, "is not a finite number"},
+        {"-Infinity", NumberCheck::kOutOfRange, NumberCheck::kOutOfRange, "is not a finite number"},
+        {"2.5abc", NumberCheck::kNotANumber, NumberCheck::kNotANumber, "is not a number"},
+        {"0x1p-1", NumberCheck::kNotANumber, NumberCheck::kNotANumber, "is not a number"},
+        {"inf5", NumberCheck::kNotANumber, NumberCheck::kNotANumber, "is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,8 +82,11 @@ TEST(CheckedNumberTest, RealsMustBeFiniteInTheirType) {
         float narrow = 0;
         testing::internal::CaptureStdout();
         EXPECT_EQ(checkedNumber(c.text, "n", wide), c.asDouble);
-        EXPECT_EQ(checkedNumber(c.text, "n", narrow), c.asFloat);
         testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(checkedNumber(c.text, "n", narrow), c.asFloat);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  c.asFloat == NumberCheck::kFits ? "" : "Error: n: \"" + std::string(c.text) + "\" " + c.floatWhy + "\n");
     }
 }
 

@@ -64,7 +64,13 @@ TEST_F(BlastMatrix, BadFilesFail) {
         {"word in a row", list + "1 2 3\n4 x 6\n", "ReadBLASTMatrix - matrix line 1 too short (1 of 3)\n"},
         {"NaN", list + "\n1 2 3\n4\tnan 6\n", "ReadBLASTMatrix: f.blast:6: value 1 of row 1 is 'nan': not a finite number\n"},
         {"infinity", list + "inf 2 3\n", "ReadBLASTMatrix: f.blast:4: value 0 of row 0 is 'inf': not a finite number\n"},
-        {"beyond double", list + "1 2 -1e999\n", "ReadBLASTMatrix: f.blast:4: value 2 of row 0 is '-1e999': not a finite number\n"},
+        {"beyond double", list + "1 2 -1e999\n", "ReadBLASTMatrix: f.blast:4: value 2 of row 0 is '-1e999': out of range\n"},
+        {"below double", list + "1 2 1e-400\n", "ReadBLASTMatrix: f.blast:4: value 2 of row 0 is '1e-400': too small to tell from 0\n"},
+        // Words that strtod would read in part.
+        {"trailing text", list + "1 2.5x 3\n", "ReadBLASTMatrix: f.blast:4: value 1 of row 0 is '2.5x': not a number\n"},
+        {"decimal comma", list + "1 2,5 3\n", "ReadBLASTMatrix - matrix line 0 too short (1 of 3)\n"},
+        {"hexadecimal", list + "0x1p-1 2 3\n", "ReadBLASTMatrix: f.blast:4: value 0 of row 0 is '0x1p-1': not a number\n"},
+        {"header with trailing text", "2x 3\n", "ReadBLASTMatrix: w = 0, h = 0\n"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -207,6 +207,13 @@ TEST_F(NetworkReaders, LedaGraphs) {
          "ReadLEDA: f.gw:10: expected an edge line with two node numbers from 1 to 3\n", ""},
         {"bad node line", head + "3\n|{A}|\nB\n", false, 0, "ReadLEDA: f.gw:6: expected a node line |{name}|\n", ""},
         {"cut short", head + "-2\n" + nodes + "2\n1 2 0 |{}|\n", false, 0, "ReadLEDA: f.gw:10: missing edge lines\n", ""},
+        // Numbers are read whole: strtol took "3x" as 3 and the stream "1.5" as 1.
+        {"count with trailing text", head + "-2\n3x\n|{A}|\n", false, 0, "ReadLEDA: f.gw:5: expected the node count\n", ""},
+        {"count with trailing blanks", head + "-2\n3 \t\n|{A}|\n|{B}|\n|{C}|\n0\n", true, 3, "", ""},
+        {"edge count in hexadecimal", head + "-2\n" + nodes + "0x1\n1 2 0 |{}|\n", false, 0,
+         "ReadLEDA: f.gw:9: expected the edge count\n", ""},
+        {"fractional node number", head + "-2\n" + nodes + "1\n1.5 2 0 |{}|\n", false, 0,
+         "ReadLEDA: f.gw:10: expected an edge line with two node numbers from 1 to 3\n", ""},
         {"more edge lines than counted", head + "-2\n" + nodes + "1\n1 2 0 |{}|\n2 3 0 |{}|\n# note\n3 1 0 |{}|\n", false, 0,
          "ReadLEDA: f.gw:11: 2 lines (11 to 13) beyond the 1 edges counted on line 9: count and lines disagree\n", ""},
     };

@@ -100,25 +100,4 @@ TEST_F(TextInput, ANulByteFailsTheOptionWithExitCode2) {
     }
 }
 
-TEST_F(TextInput, NumbersMustBeWholeFiniteWords) {
-    struct Case {
-        const char* word;
-        NumberParse result;
-        double value;
-    };
-    const Case cases[] = {
-        {"0.25", NumberParse::kFinite, 0.25},       {"-1e3", NumberParse::kFinite, -1000.0},
-        {"1e-400", NumberParse::kFinite, 0.0},      {"0x10", NumberParse::kFinite, 16.0},
-        {"abc", NumberParse::kNotANumber, -7.0},    {"1.5x", NumberParse::kNotANumber, -7.0},
-        {"", NumberParse::kNotANumber, -7.0},       {"nan", NumberParse::kNotFinite, -7.0},
-        {"-Infinity", NumberParse::kNotFinite, -7.0}, {"1e999", NumberParse::kNotFinite, -7.0},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.word);
-        double value = -7.0;
-        EXPECT_EQ(row.result, parseNumber(row.word, value));
-        EXPECT_EQ(row.value, value);
-    }
-}
-
 }  // namespace

@@ -111,10 +111,21 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         {{"--pop", "0"}, false, "Option: pop\nError: Option \"pop\": \"0\" is out of range (2 to 1000000)\n" + kBailing},
         {{"--pop", "1"}, false, "Option: pop\nError: Option \"pop\": \"1\" is out of range (2 to 1000000)\n" + kBailing},
         {{"--pop", "2"}, true, "Option: pop\n"},
-        {{"--pop", "many"}, false, "Option: pop\nError: Option \"pop\": \"many\" is not a number\n" + kBailing},
+        {{"--pop", "many"}, false, "Option: pop\nError: Option \"pop\": \"many\" is not a whole number\n" + kBailing},
         {{"--pop", "4294967295"}, false,
          "Option: pop\nError: Option \"pop\": \"4294967295\" is out of range (2 to 1000000)\n" + kBailing},
-        {{"--maxiter", "lots"}, true, "Option: maxiter\n"},
+        // A number is read whole or refused: no part of a word is taken for it.
+        {{"--maxiter", "lots"}, false, "Option: maxiter\nError: Option \"maxiter\": \"lots\" is not a whole number\n" + kBailing},
+        {{"--maxiter", "10x"}, false, "Option: maxiter\nError: Option \"maxiter\": \"10x\" is not a whole number\n" + kBailing},
+        {{"--maxsecs", "1e3"}, false, "Option: maxsecs\nError: Option \"maxsecs\": \"1e3\" is not a whole number\n" + kBailing},
+        {{"--threads", "0x10"}, false, "Option: threads\nError: Option \"threads\": \"0x10\" is not a whole number\n" + kBailing},
+        {{"--seq-weight", "0,5"}, false, "Option: seq-weight\nError: Option \"seq-weight\": \"0,5\" is not a number\n" + kBailing},
+        {{"--seq-weight", "0x1p-1"}, false, "Option: seq-weight\nError: Option \"seq-weight\": \"0x1p-1\" is not a number\n" + kBailing},
+        {{"--seq-weight", "0.5x"}, false, "Option: seq-weight\nError: Option \"seq-weight\": \"0.5x\" is not a number\n" + kBailing},
+        {{"--seq-weight", "0.5.7"}, false, "Option: seq-weight\nError: Option \"seq-weight\": \"0.5.7\" is not a number\n" + kBailing},
+        {{"--seq-weight", "0.5e"}, false, "Option: seq-weight\nError: Option \"seq-weight\": \"0.5e\" is not a number\n" + kBailing},
+        {{"--seq-weight", "1e-400"}, false, "Option: seq-weight\nError: Option \"seq-weight\": \"1e-400\" is too small to tell from 0\n" + kBailing},
+        {{"--seq-weight", "5e-1"}, true, "Option: seq-weight\n"},
         // A limit that does not fit 32 bits is refused, not wrapped to "no limit".
         {{"--maxiter", "4294967296"}, false,
          "Option: maxiter\nError: Option \"maxiter\": \"4294967296\" is out of range (0 to 4294967295)\n" + kBailing},
@@ -142,7 +153,8 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         {{"--seqsim", "s.txt", "", "--ntw"}, false, "Error: Option \"ntw\": Need 1 params, got 0\n" + kBailing},
         {{"--seed", "12x"}, false, "Option: seed\nError: Option \"seed\": \"12x\" is not a whole number\n" + kBailing},
         {{"--seed", ""}, false, "Option: seed\nError: Option \"seed\": \"\" is not a whole number\n" + kBailing},
-        {{"--seed", "+5"}, false, "Option: seed\nError: Option \"seed\": \"+5\" is not a whole number\n" + kBailing},
+        {{"--seed", "+5"}, true, "Option: seed\n"},
+        {{"--seed", "5.0"}, false, "Option: seed\nError: Option \"seed\": \"5.0\" is not a whole number\n" + kBailing},
         {{"--seed", "18446744073709551616"}, false,
          "Option: seed\nError: Option \"seed\": \"18446744073709551616\" is out of range (0 to "
          "18446744073709551615)\n" +
@@ -226,7 +238,7 @@ TEST(CmdlineParserTest, OptionsSetTheirSettings) {
     EXPECT_EQ(settings.logFile, "run.log");
 
     ProgramState numbers(nullptr);
-    ASSERT_TRUE(applyCommandLine(numbers, {"--pop", "300", "--maxiter", "lots", "--maxsecs", "4294967295"}).applied);
+    ASSERT_TRUE(applyCommandLine(numbers, {"--pop", "300", "--maxiter", "0", "--maxsecs", "4294967295"}).applied);
     EXPECT_EQ(numbers.settings.maxAgents, 300u);
     EXPECT_EQ(numbers.settings.maxIterations, 0u);
     EXPECT_EQ(numbers.settings.maxSecs, 4294967295u);

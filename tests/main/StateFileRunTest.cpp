@@ -91,8 +91,8 @@ TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
               "AGENT_HEALTH 9\n"
               "AGENT 1 2 3 0 0 0 0 \n"
               "AGENT_LIFE 4\n"
-              "AGENT_HEALTH nan\n"
-              "AGENT_HEALTH -inf\n");
+              "AGENT_HEALTH 0,5\n"
+              "AGENT_HEALTH 1e-400\n");
     RunResult result = runTolvar(
         {"--resume", "hand.state", "--save", "out.state", "--pop", "4", "--threads", "2", "--no-workfiles"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -104,17 +104,17 @@ TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
         "ProgramState: Failed to exec \"AGENT 1 2 3 0 0 0 \" (line 9)\n",
         // With no agent accepted yet, the health line of the rejected one fails too.
         "ProgramState: Failed to exec \"AGENT_HEALTH 9\" (line 10)\n",
-        "Error: hand.state:13: AGENT_HEALTH: \"nan\" is not a finite number\n"
-        "ProgramState: Failed to exec \"AGENT_HEALTH nan\" (line 13)\n",
-        "Error: hand.state:14: AGENT_HEALTH: \"-inf\" is not a finite number\n"
-        "ProgramState: Failed to exec \"AGENT_HEALTH -inf\" (line 14)\n",
+        "Error: hand.state:13: AGENT_HEALTH: \"0,5\" is not a number\n"
+        "ProgramState: Failed to exec \"AGENT_HEALTH 0,5\" (line 13)\n",
+        "Error: hand.state:14: AGENT_HEALTH: \"1e-400\" is too small to tell from 0\n"
+        "ProgramState: Failed to exec \"AGENT_HEALTH 1e-400\" (line 14)\n",
     };
     for (const char* text : expected) EXPECT_TRUE(contains(result.output, text)) << text;
     EXPECT_FALSE(contains(result.output, "(line 11)"));
     EXPECT_FALSE(contains(result.output, "(line 12)"));
     EXPECT_TRUE(contains(result.output, "=== Loaded state ===\n"));
     EXPECT_EQ(splitLines(readFile("out.state"))[0], "ITERATIONS 5");
-    EXPECT_FALSE(contains(readFile("out.state"), "nan")) << "a refused health reached the pool";
+    EXPECT_FALSE(contains(readFile("out.state"), "AGENT_HEALTH 0\n")) << "a refused health reached the pool";
 }
 
 // A hand-edited settings line after PREPARE would reshape what the prepared

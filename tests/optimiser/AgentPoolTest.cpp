@@ -175,7 +175,11 @@ TEST_F(AgentPoolTest, AgentRecordsFromStateFile) {
         {"1 2 3 5 0 0 0 0 ", true, false, rejected},  // a position's id, but no variable node's
         {"1 1 3 4 0 0 0 0 ", true, false, rejected},  // id twice
         {"1 2 3 0 0 0 0 0 ", true, false, rejected},  // id missing
-        {"1 2 3 4 0 0 0 x ", false, false, "AgentMgr::unserialize: ERROR: 7 nodes in mapping, but should be 8!\n"},
+        {"1 2 3 4 0 0 0 x ", false, false, "AgentMgr::unserialize: ERROR: \"x\" is not a node id\n"},
+        // Stream extraction would take 0 of "0.5" and 1 of "1x", and wrap "-1".
+        {"1 2 3 4 0 0 0 0.5 ", false, false, "AgentMgr::unserialize: ERROR: \"0.5\" is not a node id\n"},
+        {"1x 2 3 4 0 0 0 0 ", false, false, "AgentMgr::unserialize: ERROR: \"1x\" is not a node id\n"},
+        {"1 2 3 4 0 0 0 -1 ", false, false, "AgentMgr::unserialize: ERROR: \"-1\" is not a node id\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ids);

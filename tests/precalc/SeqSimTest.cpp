@@ -132,14 +132,31 @@ TEST_F(SeqSimTest, MalformedLinesAreReportedAndSkipped) {
 }
 
 TEST_F(SeqSimTest, NonFiniteSimilaritiesFailTheFile) {
-    for (const char* number : {"nan", "-inf", "1e999", "infinity"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"nan", "not a finite number"},  {"-inf", "not a finite number"}, {"infinity", "not a finite number"},
+        {"1e999", "out of range"},       {"1e-400", "too small to tell from 0"},
+    };
+    for (const auto& [number, why] : cases) {
         SCOPED_TRACE(number);
         PreparedNetworks run;
         setUp(run, 0, 0, std::string("A X 0.5\nA Y ") + number + "\n");
         EXPECT_FALSE(run.prepareAndPrecalc());
         EXPECT_EQ(run.lines("ReadSEQSIMMatrix"), Lines{"ReadSEQSIMMatrix: There were errors."});
+        EXPECT_EQ(run.errors, std::string("ReadSEQSIMMatrix: sim.txt:2: similarity '") + number + "' is " + why + "\n");
+    }
+}
+
+// strtod would take "0x10" as 16 and "0.5x" as 0.5; a word is a number whole or not at all.
+TEST_F(SeqSimTest, WordsReadInPartAreSkipped) {
+    for (const char* number : {"0x10", "0.5x", "0,5", "0.5.7"}) {
+        SCOPED_TRACE(number);
+        PreparedNetworks run;
+        setUp(run, 0, 0, std::string("A X 0.75\nA Y ") + number + "\n");
+        ASSERT_TRUE(run.prepareAndPrecalc());
         EXPECT_EQ(run.errors, std::string("ReadSEQSIMMatrix: sim.txt:2: similarity '") + number +
-                                  "' is not a finite number\n");
+                                  "' is not a number, skipped\n"
+                                  "ReadSEQSIMMatrix: sim.txt: 1 of 2 lines skipped: not a list of protein pairs with similarities?\n");
+        EXPECT_EQ(stored(run, "A", "X"), 0.25);
     }
 }
 

@@ -10,15 +10,16 @@
 #include "base/StringUtils.h"
 #include "support/RecordedLines.h"
 
-TEST(UserSettingsTest, FromStrTakesTheLongestNumericPrefix) {
+TEST(UserSettingsTest, FromStrTakesOnlyWholeNumbers) {
     struct Case {
         const char* text;
         bool converts;
         double value;
     };
     const Case cases[] = {
-        {"2.5abc", true, 2.5}, {"  7", true, 7},   {"1e-6", true, 1e-6}, {"-0.25", true, -0.25},
-        {"abc", false, 99},    {"", false, 99},   {" ", false, 99},     {".", false, 99},
+        {"1e-6", true, 1e-6}, {"-0.25", true, -0.25}, {"7", true, 7},      {"2.5abc", false, 99},
+        {"  7", false, 99},   {"0,5", false, 99},     {"0x1p-1", false, 99}, {"abc", false, 99},
+        {"", false, 99},      {" ", false, 99},       {".", false, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -30,10 +31,14 @@ TEST(UserSettingsTest, FromStrTakesTheLongestNumericPrefix) {
         EXPECT_EQ(output, c.converts ? "" : "WARNING: UserSettings failed to convert value '" + std::string(c.text) + "'\n");
     }
     unsigned count = 5;
-    EXPECT_TRUE(from_str("12.9", count));
-    EXPECT_EQ(count, 12u);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(from_str("12.9", count));
+    EXPECT_EQ(count, 5u);
     float ratio = 0;
-    EXPECT_TRUE(from_str("0.05x", ratio));
+    EXPECT_FALSE(from_str("0.05x", ratio));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: UserSettings failed to convert value '12.9'\n"
+                                                      "WARNING: UserSettings failed to convert value '0.05x'\n");
+    EXPECT_TRUE(from_str("0.05", ratio));
     EXPECT_FLOAT_EQ(ratio, 0.05f);
 }
 
@@ -45,7 +50,9 @@ TEST(UserSettingsTest, UnserializeAddressesEveryKeyAndRejectsOthers) {
         bool accepted;
     };
     const Case cases[] = {
-        {"weightGED", "2.5abc", true},
+        {"weightGED", "2.5", true},
+        {"weightGED", "2.5abc", false},
+        {"weightGED", "1e-400", false},
         {"basicHealth", "12.5", true},
         {"varGroup", "1", true},
         {"islands_algoIterations[ALGO_TOLVAR]", "7", true},

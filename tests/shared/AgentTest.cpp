@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -229,9 +230,41 @@ TEST(AgentTest, UnserializeAcceptsOnlyItsOwnLines) {
     EXPECT_FALSE(agent.unserialize("AGENT", "1 2 3 "));
     EXPECT_EQ(agent.getLife(), 12u);
     EXPECT_EQ(agent.getHealth(), 0.25f);
-    // Text that is no number reads as 0, as the other state-file numbers do.
-    EXPECT_TRUE(agent.unserialize("AGENT_LIFE", "many"));
-    EXPECT_EQ(agent.getLife(), 0u);
+    // Words that are not a number whole fail the line and change nothing.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(agent.unserialize("AGENT_LIFE", "many"));
+    EXPECT_FALSE(agent.unserialize("AGENT_LIFE", "3x"));
+    EXPECT_FALSE(agent.unserialize("AGENT_HEALTH", "0,5"));
+    EXPECT_FALSE(agent.unserialize("AGENT_HEALTH", "1e-400"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: AGENT_LIFE: \"many\" is not a whole number\n"
+                                                      "Error: AGENT_LIFE: \"3x\" is not a whole number\n"
+                                                      "Error: AGENT_HEALTH: \"0,5\" is not a number\n"
+                                                      "Error: AGENT_HEALTH: \"1e-400\" is too small to tell from 0\n");
+    EXPECT_EQ(agent.getLife(), 12u);
+    EXPECT_EQ(agent.getHealth(), 0.25f);
+}
+
+// A colony run with maxHealthDrop 0 can leave an agent's health NaN; the
+// state holds it as %g prints it, and a resume takes it back as it was.
+TEST(AgentTest, HealthReadsBackWhatTheStateWrites) {
+    AlignmentFixture fixture;
+    ASSERT_TRUE(fixture.load(kThreeNodes, kFiveNodes));
+    Agent agent(fixture.data, fixture.data.varMapping());
+    for (float health : {0.0f, 12.5f, 1e-6f, std::nanf(""), -std::nanf(""), INFINITY}) {
+        agent.setHealth(health);
+        testsupport::RecordedLines lines;
+        agent.serialize(lines);
+        const std::string key = "AGENT_HEALTH ";
+        const size_t start = lines.tail.find(key) + key.size();
+        const std::string text = lines.tail.substr(start, lines.tail.find('\n', start) - start);
+        SCOPED_TRACE(text);
+        agent.setHealth(7);
+        ASSERT_TRUE(agent.unserialize("AGENT_HEALTH", text));
+        if (std::isnan(health))
+            EXPECT_TRUE(std::isnan(agent.getHealth()));
+        else
+            EXPECT_EQ(agent.getHealth(), health);
+    }
 }
 
 }  // namespace
