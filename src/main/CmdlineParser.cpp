@@ -295,18 +295,18 @@ const CmdEntry cmdtab[] = {
     {"save", cmdSave, 1, 0},
     {"resume", cmdResume, 1, 0},
     {"groups", cmdGroups, 2, 0},
-    {"ntw", cmdNtw, 1, 1},
-    {"sif", cmdSif, 2, 1},
-    {"grsig", cmdGrsig, 2, 1},
-    {"blast", cmdBlast, 1, 1},
-    {"seqsim", cmdSeqsim, 2, 1},
+    {"ntw", cmdNtw, 1, 1, nullptr, nullptr, "network"},
+    {"sif", cmdSif, 2, 1, nullptr, nullptr, "network"},
+    {"grsig", cmdGrsig, 2, 1, nullptr, nullptr, "graphlet signatures"},
+    {"blast", cmdBlast, 1, 1, nullptr, nullptr, "BLAST matrix"},
+    {"seqsim", cmdSeqsim, 2, 1, nullptr, nullptr, "similarity file"},
     {"pop", cmdPop, 1, 0},
     {"undirected", cmdUndirected, 0, 0},
     {"no-prematch", cmdNoPrematch, 0, 0},
     {"grsig-auto", cmdGrsigAuto, 1, 1, "<GroupName>", "Count the graphlet signatures of the group from its links."},
     {"algo", cmdAlgo, 1, 0, "<name>", "The algorithm of the run: colony (default) or anneal."},
-    {"el", cmdEl, 2, 1, "<file> <GroupName>", "Read network file, edge list (two columns, undirected)."},
-    {"gw", cmdGw, 2, 1, "<file> <GroupName>", "Read network file, LEDA .gw format."},
+    {"el", cmdEl, 2, 1, "<file> <GroupName>", "Read network file, edge list (two columns, undirected).", "network"},
+    {"gw", cmdGw, 2, 1, "<file> <GroupName>", "Read network file, LEDA .gw format.", "network"},
     {"score", cmdScore, 1, 0, "<alignment file>",
      "Print the scores and measures of a two-column alignment\n(group 0 first), write its report and exit without optimising."},
     {"start", cmdStart, 1, 0, "<alignment file>",
@@ -332,7 +332,27 @@ const CmdEntry cmdtab[] = {
 
 CmdlineParser::CmdlineParser(int argc, char** argv) : _count(argc - 1), _args(argv + 1) {}
 
-bool CmdlineParser::Apply(ProgramState& state) { return _ApplyPass(state, 0) && _ApplyPass(state, 1); }
+bool CmdlineParser::Apply(ProgramState& state) {
+    if (!_ApplyPass(state, 0)) return false;
+    if (!state.ClaimRunFiles(InputFiles())) {
+        puts("There were command line errors, bailing out...");
+        return false;
+    }
+    return _ApplyPass(state, 1);
+}
+
+std::vector<NamedFile> CmdlineParser::InputFiles() const {
+    std::vector<NamedFile> files;
+    for (int i = 0; i < _count; ++i) {
+        const char* option = _args[i];
+        if (option[0] != '-') continue;
+        while (*option == '-') ++option;
+        for (const CmdEntry* entry = cmdtab; entry->handler; ++entry)
+            if (entry->reads && strcmp(entry->option, option) == 0 && i + 1 < _count && _args[i + 1][0] != '\0')
+                files.push_back({_args[i + 1], entry->option, entry->reads});
+    }
+    return files;
+}
 
 bool CmdlineParser::_ApplyPass(ProgramState& state, int pass) {
     for (int i = 0; i < _count;) {

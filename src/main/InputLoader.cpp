@@ -17,33 +17,71 @@ InputLoader::InputLoader(UserSettings& settings, ProteinHolder& proteins, StateJ
     _AddStateCommands();
 }
 
+namespace {
+
+// The state-file commands that read a file: whether a group number stands
+// before the file name, and the read they replay.
+using StateRead = bool (*)(InputLoader& loader, const std::string& file, unsigned group);
+const struct {
+    const char* word;
+    bool grouped;
+    StateRead read;
+} kInputCommands[] = {
+    {"NTW", false, [](InputLoader& in, const std::string& file, unsigned) { return in.ReadNetwork(file); }},
+    {"BLASTMTX", false, [](InputLoader& in, const std::string& file, unsigned) { return in.ReadBLASTMatrix(file); }},
+    {"GRSIGS", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadGraphletSigs(file, g); }},
+    {"NTWSIF", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkSIF(file, g); }},
+    {"SEQSIM", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadSeqSimData(file, g); }},
+    {"NTWEL", true,
+     [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkEdgeList(file, g); }},
+    {"NTWGW", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkLEDA(file, g); }},
+};
+
+}  // namespace
+
 void InputLoader::_AddStateCommands() {
-    _journal.AddCommand("GRPN", [this](const std::string& arg) {
+    // Every input line refuses the resume when it fails: a network, a
+    // signature or similarity file left out would make another run.
+    _journal.AddRefusingCommand("GRPN", [this](const std::string& arg) {
         std::string name0, name1;
-        if (!splitString(arg, name0, name1)) return false;
+        if (!splitString(arg, name0, name1)) return LineResult::kRefused;
         SetGroupNames(name0, name1);
-        return true;
+        return LineResult::kDone;
     });
-    _journal.AddCommand("NTW", [this](const std::string& arg) { return ReadNetwork(arg); });
-    _journal.AddCommand("BLASTMTX", [this](const std::string& arg) { return ReadBLASTMatrix(arg); });
-    using GroupRead = bool (InputLoader::*)(const std::string& file, unsigned group);
-    const struct {
-        const char* word;
-        GroupRead read;
-    } groupCommands[] = {{"GRSIGS", &InputLoader::ReadGraphletSigs},    {"NTWSIF", &InputLoader::ReadNetworkSIF},
-                         {"SEQSIM", &InputLoader::ReadSeqSimData},      {"NTWEL", &InputLoader::ReadNetworkEdgeList},
-                         {"NTWGW", &InputLoader::ReadNetworkLEDA}};
-    // "group file", the group 0 or 1.
-    for (const auto& command : groupCommands) {
+    for (const auto& command : kInputCommands) {
         const char* word = command.word;
-        const GroupRead read = command.read;
-        _journal.AddCommand(word, [this, word, read](const std::string& arg) {
-            std::string groupText, file;
-            unsigned group;
-            return splitString(arg, groupText, file) && StateJournal::ReadNumber(groupText, word, group, 1) &&
-                   (this->*read)(file, group);
+        const bool grouped = command.grouped;
+        const StateRead read = command.read;
+        _journal.AddRefusingCommand(word, [this, word, grouped, read](const std::string& arg) {
+            std::string groupText, file = arg;
+            unsigned group = 0;
+            if (grouped && !(splitString(arg, groupText, file) && StateJournal::ReadNumber(groupText, word, group, 1)))
+                return LineResult::kRefused;
+            return refusedUnless(read(*this, file, group));
         });
     }
+}
+
+std::vector<NamedFile> InputLoader::FilesOfState(const std::string& stateFile) {
+    std::vector<NamedFile> files;
+    std::ifstream in(stateFile, std::ios::binary);
+    unsigned lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        chompNewline(line);
+        ++lineNumber;
+        std::string word, file;
+        if (!splitString(line, word, file)) continue;
+        for (const auto& command : kInputCommands) {
+            if (word != command.word) continue;
+            std::string group;
+            // A line without its group is refused when the state is replayed.
+            if (command.grouped && !splitString(std::string(file), group, file)) break;
+            if (!file.empty())
+                files.push_back({file, "resume", "input of line " + std::to_string(lineNumber) + " of '" + stateFile + "'"});
+            break;
+        }
+    }
+    return files;
 }
 
 bool InputLoader::LoadCountedGraphletSigs() {

@@ -4,6 +4,9 @@
 // that a resumed run reads the same files again.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "main/RunFiles.h"
 
 class ProteinHolder;
 class StateJournal;
@@ -26,6 +29,10 @@ public:
     // Names the file only: it is read during precalculation.
     bool ReadSeqSimData(const std::string& file, unsigned group);
     void SetGroupNames(const std::string& name0, const std::string& name1);
+
+    // The files the input lines of a state file read, named for the clash
+    // check before the state is replayed; empty when it cannot be opened.
+    static std::vector<NamedFile> FilesOfState(const std::string& stateFile);
 
     // Asks for the group's graphlet signatures to be counted from its links
     // before preparation.

@@ -32,6 +32,49 @@ ProgramState::~ProgramState() {
     _logger.close();
 }
 
+bool ProgramState::ClaimRunFiles(const std::vector<NamedFile>& commandLineInputs) {
+    std::vector<NamedFile> inputs = commandLineInputs;
+    const struct {
+        const std::string& path;
+        const char* option;
+        const char* what;
+    } named[] = {{settings.truthFile, "truth", "true pairs"},
+                 {settings.startFile, "start", "start alignment"},
+                 {settings.scoreFile, "score", "alignment to score"}};
+    for (const auto& file : named)
+        if (!file.path.empty()) inputs.push_back({file.path, file.option, file.what});
+    if (!settings.resumeFile.empty()) {
+        inputs.push_back({settings.resumeFile, "resume", "state file", true});
+        const std::vector<NamedFile> stateInputs = InputLoader::FilesOfState(settings.resumeFile);
+        inputs.insert(inputs.end(), stateInputs.begin(), stateInputs.end());
+    }
+    std::vector<NamedFile> outputs = _results.OutputFiles(_GivenStateName(), settings.saveNamed ? "save" : "resume");
+    if (settings.scoreFile.empty() && settings.logIterations && !settings.logFile.empty())
+        outputs.push_back({settings.logFile, "logfile", "statistics log"});
+    return filesKeptApart(outputs, inputs) && _LockStateName();
+}
+
+bool ProgramState::_LockStateName() {
+    const std::string name = _GivenStateName();
+    if (name.empty() || !_WritesFiles()) return true;
+    const std::string lockName = name + SaveName::kLockSuffix;
+    long holder = 0;
+    std::string reason;
+    const FileLock::Outcome outcome = _stateLock.take(lockName, holder, reason);
+    if (outcome == FileLock::Outcome::kHeld) {
+        printf("Error: The state '%s' is in use by another run (process %ld holds '%s')\n", name.c_str(), holder,
+               lockName.c_str());
+        return false;
+    }
+    // Where no lock file can be made no state can be either, which the check
+    // of the output places reports; a file system without locks must not
+    // stop the run.
+    if (outcome == FileLock::Outcome::kFailed)
+        printf("WARNING: The state '%s' cannot be locked ('%s': %s): nothing keeps another run from writing it too\n",
+               name.c_str(), lockName.c_str(), reason.c_str());
+    return true;
+}
+
 bool ProgramState::Init(IProblemSolver& solver) {
     _solver = &solver;
     if (!_results.CheckOutputPlaces(_PlaceOfStateName())) return false;
@@ -48,6 +91,8 @@ bool ProgramState::Init(IProblemSolver& solver) {
                 return false;
             }
             puts("=== Loaded state ===");
+        } else if (_journal.Refused()) {
+            return false;
         } else {
             // --create starts afresh only where there is no file: one that
             // exists but cannot be read would be replaced by the first save.

@@ -6,7 +6,9 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/FileLock.h"
 #include "input/ProteinHolder.h"
 #include "main/InputLoader.h"
 #include "main/Logger.h"
@@ -30,6 +32,12 @@ public:
     ProgramState& operator=(const ProgramState&) = delete;
 
     // Lifecycle, driven by main().
+    // Between the command line's two passes, before any file is read or
+    // written: refuses (false, after printing why) a run whose outputs name
+    // one of its inputs (those of the command line, given here, and those of
+    // a resumed state) or each other, or whose state name another run
+    // holds; otherwise holds that name until this object ends.
+    bool ClaimRunFiles(const std::vector<NamedFile>& commandLineInputs);
     // Loads the resumed state, prepares, opens the log and lets the solver
     // build its population. False, after printing why, when the run cannot
     // start; nothing has been written then.
@@ -94,8 +102,11 @@ public:
     // after printing a message when the file cannot be written; any previous
     // file of that name is then left untouched.
     bool SaveState(const std::string& file);
-    bool _ExecOneLine(const std::string& line) { return _journal.ExecOneLine(line); }
-    bool _ExecCommand(const std::string& cmd, const std::string& arg) { return _journal.ExecCommand(cmd, arg); }
+    // Whether the line was done (not skipped or refused).
+    bool _ExecOneLine(const std::string& line) { return _journal.ExecOneLine(line) == LineResult::kDone; }
+    bool _ExecCommand(const std::string& cmd, const std::string& arg) {
+        return _journal.ExecCommand(cmd, arg) == LineResult::kDone;
+    }
 
     // Input operations: each records its line for the state file on success.
     bool ReadNetwork(const std::string& file) { return _inputs.ReadNetwork(file); }
@@ -169,6 +180,8 @@ private:
     // A shared run's other processes hand their lines to the leading one
     // instead of writing: always true.
     bool _HandOverState();
+    // Takes the lock of a given state name; true without one.
+    bool _LockStateName();
     bool _WritesFiles() const;
 
     bool _interruptReported = false;
@@ -180,4 +193,5 @@ private:
     Logger _logger;
     ThreadPool* _pool;
     ProcessLink* _link = nullptr;  // not owned; null unless the run is shared
+    FileLock _stateLock;
 };

@@ -83,22 +83,28 @@ bool RunResults::ScoreAlignment(const ProgramState& state, const std::string& re
     return reportPath.empty() || (WriteReport(state, reportPath, agent) && WriteExport(agent));
 }
 
-bool RunResults::CheckOutputPlaces(const std::string& stateName) const {
-    // (file, what it is, whether this run writes it); --score writes its report only.
+std::vector<NamedFile> RunResults::OutputFiles(const std::string& stateName, const std::string& stateOption) const {
+    // --score writes its report and export only.
     const bool runs = _settings.scoreFile.empty();
-    const struct {
-        std::string path;
-        const char* what;
-        bool written;
-    } places[] = {
-        {stateName + SaveName::kReportSuffix, "results report", true},
-        {stateName + SaveName::kAlignmentSuffix, "alignment file", runs},
-        {stateName, "state file", runs && !_settings.noSave},
-    };
-    for (const auto& place : places) {
+    std::vector<NamedFile> files;
+    if (!stateName.empty()) {
+        files.push_back({stateName + SaveName::kReportSuffix, stateOption, "results report"});
+        if (runs) files.push_back({stateName + SaveName::kAlignmentSuffix, stateOption, "alignment file"});
+        if (runs && !_settings.noSave) files.push_back({stateName, stateOption, "state file", true});
+    }
+    if (!_settings.exportFile.empty()) {
+        files.push_back({_settings.exportFile, "export", "export"});
+        if (NetworkExport::formatOf(_settings.exportFile) == NetworkExport::Format::kSif)
+            files.push_back({NetworkExport::nodeTablePath(_settings.exportFile), "export", "export's node table"});
+    }
+    return files;
+}
+
+bool RunResults::CheckOutputPlaces(const std::string& stateName) const {
+    for (const NamedFile& file : OutputFiles(stateName, "")) {
         std::string reason;
-        if (place.written && !AtomicFile::CanReplace(place.path, reason)) {
-            printf("Error: The %s '%s' cannot be written: %s\n", place.what, place.path.c_str(), reason.c_str());
+        if (!AtomicFile::CanReplace(file.path, reason)) {
+            printf("Error: The %s '%s' cannot be written: %s\n", file.what.c_str(), file.path.c_str(), reason.c_str());
             return false;
         }
     }

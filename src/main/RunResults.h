@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alignment/AlignmentFile.h"
+#include "main/RunFiles.h"
 #include "measures/AlignmentMeasures.h"
 #include "precalc/NodeMapping.h"
 
@@ -43,9 +44,13 @@ public:
     // after a message, when either cannot be written.
     bool ScoreAlignment(const ProgramState& state, const std::string& reportPath) const;
 
-    // Before any work: false, after printing the system's reason, when the
-    // results report, or for a run that is no --score the alignment file or
-    // (unless noSave) the state file, could not be created.
+    // The files a save writes in this run's mode: with a state name, the
+    // results report, and for a run that is no --score the alignment file
+    // and (unless noSave) the state file, named by `stateOption`; the
+    // --export files.
+    std::vector<NamedFile> OutputFiles(const std::string& stateName, const std::string& stateOption) const;
+    // Before any work: false, after printing the system's reason, when one
+    // of the OutputFiles could not be created.
     bool CheckOutputPlaces(const std::string& stateName) const;
     // Replaces the results report of `agent`; false, after a message, when
     // the file cannot be written.

@@ -11,6 +11,7 @@ namespace SaveName {
 
 const char* const kReportSuffix = ".txt";
 const char* const kAlignmentSuffix = ".alignment.tsv";
+const char* const kLockSuffix = ".lock";
 
 namespace {
 

@@ -8,6 +8,8 @@ namespace SaveName {
 // The files a save writes beside its state file: the report and the alignment.
 extern const char* const kReportSuffix;
 extern const char* const kAlignmentSuffix;
+// The lock file beside a named state, held by the run that writes it.
+extern const char* const kLockSuffix;
 
 // The first of "<stamp>.state", "<stamp>-2.state", ... none of whose files
 // exists, reserved by creating its report exclusively, so that another

@@ -10,24 +10,28 @@
 #include "optimiser/IProblemSolver.h"
 
 void ProgramState::_AddStateCommands() {
-    _journal.AddCommand("PREPARE", [this](const std::string&) { return Prepare(); });
+    _journal.AddCommand("PREPARE", [this](const std::string&) { return skippedUnless(Prepare()); });
     _journal.AddCommand("V", [this](const std::string& arg) {
         // The tables were built from the settings in force at PREPARE; changing
         // them afterwards would make agents index tables of another shape.
         if (data.precalculated()) {
             printf("ProgramState: Setting \"%s\" comes after PREPARE and is ignored\n", arg.c_str());
-            return false;
+            return LineResult::kSkipped;
         }
-        std::string key, value;
-        return splitString(arg, key, value) && settings.unserialize(key, value);
+        std::string key = arg, value;
+        splitString(arg, key, value);
+        const bool set = settings.unserialize(key, value);
+        // A key of another version is skipped; a known key's value decides the costs.
+        return settings.knowsKey(key) ? refusedUnless(set) : skippedUnless(set);
     });
     _journal.AddCommand("ITERATIONS", [this](const std::string& arg) {
-        return StateJournal::ReadNumber(arg, "ITERATIONS", _iterations);
+        return skippedUnless(StateJournal::ReadNumber(arg, "ITERATIONS", _iterations));
     });
     _journal.AddCommand("RUNTIMESECS", [this](const std::string& arg) {
-        return StateJournal::ReadNumber(arg, "RUNTIMESECS", _runtimeSecs);
+        return skippedUnless(StateJournal::ReadNumber(arg, "RUNTIMESECS", _runtimeSecs));
     });
-    _journal.AddCommand("OBJECTIVE", [this](const std::string& arg) { return _ReadObjective(arg); });
+    _journal.AddRefusingCommand("OBJECTIVE",
+                                [this](const std::string& arg) { return refusedUnless(_ReadObjective(arg)); });
     // The agent records and whatever else the solver saved.
     _journal.SetFallback([this](const std::string& cmd, const std::string& arg) {
         return _solver && _solver->unserialize(cmd, arg);

@@ -2,12 +2,19 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "base/CheckedNumber.h"
 #include "base/StringUtils.h"
 #include "base/TextInput.h"
 
-void StateJournal::AddCommand(const char* word, Handler handler) { _commands.push_back({word, std::move(handler)}); }
+void StateJournal::AddCommand(const char* word, Handler handler) {
+    _commands.push_back({word, std::move(handler), false});
+}
+
+void StateJournal::AddRefusingCommand(const char* word, Handler handler) {
+    _commands.push_back({word, std::move(handler), true});
+}
 
 bool StateJournal::Load(const std::string& file) {
     if (file.empty()) {
@@ -23,23 +30,45 @@ bool StateJournal::Load(const std::string& file) {
         chompNewline(line);
         ++lineNumber;
         NumberSource source(file + ":" + std::to_string(lineNumber));
-        if (!ExecOneLine(line))
-            printf("ProgramState: Failed to exec \"%s\" (line %u)\n", line.c_str(), lineNumber);
+        const LineResult result = ExecOneLine(line);
+        if (result == LineResult::kDone) continue;
+        printf("ProgramState: Failed to exec \"%s\" (line %u)\n", line.c_str(), lineNumber);
+        if (result == LineResult::kRefused) {
+            printf("Error: %s:%u: this line decides what the run reads or optimises: resume refused, the state "
+                   "file is left as it is\n",
+                   file.c_str(), lineNumber);
+            _refused = true;
+            return false;
+        }
     }
     return true;
 }
 
-bool StateJournal::ExecOneLine(const std::string& line) {
-    if (line.empty() || line[0] == '#') return true;
+LineResult StateJournal::ExecOneLine(const std::string& line) {
+    if (line.empty() || line[0] == '#') return LineResult::kDone;
     std::string cmd, arg;
     if (!splitString(line, cmd, arg)) cmd = line;
     return ExecCommand(cmd, arg);
 }
 
-bool StateJournal::ExecCommand(const std::string& cmd, const std::string& arg) {
+LineResult StateJournal::ExecCommand(const std::string& cmd, const std::string& arg) {
     for (const Command& entry : _commands)
         if (cmd == entry.word) return entry.handler(arg);
-    return _fallback && _fallback(cmd, arg);
+    if (_DamagedRefusingWord(cmd)) return LineResult::kRefused;
+    return skippedUnless(_fallback && _fallback(cmd, arg));
+}
+
+bool StateJournal::_DamagedRefusingWord(const std::string& word) const {
+    if (word.empty()) return false;
+    std::string lowered = word;
+    strToLower(lowered);
+    for (const Command& entry : _commands) {
+        if (!entry.refuses) continue;
+        std::string known = entry.word;
+        strToLower(known);
+        if (known.compare(0, lowered.size(), lowered) == 0) return true;
+    }
+    return false;
 }
 
 bool StateJournal::ReadNumber(const std::string& text, const char* command, uint32_t& field, uint32_t largest) {

@@ -13,11 +13,19 @@
 
 #include "base/StateLines.h"
 
+// What became of one replayed line. A failing line is skipped unless it
+// decides what the run reads or optimises: going on without it would make
+// another run than the one saved, so the resume is refused.
+enum class LineResult { kDone, kSkipped, kRefused };
+
+inline LineResult skippedUnless(bool done) { return done ? LineResult::kDone : LineResult::kSkipped; }
+inline LineResult refusedUnless(bool done) { return done ? LineResult::kDone : LineResult::kRefused; }
+
 class StateJournal : public StateLines {
 public:
-    // Runs one command's argument; false when the line fails.
-    using Handler = std::function<bool(const std::string& arg)>;
-    // Takes the command words no handler is registered for.
+    // Runs one command's argument.
+    using Handler = std::function<LineResult(const std::string& arg)>;
+    // Takes the command words no handler is registered for; false skips the line.
     using Fallback = std::function<bool(const std::string& cmd, const std::string& arg)>;
 
     // REQUIRES: no handler registered for `word` yet.
@@ -25,13 +33,21 @@ public:
     void SetFallback(Fallback fallback) { _fallback = std::move(fallback); }
 
     // Replays the file line by line; failing lines are reported with their
-    // number and skipped. False only when the name is empty or the file
-    // cannot be opened.
+    // number and skipped. False when the name is empty, the file cannot be
+    // opened, or a line refused the resume (Refused() tells; the replay
+    // stopped at that line).
     bool Load(const std::string& file);
+    bool Refused() const { return _refused; }
     // An empty line or a comment is accepted as it is; otherwise the line
     // is split at its first blank into command and argument.
-    bool ExecOneLine(const std::string& line);
-    bool ExecCommand(const std::string& cmd, const std::string& arg);
+    LineResult ExecOneLine(const std::string& line);
+    // A word no handler takes goes to the fallback, except one that looks
+    // like a damaged word of a command that refuses (cut short, or in other
+    // case): it refuses too.
+    LineResult ExecCommand(const std::string& cmd, const std::string& arg);
+    // Registers a command whose failure refuses the resume, for the damaged
+    // word check; its handler still says what became of each line.
+    void AddRefusingCommand(const char* word, Handler handler);
 
     // A command's number: a whole number within [0, largest], or the line
     // fails with a message.
@@ -55,8 +71,13 @@ private:
     struct Command {
         const char* word;
         Handler handler;
+        bool refuses;
     };
+    // Whether the word is a refusing command's cut short or in other case.
+    bool _DamagedRefusingWord(const std::string& word) const;
+
     std::vector<Command> _commands;
+    bool _refused = false;
     Fallback _fallback;
     std::list<std::string> _recorded;
     std::list<std::string> _head;  // settings lines of the save being made

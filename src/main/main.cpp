@@ -101,6 +101,8 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
 static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::string& summary) {
     ProgramState state(&pool);
     state.settings.ApplyRunDefaults();
+    // Known before the command line: only the leading process locks the state's name.
+    if (link) state.ShareRun(link);
 
     CmdlineParser parser(argc, argv);
     bool applied;
@@ -135,7 +137,6 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
             printf("WARNING: %u islands on %u processes: the processes from %u on have no island and stay idle\n",
                    state.settings.islands, link->processes(), state.settings.islands);
         islands.SetLink(link);
-        state.ShareRun(link);
     }
     const bool annealing = state.settings.algorithm == ALGO_ANNEAL;
     AlgoBase& solver = state.settings.islands ? static_cast<AlgoBase&>(islands)

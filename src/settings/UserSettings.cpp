@@ -251,6 +251,13 @@ bool UserSettings::_WeightsUsable() const {
     return true;
 }
 
+bool UserSettings::knowsKey(const std::string& key) const {
+    // Only the keys are read.
+    for (const ConfigField& field : configFields(const_cast<UserSettings&>(*this)))
+        if (key == field.key) return true;
+    return false;
+}
+
 bool UserSettings::unserialize(const std::string& key, const std::string& value) {
     for (const ConfigField& field : configFields(*this))
         if (key == field.key) return parseValue(field, value);

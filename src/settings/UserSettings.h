@@ -41,6 +41,8 @@ public:
     // Sets one configuration value from its key and text. Returns false,
     // with a message, for an unknown key or a value that is not a number.
     bool unserialize(const std::string& key, const std::string& value) override;
+    // Whether the key is one of the configuration values.
+    bool knowsKey(const std::string& key) const;
     // Queues the 36 configuration values as "V key value" head lines.
     void serialize(StateLines& lines) override;
 

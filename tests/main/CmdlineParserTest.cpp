@@ -257,6 +257,7 @@ TEST(CmdlineParserTest, OptionsSetTheirSettings) {
 }
 
 TEST(CmdlineParserTest, ResumeNamesTheSaveFileUnlessOneIsGiven) {
+    testsupport::ScopedTempDir dir;  // for the lock files of the names
     ProgramState resumed(nullptr);
     ASSERT_TRUE(applyCommandLine(resumed, {"--resume", "r.state"}).applied);
     EXPECT_EQ(resumed.settings.resumeFile, "r.state");

@@ -85,7 +85,7 @@ TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
               "GRPN A B\n"
               "NTWSIF 0 a.sif\n"
               "NTWSIF 1 b.sif\n"
-              "NTWSIF 2 b.sif\n"
+              "FUTURE_WORD 2\n"  // a command of another version
               "PREPARE\n"
               "AGENT 1 2 3 0 0 0 \n"
               "AGENT_HEALTH 9\n"
@@ -99,7 +99,7 @@ TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
     const char* expected[] = {
         "ProgramState: Failed to exec \"AGENT_LIFE 3\" (line 2)\n",
         "UserSettings::unserialize(): Unknown variable noSuchKey = 1\nProgramState: Failed to exec \"V noSuchKey 1\" (line 3)\n",
-        "ProgramState: Failed to exec \"NTWSIF 2 b.sif\" (line 7)\n",
+        "ProgramState: Failed to exec \"FUTURE_WORD 2\" (line 7)\n",
         "AgentMgr::unserialize: ERROR: 6 nodes in mapping, but should be 7!\n"
         "ProgramState: Failed to exec \"AGENT 1 2 3 0 0 0 \" (line 9)\n",
         // With no agent accepted yet, the health line of the rejected one fails too.
@@ -115,6 +115,57 @@ TEST_F(StateFileRun, FailingLinesAreReportedAndSkipped) {
     EXPECT_TRUE(contains(result.output, "=== Loaded state ===\n"));
     EXPECT_EQ(splitLines(readFile("out.state"))[0], "ITERATIONS 5");
     EXPECT_FALSE(contains(readFile("out.state"), "AGENT_HEALTH 0\n")) << "a refused health reached the pool";
+}
+
+// A damaged line that decides what the run reads or optimises stops the
+// resume before anything is saved; skipping it would go on as another run.
+TEST_F(StateFileRun, DamagedDecidingLinesRefuseTheResume) {
+    struct Case {
+        const char* replaced;  // a line of the saved state, or null to insert before GRPN
+        const char* line;
+    };
+    const Case cases[] = {
+        {nullptr, "OBJECTIVE s4 0.3"},
+        {nullptr, "OBJECTIVE"},
+        {nullptr, "OBJECTIVE s3 nan"},
+        {nullptr, "OBJECTIVE s3 2"},
+        {nullptr, "OBJECTIVE s3 -0.5"},
+        {nullptr, "OBJECTIVE s3 0.3 junk"},
+        {nullptr, "OBJECTIVE S3 0.3"},
+        {nullptr, "OBJECT"},
+        {nullptr, "objective s3"},
+        {"V weightGED 1", "V weightGED abc"},
+        {"V weightGED 1", "V weightGED"},
+        {"GRPN A B", "GRPN AB"},
+        {"NTWSIF 1 b.sif", "NTWSIF 2 b.sif"},
+        {"NTWSIF 1 b.sif", "NTWSIF b.sif"},
+        {"NTWSIF 1 b.sif", "NTWSIF 1 missing.sif"},
+        {"NTWSIF 1 b.sif", "NTWSI 1 b.sif"},
+        {"NTWSIF 1 b.sif", "SEQSIM 2 sim.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = splitLines(saved);
+        size_t at = 0;
+        while (at < lines.size() && lines[at] != (c.replaced ? c.replaced : "GRPN A B")) ++at;
+        ASSERT_LT(at, lines.size());
+        if (c.replaced) lines[at] = c.line;
+        else lines.insert(lines.begin() + long(at), c.line);
+        std::string edited;
+        for (const std::string& line : lines) edited += line + "\n";
+        writeFile("edited.state", edited);
+        RunResult result = runTolvar({"--resume", "edited.state", "--threads", "2", "--no-workfiles"});
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        const std::string number = std::to_string(at + 1);
+        EXPECT_TRUE(contains(result.output, "ProgramState: Failed to exec \"" + std::string(c.line) + "\" (line " +
+                                                number + ")\nError: edited.state:" + number +
+                                                ": this line decides what the run reads or optimises: resume "
+                                                "refused, the state file is left as it is\n"))
+            << result.output;
+        EXPECT_FALSE(contains(result.output, "Loaded state"));
+        EXPECT_EQ(readFile("edited.state"), edited);
+        EXPECT_FALSE(fileExists("edited.state.txt"));
+    }
 }
 
 // A hand-edited settings line after PREPARE would reshape what the prepared
@@ -186,7 +237,7 @@ TEST_F(StateFileRun, FailedSaveKeepsThePreviousFiles) {
     EXPECT_EQ(readFile("perfect.state.txt"), savedReport);
     EXPECT_EQ(directoryEntries(dir.path()),
               (std::vector<std::string>{"a.sif", "b.sif", "perfect.state", "perfect.state.alignment.tsv",
-                                        "perfect.state.txt"}));
+                                        "perfect.state.lock", "perfect.state.txt"}));
 }
 
 // Places that cannot take the results are found before any work is done.
