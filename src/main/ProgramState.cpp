@@ -51,7 +51,11 @@ bool ProgramState::ClaimRunFiles(const std::vector<NamedFile>& commandLineInputs
     std::vector<NamedFile> outputs = _results.OutputFiles(_GivenStateName(), settings.saveNamed ? "save" : "resume");
     if (settings.scoreFile.empty() && settings.logIterations && !settings.logFile.empty())
         outputs.push_back({settings.logFile, "logfile", "statistics log"});
-    return filesKeptApart(outputs, inputs) && _LockStateName();
+    bool claimed = filesKeptApart(outputs, inputs) && _LockStateName();
+    // Only the leading process locks: the others must end with it, not wait
+    // for it in the run's first collective step.
+    if (_link) claimed = !_link->anyOf(!claimed);
+    return claimed;
 }
 
 bool ProgramState::_LockStateName() {

@@ -44,8 +44,9 @@ public:
     bool Init(IProblemSolver& solver);
     // Makes the run one of several processes' shared run: they stop and
     // autosave after the same rounds, and only the leading process writes
-    // the log, the report, the alignment and the state file. REQUIRES:
-    // before Init; `link` outlives this object.
+    // the log, the report, the alignment and the state file, and locks the
+    // state's name. REQUIRES: before ClaimRunFiles; `link` outlives this
+    // object.
     void ShareRun(ProcessLink* link) {
         _link = link;
         _consoleEndsOnStop = 1;

@@ -3,11 +3,14 @@
 // annealer 2 beside colony 0, so agents migrate both as messages and inside
 // a process.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include "base/FileLock.h"
 #include "main/GeneratedInputs.h"
 #include "main/RunFixtures.h"
 #include "support/TestSupport.h"
@@ -155,4 +158,39 @@ TEST(MpiRun, ProcessesBeyondTheIslandsAreWarnedAbout) {
     EXPECT_TRUE(contains(run.output,
                          "WARNING: 1 islands on 2 processes: the processes from 1 on have no island and stay idle\n"))
         << run.output;
+}
+
+// Only the leading process locks the state's name; when another run holds
+// it, every process ends, none waits for the leader.
+TEST(MpiRun, AHeldStateNameEndsEveryProcess) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        FileLock lock;
+        long other = 0;
+        std::string reason;
+        const char answer = lock.take("ring.state.lock", other, reason) == FileLock::Outcome::kTaken ? 'y' : 'n';
+        char done;
+        if (write(ready[1], &answer, 1) != 1 || read(release[0], &done, 1) < 0) _exit(1);
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+
+    RunResult result = runOnTwoProcesses(ringArgs({"--maxiter", "1", "--save", "ring.state"}));
+    const char done = 'd';
+    EXPECT_EQ(write(release[1], &done, 1), 1);
+    int status;
+    waitpid(holder, &status, 0);
+    EXPECT_NE(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "Error: The state 'ring.state' is in use by another run (process " +
+                                            std::to_string(holder) + " holds 'ring.state.lock')"))
+        << result.output;
+    EXPECT_FALSE(testsupport::fileExists("ring.state"));
 }
