@@ -104,10 +104,12 @@ if ! mount -t tmpfs -o size=256k tmpfs "$mnt" 2>/dev/null; then
 fi
 cp netA.sif netB.sif "$mnt/"
 cd "$mnt"
+# Counted signatures are the work files that land beside the run.
+nets+=(--grsig-auto netA --grsig-auto netB)
 # A first run that fits leaves files to protect.
 "$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --logfile run.log >"$work/first.log" 2>&1 || fail "tmpfs first run"
 cp run.state run.state.txt "$work/"
-ls conn-matrix-*.bin >/dev/null || fail "no work files written"
+ls grsig-*.sigs >/dev/null || fail "no work files written"
 # Fill the disk, then run again: the saves must fail, and say so, and keep the old files.
 dd if=/dev/zero of=filler bs=4k 2>/dev/null || true
 set +e
@@ -121,7 +123,7 @@ cmp -s run.state "$work/run.state" || fail "full disk: state file changed"
 cmp -s run.state.txt "$work/run.state.txt" || fail "full disk: report changed"
 ! ls ./*.tmp-* 2>/dev/null || fail "full disk: temporary files left"
 echo "full disk: exit 1, messages given, earlier state and report intact"
-rm -f filler conn-matrix-*.bin
+rm -f filler grsig-*.sigs
 # Work files that cannot be written on a full disk leave nothing partial
 # behind; the run goes on and fails only on the report that was due.
 dd if=/dev/zero of=filler bs=4k 2>/dev/null || true
@@ -132,7 +134,7 @@ set -e
 rm -f filler
 [ "$status" -eq 1 ] || fail "full disk, work files: exit $status instead of 1"
 grep -q "Failed to open 'run.state.txt' for writing!" "$work/workfull.log" || fail "full disk, work files: no report message"
-for file in conn-matrix-*.bin; do
+for file in grsig-*.sigs ./*.tmp-*; do
   [ -e "$file" ] || continue
   fail "full disk, work files: $file left behind"
 done

@@ -7,7 +7,7 @@
 #include "input/MatrixFile.h"
 
 // Dense row-major matrix: element (column x, row y) at y * width + x.
-// Used with double and uint8_t elements; both have a work-file form.
+// The work files hold doubles; every element type has the same file form.
 template <typename T>
 class Matrix {
 public:

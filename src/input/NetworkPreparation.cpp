@@ -1,7 +1,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/ProgressBar.h"
 #include "input/ProteinHolder.h"
 #include "settings/UserSettings.h"
 
@@ -30,8 +29,6 @@ bool ProteinHolder::Prepare() {
     puts("Prepare: Everything good!");
     if (hasGraphlets) _PrecalcGraphletLogs();
     _PrecalcDegreeLogs();
-    _SetupConnectivityMatrix(0);
-    _SetupConnectivityMatrix(1);
     return true;
 }
 
@@ -94,55 +91,4 @@ void ProteinHolder::_PrecalcDegreeLogs() {
             node->proto->logOutDegree = std::log(double(node->successors.size()) + 1.0);
         }
     }
-}
-
-void ProteinHolder::_SetupConnectivityMatrix(unsigned group) {
-    printf("Setting up connectivity matrix for group %u ...\n", group);
-    uint32_t side = uint32_t(nodesByName[group].size()) + 1;
-    Matrix<uint8_t>& matrix = connMatrix[group];
-    if (_ReadConnectivityMatrixBin(group)) {
-        if (matrix.width == side && matrix.height == side && _ConnectivityMatrixMatches(group)) return;
-        printf("Connectivity work file of group %u does not match the network, rebuilding it\n", group);
-    }
-
-    matrix.reset(side, side);
-    ProgressBar progress(side - 1);
-    for (auto& entry : nodesByName[group]) {
-        const ProteinNode* source = entry.second;
-        for (const Node* target : source->successors) {
-            matrix(source->id, static_cast<const ProteinNode*>(target)->id) = 1;
-        }
-        progress.Step();
-    }
-    _WriteConnectivityMatrixBin(group);
-}
-
-// The work file's name covers the names and degrees only: a file written
-// under other ids (another partner network or prematching) or for a network
-// rewired with the same degrees has that name too.
-bool ProteinHolder::_ConnectivityMatrixMatches(unsigned group) const {
-    const Matrix<uint8_t>& matrix = connMatrix[group];
-    size_t edges = 0;
-    for (auto& entry : nodesByName[group]) {
-        const ProteinNode* source = entry.second;
-        for (const Node* target : source->successors) {
-            if (matrix(source->id, static_cast<const ProteinNode*>(target)->id) != 1) return false;
-        }
-        edges += source->successors.size();
-    }
-    size_t ones = 0;
-    for (uint8_t value : matrix.data) {
-        if (value > 1) return false;
-        ones += value;
-    }
-    return ones == edges;
-}
-
-bool ProteinHolder::_ReadConnectivityMatrixBin(unsigned group) {
-    return connMatrix[group].readFromFile(_MakeConnectivityMatrixFilename(nodesByName[group]));
-}
-
-bool ProteinHolder::_WriteConnectivityMatrixBin(unsigned group) {
-    if (settings.noWorkfiles != 0) return false;
-    return connMatrix[group].writeToFile(_MakeConnectivityMatrixFilename(nodesByName[group]), true);
 }

@@ -85,7 +85,6 @@ void ProteinHolder::_SetupNodeIDs() {
 void ProteinHolder::Cleanup() {
     blastMatrix.clear();
     for (unsigned group = 0; group < 2; ++group) {
-        connMatrix[group].clear();
         std::vector<ProteinNode*>().swap(blastNodes[group]);
     }
 }

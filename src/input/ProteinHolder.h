@@ -58,18 +58,14 @@ public:
     // useCache the numbers come from, or are written to, path + ".bin".
     bool ReadBLASTMatrix(const std::string& path, bool useCache);
 
-    // Checks the loaded data, assigns ids with prematching, computes the
-    // logarithms and builds both connectivity matrices. False, with the
-    // cause printed, when the networks cannot be used.
+    // Checks the loaded data, assigns ids with prematching and computes the
+    // logarithms. False, with the cause printed, when the networks cannot be
+    // used.
     bool Prepare();
 
-    // Frees the BLAST and connectivity matrices and the BLAST node lists
-    // once the precalculation has copied them; nodes and ids remain.
+    // Frees the BLAST matrix and the BLAST node lists once the
+    // precalculation has copied them; nodes and ids remain.
     void Cleanup();
-
-    // "conn-matrix-N-D.bin", N and D being checksums of the group's names
-    // and of its degree triples in name order.
-    static std::string _MakeConnectivityMatrixFilename(const NodesByName& nodes);
 
     // Checksum of the names of the variable group and then the reference
     // group, each in id order; names the sequence-similarity and graphlet
@@ -81,7 +77,6 @@ public:
     uint32_t GraphletSignaturesChecksum() const;
 
     Matrix<double> blastMatrix;     // rows: group 0 entries, columns: group 1 entries
-    Matrix<uint8_t> connMatrix[2];  // row = target id, column = source id
     ProtosByName protos[2];         // owning
     std::vector<ProteinNode*> blastNodes[2];  // in BLAST file order
     NodesByName nodesByName[2];               // owning
@@ -103,12 +98,6 @@ private:
     std::string _NodeFault(const ProteinNode& node, unsigned group, const std::string& name) const;
     void _PrecalcGraphletLogs();
     void _PrecalcDegreeLogs();
-    void _SetupConnectivityMatrix(unsigned group);
-    bool _ReadConnectivityMatrixBin(unsigned group);
-    // True when connMatrix[group] holds exactly the group's edges under the
-    // current ids. REQUIRES: its width and height are the node count + 1.
-    bool _ConnectivityMatrixMatches(unsigned group) const;
-    bool _WriteConnectivityMatrixBin(unsigned group);
     bool _ReadBLASTProteinList(WordReader& words, InputDiagnostics& diagnostics, uint32_t height, uint32_t width);
     // listEndLine: the line of the last list entry, whose rest is read first.
     bool _ReadBLASTMatrixText(std::istream& in, InputDiagnostics& diagnostics, unsigned listEndLine,

@@ -6,18 +6,6 @@
 #include "settings/UserSettings.h"
 #include "shared/GraphEditDistance.h"
 
-namespace {
-
-uint32_t packedBit(const uint64_t* row, uint32_t column) { return uint32_t(row[column / 64] >> (column % 64)) & 1; }
-
-// Bit 0: an edge runs from `from` to `to`; bit 1: the reverse. Id 0 reads as
-// unlinked.
-unsigned edgeBits(const DataHolder& h, unsigned group, uint32_t from, uint32_t to) {
-    return h.connOut(group).at(to, from) | h.connIn(group).at(to, from) << 1;
-}
-
-}  // namespace
-
 MoveScorer::MoveScorer(const DataHolder& holder) : _holder(holder), _settings(holder.settings()) {}
 
 // The settings are applied and the tables built only after construction.
@@ -260,16 +248,16 @@ void MoveScorer::_generalTallyChange(unsigned i, unsigned j) {
         const uint32_t* start = h.neighborStart(v).data();
         for (uint32_t k = start[var]; k < start[var + 1]; ++k) {
             const uint32_t x = neighbors[k];
-            const unsigned xa = edgeBits(h, v, x, a);
+            const unsigned xa = h.linkBits(v, x, a);
             if (skipLinkedToA && xa)
                 continue;  // met in a's walk already
             const uint32_t q = _indexv[x - 1];
             const uint32_t y = ref.ids[q];
             if (q == i || q == j || y == 0)
                 continue;
-            const unsigned xc = edgeBits(h, v, x, c);
-            const unsigned yb = edgeBits(h, r, y, b) << 2;
-            const unsigned yd = edgeBits(h, r, y, d) << 2;
+            const unsigned xc = h.linkBits(v, x, c);
+            const unsigned yb = h.linkBits(r, y, b) << 2;
+            const unsigned yd = h.linkBits(r, y, d) << 2;
             memset(local, 0, sizeof local);
             --local[xa | yb];
             --local[xc | yd];

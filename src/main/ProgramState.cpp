@@ -168,9 +168,6 @@ bool ProgramState::Prepare() {
         StepTimes::Step step("prepare networks");
         if (!proteins.Prepare()) return false;
     }
-    for (unsigned group = 0; group < 2; ++group)
-        StepTimes::table(group == 0 ? "registry connMatrix 0 (released)" : "registry connMatrix 1 (released)",
-                         proteins.connMatrix[group].data.size());
     StepTimes::table("registry blastMatrix (released)", proteins.blastMatrix.data.size() * sizeof(double));
     {
         StepTimes::Step step("precalculation");

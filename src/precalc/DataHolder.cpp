@@ -98,9 +98,9 @@ bool DataHolder::Precalc() {
     }
     {
         StepTimes::Step step("connection tables");
-        _directedEdges = _AnyOneWayEdge();
-        _TransferConnectionMatrix(0);
-        _TransferConnectionMatrix(1);
+        _SetupConnectionBits(0);
+        _SetupConnectionBits(1);
+        _directedEdges = _connInBits[0].data || _connInBits[1].data;
     }
     _proteins->Cleanup();
     {
@@ -150,9 +150,8 @@ void DataHolder::_ReportTableSizes() const {
     StepTimes::table("graphletScores", bytes(_graphletScores));
     StepTimes::table("nodeDistScores", bytes(_nodeDistScores));
     StepTimes::table("seqSimScores", bytes(_seqSimScores));
-    StepTimes::table("connIn", bytes(_connIn[0]) + bytes(_connIn[1]));
-    StepTimes::table("connOut", bytes(_connOut[0]) + bytes(_connOut[1]));
     StepTimes::table("connOutBits", bytes(_connOutBits[0]) + bytes(_connOutBits[1]));
+    StepTimes::table("connInBits", bytes(_connInBits[0]) + bytes(_connInBits[1]));
     uint64_t neighbors = 0;
     for (unsigned g = 0; g < 2; ++g)
         neighbors += (_neighborStart[g].capacity() + _neighborIds[g].capacity()) * sizeof(uint32_t);
@@ -308,38 +307,33 @@ void DataHolder::_TransferBLASTScores() {
     printf("BLAST: Invalid Entries: %u  (%.3f%%)\n", invalid, invalid / total * 100.0);
 }
 
-void DataHolder::_TransferConnectionMatrix(unsigned g) {
+void DataHolder::_SetupConnectionBits(unsigned g) {
     printf("DataHolder: Transferring connection lookup matrix, group %u ...\n", g);
-    const Matrix<uint8_t>& connections = _proteins->connMatrix[g];
-    const uint32_t width = connections.width, height = connections.height;
-    // The matrix holds exactly the network's links (a work file that holds
-    // anything else is rebuilt), so the tables are set from the links: a
-    // walk over every element cost seconds at ten thousand proteins.
-    // Row i, bit j of connOutBits and row i, column j of connOut: a link
-    // from i to j; connIn holds the same link in row j, column i.
-    _connOutBits[g].resize((width + 63) / 64, height);
-    _connIn[g].resize(width, height);
-    _connOut[g].resize(width, height);
+    const uint64_t side = _nodeCount(g) + 1;
+    _connOutBits[g].resize((side + 63) / 64, side);
+    _connInBits[g].clear();
+    const bool oneWay = _HasOneWayEdge(g);
+    if (oneWay)
+        _connInBits[g].resize((side + 63) / 64, side);
     for (const ProteinNode* source : _proteins->nodesById[g]) {
         const uint32_t from = source->id;
         for (const Node* successor : source->successors) {
             const uint32_t to = static_cast<const ProteinNode*>(successor)->id;
             _connOutBits[g].at(to / 64, from) |= uint64_t(1) << (to % 64);
-            _connOut[g].at(to, from) = 1;
-            _connIn[g].at(from, to) = 1;
+            if (oneWay)
+                _connInBits[g].at(from / 64, to) |= uint64_t(1) << (from % 64);
         }
     }
-    // The inverted table is read by nothing and no longer built; its line
-    // stays, as users know it.
+    // The transposed table is the in table, built above when needed; the
+    // line stays, as users know it.
     puts("DataHolder: Generating inverted matrix...");
 }
 
-bool DataHolder::_AnyOneWayEdge() const {
-    for (unsigned group = 0; group < 2; ++group)
-        for (const ProteinNode* node : _proteins->nodesById[group])
-            for (const Node* successor : node->successors)
-                if (!successor->successors.count(const_cast<ProteinNode*>(node)))
-                    return true;
+bool DataHolder::_HasOneWayEdge(unsigned g) const {
+    for (const ProteinNode* node : _proteins->nodesById[g])
+        for (const Node* successor : node->successors)
+            if (!successor->successors.count(const_cast<ProteinNode*>(node)))
+                return true;
     return false;
 }
 

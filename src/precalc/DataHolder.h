@@ -6,6 +6,7 @@
 #include "base/GEDInfo.h"
 #include "precalc/LookupMatrix.h"
 #include "precalc/NodeMapping.h"
+#include "precalc/PackedBits.h"
 #include "precalc/PairCandidates.h"
 
 class ProteinHolder;
@@ -36,9 +37,17 @@ public:
     const LookupMatrix<double>& seqSimScores() const { return _seqSimScores; }
     const PairCandidates& graphletCandidates() const { return _graphletCandidates; }
 
-    const LookupMatrix<uint8_t>& connIn(unsigned g) const { return _connIn[g]; }
-    const LookupMatrix<uint8_t>& connOut(unsigned g) const { return _connOut[g]; }
+    // Row i, bit j % 64 of word j / 64: 1 when a link runs from i to j (out)
+    // or from j to i (in). Rows and columns are node ids of group g; id 0
+    // has no links. A group without one-way links shares one table for both.
     const LookupMatrix<uint64_t>& connOutBits(unsigned g) const { return _connOutBits[g]; }
+    const LookupMatrix<uint64_t>& connInBits(unsigned g) const {
+        return _connInBits[g].data ? _connInBits[g] : _connOutBits[g];
+    }
+    // Bit 0: a link runs from `from` to `to`; bit 1: the reverse.
+    unsigned linkBits(unsigned g, uint32_t from, uint32_t to) const {
+        return packedBit(connOutBits(g).row(from), to) | packedBit(connInBits(g).row(from), to) << 1;
+    }
     const std::vector<uint32_t>& neighborStart(unsigned g) const { return _neighborStart[g]; }
     const std::vector<uint32_t>& neighborIds(unsigned g) const { return _neighborIds[g]; }
     // Links of the node with this id of group g; 0 for id 0 (no node).
@@ -99,8 +108,8 @@ private:
     bool _ReadSEQSIMMatrixText(const std::string& path, unsigned group, Matrix<double>& matrix);
 
     void _TransferBLASTScores();
-    void _TransferConnectionMatrix(unsigned g);
-    bool _AnyOneWayEdge() const;
+    void _SetupConnectionBits(unsigned g);
+    bool _HasOneWayEdge(unsigned g) const;
     void _FillNeighborVector(unsigned g);
     void _FillGEDScoreArray();
     void _CalcMisc();
@@ -126,15 +135,11 @@ private:
     // graphletScores: the placement searches of scouts and mutations.
     PairCandidates _graphletCandidates;
 
-    // Square tables of n(g) + 1 per group, indexed by node ids of group g.
-    // connIn[g] row i, column j: 1 when an edge runs from j to i.
-    // connOut[g] row i, column j: 1 when an edge runs from i to j.
-    LookupMatrix<uint8_t> _connIn[2];
-    LookupMatrix<uint8_t> _connOut[2];
-    // connOut[g] packed 64 columns to a word: row i, bit j % 64 of word j / 64
-    // is 1 when an edge runs from i to j. A row is an eighth of connOut's, so
-    // the rows that the undirected GED probes at random stay in cache.
+    // Square bit tables of n(g) + 1 rows per group: a bit a protein pair, so
+    // that the rows the GED probes at random stay in cache. The in table is
+    // built only for a group with a one-way link.
     LookupMatrix<uint64_t> _connOutBits[2];
+    LookupMatrix<uint64_t> _connInBits[2];
 
     // Every node's `neighbors` ids of group g in one array, in id order: those
     // of node id k are neighborIds[g][neighborStart[g][k] .. neighborStart[g][k + 1]).

@@ -61,19 +61,19 @@ void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, co
 
 // The list a neighbour sits in gives the own-side bits of its code; the
 // partner's table rows give the other side's.
-void tallyVariableNeighbors(const NeighborList& list, unsigned ownBits, const uint8_t* refOut, const uint8_t* refIn,
+void tallyVariableNeighbors(const NeighborList& list, unsigned ownBits, const uint64_t* refOut, const uint64_t* refIn,
                             const NodeMapping& B, const unsigned* I, uint32_t* local) {
     for (uint32_t neighbor : list.ids) {
         const uint32_t partner = B.ids[I[neighbor - 1]];
-        ++local[ownBits | refOut[partner] << 2 | refIn[partner] << 3];
+        ++local[ownBits | packedBit(refOut, partner) << 2 | packedBit(refIn, partner) << 3];
     }
 }
 
-void tallyReferenceNeighbors(const NeighborList& list, unsigned ownBits, const uint8_t* varOut,
-                             const uint8_t* varIn, const NodeMapping& A, uint32_t* local) {
+void tallyReferenceNeighbors(const NeighborList& list, unsigned ownBits, const uint64_t* varOut,
+                             const uint64_t* varIn, const NodeMapping& A, uint32_t* local) {
     for (uint32_t neighbor : list.ids) {
         const uint32_t partner = A.ids[neighbor - 1];
-        ++local[varOut[partner] | varIn[partner] << 1 | ownBits];
+        ++local[packedBit(varOut, partner) | packedBit(varIn, partner) << 1 | ownBits];
     }
 }
 
@@ -84,10 +84,10 @@ void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, cons
     const ProteinNode* var = h.nodeOf(h.settings().varGroup, A.ids[p]);
     const ProteinNode* ref = h.nodeOf(1 - h.settings().varGroup, B.ids[p]);
 
-    const uint8_t* varOut = h.connOut(var->group).row(var->id);
-    const uint8_t* varIn = h.connIn(var->group).row(var->id);
-    const uint8_t* refOut = h.connOut(ref->group).row(ref->id);
-    const uint8_t* refIn = h.connIn(ref->group).row(ref->id);
+    const uint64_t* varOut = h.connOutBits(var->group).row(var->id);
+    const uint64_t* varIn = h.connInBits(var->group).row(var->id);
+    const uint64_t* refOut = h.connOutBits(ref->group).row(ref->id);
+    const uint64_t* refIn = h.connInBits(ref->group).row(ref->id);
     uint32_t local[kEdgeStateCodes] = {};
     tallyVariableNeighbors(var->outNeighbors, 1, refOut, refIn, B, I, local);
     tallyVariableNeighbors(var->inNeighbors, 2, refOut, refIn, B, I, local);
@@ -107,11 +107,6 @@ PairTally pairTallyFor(const DataHolder& h) {
     return h.directedEdges() ? calcPairGEDIndexed_directed : calcPairGEDIndexed_undirected;
 }
 
-// Whether row `from` of a packed table has the bit of column `to`.
-bool packedLinked(const LookupMatrix<uint64_t>& bits, uint32_t from, uint32_t to) {
-    return (bits.row(from)[to / 64] >> (to % 64)) & 1;
-}
-
 // The code under which the tally of a position holding variable node varQ and
 // reference node refQ counts its relation with the position holding varP and
 // refP: bit 0 varQ -> varP, bit 1 varP -> varQ, bits 2 and 3 the same for the
@@ -120,9 +115,9 @@ bool packedLinked(const LookupMatrix<uint64_t>& bits, uint32_t from, uint32_t to
 unsigned relationCode(const DataHolder& h, uint32_t varQ, uint32_t varP, uint32_t refQ, uint32_t refP) {
     const unsigned v = h.settings().varGroup, r = 1 - v;
     if (!h.directedEdges())
-        return 3 * packedLinked(h.connOutBits(v), varP, varQ) | 12 * packedLinked(h.connOutBits(r), refP, refQ);
-    return h.connIn(v).row(varP)[varQ] | h.connOut(v).row(varP)[varQ] << 1 | h.connIn(r).row(refP)[refQ] << 2 |
-           h.connOut(r).row(refP)[refQ] << 3;
+        return 3 * packedBit(h.connOutBits(v).row(varP), varQ) | 12 * packedBit(h.connOutBits(r).row(refP), refQ);
+    return packedBit(h.connInBits(v).row(varP), varQ) | packedBit(h.connOutBits(v).row(varP), varQ) << 1 |
+           packedBit(h.connInBits(r).row(refP), refQ) << 2 | packedBit(h.connOutBits(r).row(refP), refQ) << 3;
 }
 
 // The share of `count` positions; `inSet` tells whether a position is one of
@@ -150,7 +145,7 @@ void addShare(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, c
                 if (h.directedEdges())
                     ++info.counts[relationCode(h, *neighbor, varId, B.ids[q], refId)];
                 else
-                    ++info.counts[3 | 12 * packedLinked(h.connOutBits(r), refId, B.ids[q])];
+                    ++info.counts[3 | 12 * packedBit(h.connOutBits(r).row(refId), B.ids[q])];
             }
         }
         if (refId != 0) {
@@ -162,7 +157,7 @@ void addShare(const DataHolder& h, const NodeMapping& A, const NodeMapping& B, c
                     continue;
                 // Linked on the variable side too: met in the walk above.
                 if (!h.directedEdges()) {
-                    if (!packedLinked(h.connOutBits(v), varId, A.ids[q]))
+                    if (!packedBit(h.connOutBits(v).row(varId), A.ids[q]))
                         ++info.counts[12];
                     continue;
                 }

@@ -4,7 +4,6 @@
 
 #include "InputFixture.h"
 
-using testsupport::fileExists;
 using testsupport::writeFile;
 
 namespace {
@@ -32,20 +31,6 @@ protected:
         return result;
     }
 
-    std::string connectivityFile(const ProteinHolder& holder, unsigned group) const {
-        return ProteinHolder::_MakeConnectivityMatrixFilename(holder.nodesByName[group]);
-    }
-
-    // Only a matrix that is built, not read, draws its progress bar.
-    bool rebuilt(unsigned group) const {
-        const std::string heading = "Setting up connectivity matrix for group " + std::to_string(group) + " ...\n";
-        size_t start = output.find(heading);
-        if (start == std::string::npos) return false;
-        size_t bar = output.find("\r[", start);
-        size_t nextHeading = output.find("Setting up connectivity matrix", start + heading.size());
-        return bar != std::string::npos && bar < nextHeading;
-    }
-
     std::string output;
 };
 
@@ -57,106 +42,20 @@ TEST_F(NetworkPreparation, EmptyNetworkStopsEarly) {
     EXPECT_TRUE(proteins.nodesById[0].empty());
 }
 
-TEST_F(NetworkPreparation, ConnectivityMatrixAndDegreeLogs) {
+// Preparation writes nothing beside the inputs.
+TEST_F(NetworkPreparation, DegreeLogsAndNoWorkFile) {
     ASSERT_TRUE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
-    EXPECT_NE(std::string::npos, output.find("Group sizes: {name->Node} = [3, 2]\n"
-                                             "Raw BLAST matrix size: 0\nRaw BLAST matrix group sizes: [0, 0]\n"
-                                             "Total nodes prematched: 0\nPrepare: Everything good!\n"
-                                             "Setting up connectivity matrix for group 0 ...\n"));
-    EXPECT_NE(std::string::npos, output.find("Setting up connectivity matrix for group 1 ...\n"));
-    const Matrix<uint8_t>& matrix = proteins.connMatrix[0];
-    ASSERT_EQ(4u, matrix.width);
-    ASSERT_EQ(4u, matrix.height);
-    std::vector<uint8_t> expected(16, 0);
-    expected[2 * 4 + 1] = 1;  // row B, column A: A -> B
-    expected[3 * 4 + 2] = 1;  // row C, column B: B -> C
-    EXPECT_EQ(expected, matrix.data);
-
+    EXPECT_EQ("Group sizes: {name->Node} = [3, 2]\n"
+              "Raw BLAST matrix size: 0\nRaw BLAST matrix group sizes: [0, 0]\n"
+              "Total nodes prematched: 0\nPrepare: Everything good!\n",
+              output);
     const NodePrototype* b = proteins.Get(0, "B", false)->proto;
     const NodePrototype* c = proteins.Get(0, "C", false)->proto;
     EXPECT_DOUBLE_EQ(std::log(2.0), b->logInDegree);
     EXPECT_DOUBLE_EQ(std::log(2.0), b->logOutDegree);
     EXPECT_DOUBLE_EQ(std::log(2.0), c->logInDegree);
     EXPECT_EQ(0.0, c->logOutDegree);
-    EXPECT_TRUE(fileExists(connectivityFile(proteins, 0)));
-    EXPECT_TRUE(fileExists(connectivityFile(proteins, 1)));
-    EXPECT_EQ(4u, files().size());
-}
-
-TEST_F(NetworkPreparation, WorkFileNameFollowsNamesAndDegrees) {
-    ASSERT_TRUE(prepare(proteins, "A d B\n", "X d Y\n"));
-    EXPECT_EQ("conn-matrix-25952388-417071953.bin", connectivityFile(proteins, 0));
-}
-
-TEST_F(NetworkPreparation, WorkFilesAreReusedUntilTheNetworkChanges) {
-    ASSERT_TRUE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
-    EXPECT_TRUE(rebuilt(0));
-    EXPECT_TRUE(rebuilt(1));
-
-    ProteinHolder second(settings);
-    ASSERT_TRUE(prepare(second, "A d B\nB d C\n", "X d Y\n"));
-    EXPECT_FALSE(rebuilt(0));
-    EXPECT_FALSE(rebuilt(1));
-    EXPECT_EQ(proteins.connMatrix[0].data, second.connMatrix[0].data);
-    EXPECT_EQ(proteins.connMatrix[1].data, second.connMatrix[1].data);
-
-    // One more edge in group 1 renames its file; group 0 keeps its own.
-    ProteinHolder third(settings);
-    ASSERT_TRUE(prepare(third, "A d B\nB d C\n", "X d Y\nY d Z\n"));
-    EXPECT_FALSE(rebuilt(0));
-    EXPECT_TRUE(rebuilt(1));
-    EXPECT_EQ(proteins.connMatrix[0].data, third.connMatrix[0].data);
-    EXPECT_EQ(1, third.connMatrix[1](2, 3));
-    EXPECT_EQ(5u, files().size());
-}
-
-// A file under the network's name that does not hold exactly its edges, as
-// one written for other ids or other partners of the same degrees, is
-// rebuilt and replaced.
-TEST_F(NetworkPreparation, AFileNotDescribingTheNetworkIsRebuilt) {
-    ASSERT_TRUE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
-    const Matrix<uint8_t> right = proteins.connMatrix[0];
-    const std::string file0 = connectivityFile(proteins, 0);
-    struct Case {
-        const char* name;
-        Matrix<uint8_t> content;
-    };
-    std::vector<Case> cases(4, Case{"", right});
-    cases[0].name = "other dimensions";
-    cases[0].content.reset(2, 2, 1);
-    cases[1].name = "a value that is no edge flag";
-    cases[1].content(0, 0) = 5;
-    cases[2].name = "an edge of other ids";
-    cases[2].content(1, 2) = 0;  // A -> B becomes C -> A
-    cases[2].content(3, 1) = 1;
-    cases[3].name = "one edge more";
-    cases[3].content(3, 1) = 1;
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        ASSERT_TRUE(test.content.writeToFile(file0, true));
-        ProteinHolder again(settings);
-        ASSERT_TRUE(prepare(again, "A d B\nB d C\n", "X d Y\n"));
-        EXPECT_TRUE(rebuilt(0));
-        EXPECT_NE(std::string::npos,
-                  output.find("Connectivity work file of group 0 does not match the network, rebuilding it\n"));
-        EXPECT_EQ(right.data, again.connMatrix[0].data);
-        Matrix<uint8_t> onDisk;
-        ASSERT_TRUE(onDisk.readFromFile(file0));
-        EXPECT_EQ(right.data, onDisk.data);
-    }
-}
-
-TEST_F(NetworkPreparation, NoWorkfilesWritesNothingButStillReads) {
-    settings.noWorkfiles = 1;
-    ASSERT_TRUE(prepare(proteins, "A d B\n", "X d Y\n"));
     EXPECT_EQ(std::vector<std::string>({"g0.sif", "g1.sif"}), files());
-
-    ASSERT_TRUE(proteins.connMatrix[1].writeToFile(connectivityFile(proteins, 1), true));
-    ProteinHolder second(settings);
-    ASSERT_TRUE(prepare(second, "A d B\n", "X d Y\n"));
-    EXPECT_TRUE(rebuilt(0));
-    EXPECT_FALSE(rebuilt(1));
-    EXPECT_EQ(proteins.connMatrix[1].data, second.connMatrix[1].data);
 }
 
 TEST_F(NetworkPreparation, IncompleteNodesAreListed) {

@@ -134,8 +134,6 @@ TEST_F(ProteinRegistry, CleanupKeepsNodesAndIds) {
     proteins.Cleanup();
     EXPECT_TRUE(proteins.blastMatrix.data.empty());
     EXPECT_EQ(0u, proteins.blastMatrix.width);
-    EXPECT_EQ(0u, proteins.connMatrix[1].height);
-    EXPECT_TRUE(proteins.connMatrix[0].data.empty());
     EXPECT_TRUE(proteins.blastNodes[0].empty());
     EXPECT_TRUE(proteins.blastNodes[1].empty());
     EXPECT_EQ("C=1* D=2* B=3 ", idsInOrder(0));

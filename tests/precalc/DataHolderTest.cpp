@@ -142,35 +142,61 @@ TEST_F(DataHolderTest, GEDCostsFollowTheEdgeStateCodes) {
     }
 }
 
-// Over 64 nodes, so the packed rows span several words and the links of the
-// last and first columns of a word meet across a word boundary.
-TEST_F(DataHolderTest, PackedTablesMatchTheByteTableAndTheNodeLists) {
-    run.addSif(0, pathSif("a", 130) + "a1 d a70\na129 d a64\n");
-    run.addSif(1, pathSif("b", 3));
-    ASSERT_TRUE(run.prepareAndPrecalc());
-    for (unsigned g = 0; g < 2; ++g) {
-        const LookupMatrix<uint8_t>& bytes = run.data.connOut(g);
-        const LookupMatrix<uint64_t>& bits = run.data.connOutBits(g);
-        ASSERT_EQ(bits.width, (bytes.width + 63) / 64);
-        ASSERT_EQ(bits.height, bytes.height);
-        for (uint32_t i = 0; i < bytes.height; ++i) {
-            for (uint32_t j = 0; j < bytes.width; ++j) {
-                SCOPED_TRACE(testing::Message() << "group " << g << " row " << i << " column " << j);
-                ASSERT_EQ(bits.at(j / 64, i) >> (j % 64) & 1, bytes.at(j, i));
+// The link tables against the links as the registry holds them: every pair
+// of ids, id 0 included, in both directions. Over 64 nodes the rows span
+// several words and links meet across a word boundary.
+TEST_F(DataHolderTest, LinkTablesHoldExactlyTheLinks) {
+    struct Case {
+        const char* name;
+        std::string sif0, sif1;
+        bool forceUndirected;
+        bool directed;
+    };
+    const Case cases[] = {
+        {"one-way and mutual links", "A d B\nB d A\nB d C\n", pathSif("x", 2), false, true},
+        {"undirected", "A d B\nB d C\n", "X d Y\n", true, false},
+        {"one-way links in the second group only", pathSif("a", 3), "X d Y\nY d Z\nZ d Y\n", false, true},
+        {"rows of several words", pathSif("a", 130) + "a1 d a70\na129 d a64\n", pathSif("b", 3), false, true},
+        {"rows of several words, undirected", pathSif("a", 130) + "a1 d a70\na129 d a64\n", pathSif("b", 3),
+         true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testsupport::ScopedTempDir caseDir;
+        PreparedNetworks networks;
+        networks.settings.forceUndirectedEdges = test.forceUndirected;
+        networks.addSif(0, test.sif0);
+        networks.addSif(1, test.sif1);
+        ASSERT_TRUE(networks.prepareAndPrecalc());
+        const DataHolder& data = networks.data;
+        EXPECT_EQ(data.directedEdges(), test.directed);
+        for (unsigned g = 0; g < 2; ++g) {
+            const std::vector<ProteinNode*>& nodes = networks.proteins.nodesById[g];
+            auto linked = [&](uint32_t from, uint32_t to) {
+                return from != 0 && to != 0 && nodes[from - 1]->successors.count(nodes[to - 1]) != 0;
+            };
+            for (uint32_t from = 0; from <= nodes.size(); ++from) {
+                for (uint32_t to = 0; to <= nodes.size(); ++to) {
+                    SCOPED_TRACE(testing::Message() << "group " << g << ", " << from << " to " << to);
+                    const unsigned expected = unsigned(linked(from, to)) | unsigned(linked(to, from)) << 1;
+                    ASSERT_EQ(data.linkBits(g, from, to), expected);
+                    ASSERT_EQ(packedBit(data.connOutBits(g).row(from), to), expected & 1);
+                    ASSERT_EQ(packedBit(data.connInBits(g).row(from), to), expected >> 1);
+                }
             }
-        }
-        const std::vector<uint32_t>& start = run.data.neighborStart(g);
-        ASSERT_EQ(start.size(), run.proteins.nodesById[g].size() + 2);
-        for (const ProteinNode* node : run.proteins.nodesById[g]) {
-            SCOPED_TRACE(testing::Message() << "group " << g << " node " << node->id);
-            const uint32_t* packed = run.data.neighborIds(g).data();
-            EXPECT_EQ(std::vector<uint32_t>(packed + start[node->id], packed + start[node->id + 1]),
-                      node->neighbors.ids);
+            const std::vector<uint32_t>& start = data.neighborStart(g);
+            ASSERT_EQ(start.size(), nodes.size() + 2);
+            for (const ProteinNode* node : nodes) {
+                SCOPED_TRACE(testing::Message() << "group " << g << " node " << node->id);
+                const uint32_t* packed = data.neighborIds(g).data();
+                EXPECT_EQ(std::vector<uint32_t>(packed + start[node->id], packed + start[node->id + 1]),
+                          node->neighbors.ids);
+            }
         }
     }
 }
 
-TEST_F(DataHolderTest, ConnectionTablesAndNeighbourLists) {
+TEST_F(DataHolderTest, NeighbourListsByDirection) {
     // Group 0: a mutual pair A <-> B and a one-way edge B -> C.
     run.addSif(0, "A d B\nB d A\nB d C\n");
     run.addSif(1, pathSif("x", 2));
@@ -179,21 +205,8 @@ TEST_F(DataHolderTest, ConnectionTablesAndNeighbourLists) {
     const ProteinNode* a = run.node(0, "A");
     const ProteinNode* b = run.node(0, "B");
     const ProteinNode* c = run.node(0, "C");
-    EXPECT_TRUE(data.directedEdges());
     EXPECT_EQ(data.edgeCount(0), 2u);
     EXPECT_EQ(data.maxDegree(0), 2u);
-
-    ASSERT_EQ(data.connIn(0).width, 4u);
-    ASSERT_EQ(data.connIn(0).height, 4u);
-    for (uint32_t i = 0; i < 4; ++i) {
-        for (uint32_t j = 0; j < 4; ++j) {
-            SCOPED_TRACE(testing::Message() << "row " << i << " column " << j);
-            bool edgeJtoI = (j == a->id && i == b->id) || (j == b->id && i == a->id) ||
-                            (j == b->id && i == c->id);
-            EXPECT_EQ(data.connIn(0).at(j, i), edgeJtoI ? 1 : 0);
-            EXPECT_EQ(data.connOut(0).at(i, j), edgeJtoI ? 1 : 0);
-        }
-    }
     EXPECT_EQ(a->neighbors.ids, (std::vector<uint32_t>{b->id}));
     EXPECT_EQ(a->mutualNeighbors.ids, (std::vector<uint32_t>{b->id}));
     EXPECT_TRUE(a->outNeighbors.ids.empty());
@@ -202,26 +215,17 @@ TEST_F(DataHolderTest, ConnectionTablesAndNeighbourLists) {
     EXPECT_EQ(b->outNeighbors.nodes, (std::vector<const ProteinNode*>{c}));
     EXPECT_EQ(c->inNeighbors.nodes, (std::vector<const ProteinNode*>{b}));
     EXPECT_EQ(b->neighbors.size(), 2u);
-    EXPECT_TRUE(run.proteins.connMatrix[0].empty());  // released once copied
 }
 
-// Every link is in both byte tables and, both ways, in the packed one.
-TEST_F(DataHolderTest, UndirectedNetworksHaveEqualInAndOutTables) {
+// A group without one-way links keeps one table for both directions.
+TEST_F(DataHolderTest, UndirectedNetworksShareTheirInAndOutTables) {
     run.settings.forceUndirectedEdges = 1;
     run.addSif(0, "A d B\nB d C\n");
     run.addSif(1, "X d Y\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
     EXPECT_FALSE(run.data.directedEdges());
-    const ProteinNode* b = run.node(0, "B");
     for (unsigned g = 0; g < 2; ++g)
-        for (uint32_t i = 0; i < run.data.connIn(g).height; ++i)
-            for (uint32_t j = 0; j < run.data.connIn(g).width; ++j)
-                EXPECT_EQ(run.data.connIn(g).at(j, i), run.data.connOut(g).at(j, i));
-    for (const char* name : {"A", "C"}) {
-        const ProteinNode* other = run.node(0, name);
-        EXPECT_EQ(run.data.connOutBits(0).at(0, b->id) >> other->id & 1, 1u);
-        EXPECT_EQ(run.data.connOutBits(0).at(0, other->id) >> b->id & 1, 1u);
-    }
+        EXPECT_EQ(run.data.connInBits(g).data, run.data.connOutBits(g).data);
     EXPECT_EQ(
         run.lines("DataHolder: Graphs"),
         Lines{"DataHolder: Graphs have only undirected edges, can use faster GED calculation."});
