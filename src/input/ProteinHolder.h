@@ -67,15 +67,6 @@ public:
     // precalculation has copied them; nodes and ids remain.
     void Cleanup();
 
-    // Checksum of the names of the variable group and then the reference
-    // group, each in id order; names the sequence-similarity and graphlet
-    // score work files. REQUIRES: ids assigned (after Prepare).
-    uint32_t NodeNamesChecksum() const;
-    // NodeNamesChecksum continued over every node's graphlet counts in the
-    // same order: the key of the graphlet score work file, so that other
-    // signatures under the same names make a new file.
-    uint32_t GraphletSignaturesChecksum() const;
-
     Matrix<double> blastMatrix;     // rows: group 0 entries, columns: group 1 entries
     ProtosByName protos[2];         // owning
     std::vector<ProteinNode*> blastNodes[2];  // in BLAST file order

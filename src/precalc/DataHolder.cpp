@@ -11,7 +11,6 @@
 #include "base/StringUtils.h"
 #include "base/NumberWord.h"
 #include "base/TextInput.h"
-#include "input/Adler32.h"
 #include "input/Matrix.h"
 #include "input/ProteinHolder.h"
 #include "precalc/GraphletRowCalculator.h"
@@ -44,28 +43,7 @@ void _CalcGrletMatrixRow(MTRand&, void* rowIndex, void* contextPtr, void*) {
     context.progressLock.unlock();
 }
 
-// A work file is keyed only by node names, so a file of other dimensions
-// (a checksum collision or a hand-made file) must not be indexed as ours.
-// Row 0 holds the pairNullValue the file was made with; a file made with
-// another one would silently override the setting.
-bool readFittingWorkFile(const std::string& name, uint32_t width, uint32_t height,
-                         double nullValue, Matrix<double>& m) {
-    if (!m.readFromFile(name.c_str()))
-        return false;
-    if (m.width != width || m.height != height) {
-        printf("DataHolder: WARNING: Work file %s is %ux%u instead of %ux%u, ignoring it\n",
-               name.c_str(), unsigned(m.width), unsigned(m.height), width, height);
-        return false;
-    }
-    if (width > 1 && memcmp(&m(1, 0), &nullValue, sizeof nullValue) != 0) {
-        printf("DataHolder: WARNING: Work file %s was made with pairNullValue %g, ignoring it\n",
-               name.c_str(), m(1, 0));
-        return false;
-    }
-    return true;
-}
-
-// The work files hold a Matrix; scoring reads the strided LookupMatrix.
+// The readers fill a Matrix; scoring reads the strided LookupMatrix.
 void copyToLookup(const Matrix<double>& m, LookupMatrix<double>& table) {
     table.resize(m.width, m.height);
     for (uint32_t y = 0; y < m.height; ++y)
@@ -164,32 +142,12 @@ bool DataHolder::_SetupSEQSIMMatrix() {
     if (_settings.seqSimFile.empty() || !read)
         return true;
     printf("DataHolder: Loading sequence similarity matrix (%s)\n", _settings.seqSimFile.c_str());
-    const std::string workFile = SeqSimWorkFile();
-
+    puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
     Matrix<double> matrix;
-    if (workFile.empty() || !readFittingWorkFile(workFile, _nodeCount(_varGroup()) + 1,
-                                                 _nodeCount(_refGroup()) + 1, _settings.pairNullValue, matrix)) {
-        puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
-        if (!_ReadSEQSIMMatrixText(_settings.seqSimFile, _settings.seqSimGroup, matrix))
-            return false;
-        if (!_settings.noWorkfiles)
-            matrix.writeToFile(workFile, true);
-    }
+    if (!_ReadSEQSIMMatrixText(_settings.seqSimFile, _settings.seqSimGroup, matrix))
+        return false;
     copyToLookup(matrix, _seqSimScores);
     return true;
-}
-
-std::string DataHolder::SeqSimWorkFile() const {
-    uint32_t key = _proteins->NodeNamesChecksum();
-    const std::string group = std::to_string(_settings.seqSimGroup);
-    key = adler32(key, group.c_str(), group.size() + 1);
-    if (!adler32File(_settings.seqSimFile, key))
-        return "";
-    return "seqsim-" + std::to_string(key) + ".bin";
-}
-
-std::string DataHolder::GraphletWorkFile() const {
-    return "grsigs-" + std::to_string(_proteins->GraphletSignaturesChecksum()) + ".bin";
 }
 
 bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
@@ -536,14 +494,9 @@ void DataHolder::_SetupGraphletMatrix() {
             std::copy(_nodeDistScores.row(y), _nodeDistScores.row(y) + width, _graphletScores.row(y));
         return;
     }
-    const std::string workFile = GraphletWorkFile();
-    printf("DataHolder: Setting up graphlet score lookup matrix (file: %s)...\n", workFile.c_str());
+    puts("DataHolder: Setting up graphlet score lookup matrix...");
     Matrix<double> m;
-    if (!readFittingWorkFile(workFile, width, height, _settings.pairNullValue, m)) {
-        _PrecalcGraphletScores(m);
-        if (!_settings.noWorkfiles && m.writeToFile(workFile, false))
-            printf("DataHolder: Dumped graphlet score lookup matrix to file %s\n", workFile.c_str());
-    }
+    _PrecalcGraphletScores(m);
     copyToLookup(m, _graphletScores);
 }
 

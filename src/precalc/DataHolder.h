@@ -85,13 +85,6 @@ public:
     // built.
     bool Precalc();
 
-    // Names of the similarity and graphlet score work files, keyed by the
-    // networks' names and by what the table is made from: the similarity
-    // file's bytes and group, the signatures as loaded. The first is empty
-    // when the similarity file cannot be read. REQUIRES: proteins prepared.
-    std::string SeqSimWorkFile() const;
-    std::string GraphletWorkFile() const;
-
 private:
     // Tests set up cases the pipeline cannot make through this one door.
     friend class TestAccess;

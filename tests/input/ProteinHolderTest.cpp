@@ -96,9 +96,6 @@ TEST_F(ProteinRegistry, PrematchingGivesEqualNamesTheFirstIds) {
                                              "Total nodes prematched: 2\nPrepare: Everything good!\n"));
     EXPECT_EQ("C=1* D=2* B=3 ", idsInOrder(0));
     EXPECT_EQ("C=1* D=2* A=3 E=4 ", idsInOrder(1));
-    EXPECT_EQ(247071191u, proteins.NodeNamesChecksum());
-    settings.varGroup = 1;
-    EXPECT_EQ(247464407u, proteins.NodeNamesChecksum());
 }
 
 TEST_F(ProteinRegistry, WithoutPrematchingIdsFollowNameOrder) {

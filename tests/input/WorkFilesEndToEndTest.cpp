@@ -67,8 +67,8 @@ TEST_F(WorkFilesEndToEnd, SecondRunReusesEveryWorkFile) {
     ASSERT_EQ(0, first.exitCode) << first.output;
     EXPECT_NE(std::string::npos, first.output.find("ReadBLASTMatrix: Reading text"));
     std::map<std::string, ino_t> written = workFiles(dir.path());
-    // The BLAST numbers and the graphlet scores; no table of links.
-    EXPECT_EQ(2u, written.size());
+    // The BLAST numbers alone: no table of links or pair scores.
+    EXPECT_EQ(1u, written.size());
     EXPECT_EQ(1u, written.count("f.blast.bin"));
 
     RunResult second = run(false);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "input/Matrix.h"
 #include "precalc/PairDistances.h"
+#include "support/DirectoryListing.h"
 #include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
 #include "threads/ThreadPool.h"
@@ -71,87 +71,27 @@ TEST(GraphletTableTest, PoolComputesTheSameTableAsOneThread) {
     }
 }
 
-TEST(GraphletTableTest, WorkFileIsReusedAndWrongSizesAreRecomputed) {
+// The table is computed on every run and never written beside the inputs.
+TEST(GraphletTableTest, ComputedEachRunAndNeverWritten) {
     testsupport::ScopedTempDir dir;
-    const std::string network0 = "A u B\nB u C\n", network1 = "X u Y\n";
-    auto load = [&](PreparedNetworks& run, unsigned countOfA) {
-        run.addSif(0, network0);
-        run.addSif(1, network1);
-        run.addSignatures(0, uniformSignature("A", countOfA) + uniformSignature("B", 2) +
-                                 uniformSignature("C", 3));
+    auto load = [](PreparedNetworks& run) {
+        run.addSif(0, "A u B\nB u C\n");
+        run.addSif(1, "X u Y\n");
+        run.addSignatures(0, uniformSignature("A", 1) + uniformSignature("B", 2) + uniformSignature("C", 3));
         run.addSignatures(1, uniformSignature("X", 0) + uniformSignature("Y", 7));
     };
-
-    PreparedNetworks first;
-    load(first, 1);
-    ASSERT_TRUE(first.prepareAndPrecalc());
-    const std::string name = first.data.GraphletWorkFile();
-    const Lines computed = {
-        "DataHolder: Setting up graphlet score lookup matrix (file: " + name + ")...",
-        "DataHolder: Precalculating graphlet scores...",
-        "DataHolder: Dumped graphlet score lookup matrix to file " + name,
-    };
-    EXPECT_EQ(first.lines("DataHolder: Setting up g"), Lines{computed[0]});
-    EXPECT_EQ(first.lines("DataHolder: Precalculating g"), Lines{computed[1]});
-    EXPECT_EQ(first.lines("DataHolder: Dumped"), Lines{computed[2]});
-    ASSERT_TRUE(testsupport::fileExists(name));
-
-    // The same signatures read the file back.
-    PreparedNetworks second;
-    load(second, 1);
-    ASSERT_TRUE(second.prepareAndPrecalc());
-    EXPECT_EQ(second.lines("DataHolder: Setting up g"), Lines{computed[0]});
-    EXPECT_TRUE(second.lines("DataHolder: Precalculating g").empty());
-    EXPECT_TRUE(second.lines("DataHolder: Dumped").empty());
-    for (uint32_t y = 0; y < 3; ++y)
-        for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(second.data.graphletScores().at(x, y), first.data.graphletScores().at(x, y));
-
-    // Other signatures under the same names make a table and a file of their own.
-    PreparedNetworks changed;
-    load(changed, 50);
-    ASSERT_TRUE(changed.prepareAndPrecalc());
-    EXPECT_NE(changed.data.GraphletWorkFile(), name);
-    EXPECT_EQ(changed.lines("DataHolder: Precalculating g"), Lines{computed[1]});
-    bool differs = false;
-    for (uint32_t y = 0; y < 3; ++y)
-        for (uint32_t x = 0; x < 4; ++x)
-            differs = differs || changed.data.graphletScores().at(x, y) != first.data.graphletScores().at(x, y);
-    EXPECT_TRUE(differs);
-    EXPECT_TRUE(testsupport::fileExists(changed.data.GraphletWorkFile()));
-
-    Matrix<double> wrongSize;
-    wrongSize.reset(2, 2, 0.5);
-    ASSERT_TRUE(wrongSize.writeToFile(name, false));
-    PreparedNetworks third;
-    load(third, 1);
-    ASSERT_TRUE(third.prepareAndPrecalc());
-    EXPECT_EQ(third.lines("DataHolder: WARNING"),
-              Lines{"DataHolder: WARNING: Work file " + name +
-                    " is 2x2 instead of 4x3, ignoring it"});
-    EXPECT_EQ(third.lines("DataHolder: Dumped"), Lines{computed[2]});
-    ASSERT_EQ(third.data.graphletScores().width, 4u);
-    for (uint32_t y = 0; y < 3; ++y)
-        for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(third.data.graphletScores().at(x, y), first.data.graphletScores().at(x, y));
-
-    // Row 0 carries the null value: a file made under another one is recomputed.
-    PreparedNetworks otherNullValue;
-    otherNullValue.settings.pairNullValue = 0.25;
-    load(otherNullValue, 1);
-    ASSERT_TRUE(otherNullValue.prepareAndPrecalc());
-    EXPECT_EQ(otherNullValue.lines("DataHolder: WARNING"),
-              Lines{"DataHolder: WARNING: Work file " + name + " was made with pairNullValue 1, ignoring it"});
-    EXPECT_EQ(otherNullValue.data.graphletScores().at(1, 0), 0.25);
-    EXPECT_EQ(otherNullValue.data.graphletScores().at(1, 1), first.data.graphletScores().at(1, 1));
-
-    PreparedNetworks withoutWorkFiles;
-    withoutWorkFiles.settings.noWorkfiles = 1;
-    load(withoutWorkFiles, 1);
-    ASSERT_EQ(remove(name.c_str()), 0);
-    ASSERT_TRUE(withoutWorkFiles.prepareAndPrecalc());
-    EXPECT_TRUE(withoutWorkFiles.lines("DataHolder: Dumped").empty());
-    EXPECT_FALSE(testsupport::fileExists(name));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        PreparedNetworks networks;
+        load(networks);
+        const std::vector<std::string> files = directoryEntries(dir.path());
+        ASSERT_TRUE(networks.prepareAndPrecalc());
+        EXPECT_EQ(networks.lines("DataHolder: Setting up g"),
+                  Lines{"DataHolder: Setting up graphlet score lookup matrix..."});
+        EXPECT_EQ(networks.lines("DataHolder: Precalculating g"),
+                  Lines{"DataHolder: Precalculating graphlet scores..."});
+        EXPECT_EQ(directoryEntries(dir.path()), files);
+    }
 }
 
 TEST(GraphletTableTest, NodeDistancesStandInWithoutSignatures) {

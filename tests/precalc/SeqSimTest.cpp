@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "input/Matrix.h"
+#include "support/DirectoryListing.h"
 #include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
 
@@ -99,7 +99,6 @@ TEST_F(SeqSimTest, UnknownProteinsFailTheRun) {
                   "ReadSEQSIMMatrix: There were errors.",
               }));
     EXPECT_FALSE(run.data.precalculated());
-    EXPECT_FALSE(testsupport::fileExists(run.data.SeqSimWorkFile()));
 }
 
 TEST_F(SeqSimTest, MissingFileFailsTheRun) {
@@ -171,68 +170,22 @@ TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
     EXPECT_EQ(run.data.seqSimScores().width, 0u);
 }
 
-// The work file is keyed by the text it was made from: the same text reads
-// it back, an edited one (or another group) makes its own.
-TEST_F(SeqSimTest, WorkFileFollowsTheTextItWasMadeFrom) {
-    PreparedNetworks first;
-    setUp(first, 0, 0, "A X 0.8\n");
-    ASSERT_TRUE(first.prepareAndPrecalc());
-    const std::string name = first.data.SeqSimWorkFile();
-    EXPECT_EQ(name.compare(0, 7, "seqsim-"), 0);
-    ASSERT_TRUE(testsupport::fileExists(name));
-
-    PreparedNetworks same;
-    setUp(same, 0, 0, "A X 0.8\n");
-    ASSERT_TRUE(same.prepareAndPrecalc());
-    EXPECT_EQ(same.data.SeqSimWorkFile(), name);
-    EXPECT_EQ(same.lines("DataHolder: Loading"),
-              Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)"});
-
-    PreparedNetworks edited;
-    setUp(edited, 0, 0, "A X 0.1\n");
-    ASSERT_TRUE(edited.prepareAndPrecalc());
-    EXPECT_NE(edited.data.SeqSimWorkFile(), name);
-    EXPECT_EQ(edited.lines("DataHolder: Loading"),
-              (Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)",
-                     "DataHolder: Loading sequence similarity from text file (may take a while...)"}));
-    EXPECT_EQ(stored(edited, "A", "X"), 1.0 - 0.1);
-    EXPECT_TRUE(testsupport::fileExists(edited.data.SeqSimWorkFile()));
-
-    PreparedNetworks third;
-    setUp(third, 0, 0, "A X 0.8\n");
-    ASSERT_TRUE(third.prepareAndPrecalc());
-    EXPECT_EQ(stored(third, "A", "X"), 1.0 - 0.8);
-
-    // A file of other dimensions would be indexed beyond its end: parse the text.
-    Matrix<double> wrongSize;
-    wrongSize.reset(3, 2, 0.5);
-    ASSERT_TRUE(wrongSize.writeToFile(name, true));
-    PreparedNetworks fourth;
-    setUp(fourth, 0, 0, "A X 0.8\n");
-    ASSERT_TRUE(fourth.prepareAndPrecalc());
-    EXPECT_EQ(fourth.lines("DataHolder: WARNING"),
-              Lines{"DataHolder: WARNING: Work file " + name + " is 3x2 instead of 3x4, ignoring it"});
-    EXPECT_EQ(stored(fourth, "A", "X"), 1.0 - 0.8);
-    EXPECT_EQ(fourth.data.seqSimScores().height, 4u);
+// The text is read on every run, an edited one as it now is, and no table
+// is written beside it.
+TEST_F(SeqSimTest, TheTextIsReadEachRunAndNothingWritten) {
+    const char* texts[] = {"A X 0.8\n", "A X 0.8\n", "A X 0.1\n"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        PreparedNetworks run;
+        setUp(run, 0, 0, text);
+        const std::vector<std::string> files = directoryEntries(dir.path());
+        ASSERT_TRUE(run.prepareAndPrecalc());
+        EXPECT_EQ(run.lines("DataHolder: Loading"),
+                  (Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)",
+                         "DataHolder: Loading sequence similarity from text file (may take a while...)"}));
+        EXPECT_EQ(stored(run, "A", "X"), 1.0 - std::stod(text + 4));
+        EXPECT_EQ(directoryEntries(dir.path()), files);
+    }
 }
 
 }  // namespace
-
-// Unlisted pairs are stored with the null value of the run that wrote the
-// work file, so a later run with another null value parses the text again.
-TEST_F(SeqSimTest, WorkFileOfAnotherNullValueIsParsedAgain) {
-    PreparedNetworks first;
-    setUp(first, 0, 0, "A X 0.8\n");
-    ASSERT_TRUE(first.prepareAndPrecalc());
-    const std::string name = first.data.SeqSimWorkFile();
-    ASSERT_TRUE(testsupport::fileExists(name));
-
-    PreparedNetworks second;
-    setUp(second, 0, 0, "A X 0.8\n");
-    second.settings.pairNullValue = 0.7;
-    ASSERT_TRUE(second.prepareAndPrecalc());
-    EXPECT_EQ(second.lines("DataHolder: WARNING"),
-              Lines{"DataHolder: WARNING: Work file " + name + " was made with pairNullValue 0.3, ignoring it"});
-    EXPECT_EQ(stored(second, "B", "Y"), 0.7);
-    EXPECT_EQ(stored(second, "A", "X"), 1.0 - 0.8);
-}
