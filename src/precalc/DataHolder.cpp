@@ -76,9 +76,9 @@ bool DataHolder::Precalc() {
     }
     {
         StepTimes::Step step("connection tables");
+        _directedEdges = _AnyOneWayEdge();
         _SetupConnectionBits(0);
         _SetupConnectionBits(1);
-        _directedEdges = _connInBits[0].data || _connInBits[1].data;
     }
     _proteins->Cleanup();
     {
@@ -129,7 +129,7 @@ void DataHolder::_ReportTableSizes() const {
     StepTimes::table("nodeDistScores", bytes(_nodeDistScores));
     StepTimes::table("seqSimScores", bytes(_seqSimScores));
     StepTimes::table("connOutBits", bytes(_connOutBits[0]) + bytes(_connOutBits[1]));
-    StepTimes::table("connInBits", bytes(_connInBits[0]) + bytes(_connInBits[1]));
+    StepTimes::table("linkCodes", bytes(_linkCodes[0]) + bytes(_linkCodes[1]));
     uint64_t neighbors = 0;
     for (unsigned g = 0; g < 2; ++g)
         neighbors += (_neighborStart[g].capacity() + _neighborIds[g].capacity()) * sizeof(uint32_t);
@@ -268,30 +268,32 @@ void DataHolder::_TransferBLASTScores() {
 void DataHolder::_SetupConnectionBits(unsigned g) {
     printf("DataHolder: Transferring connection lookup matrix, group %u ...\n", g);
     const uint64_t side = _nodeCount(g) + 1;
-    _connOutBits[g].resize((side + 63) / 64, side);
-    _connInBits[g].clear();
-    const bool oneWay = _HasOneWayEdge(g);
-    if (oneWay)
-        _connInBits[g].resize((side + 63) / 64, side);
+    if (_directedEdges)
+        _linkCodes[g].resize((side + 31) / 32, side);
+    else
+        _connOutBits[g].resize((side + 63) / 64, side);
     for (const ProteinNode* source : _proteins->nodesById[g]) {
         const uint32_t from = source->id;
         for (const Node* successor : source->successors) {
             const uint32_t to = static_cast<const ProteinNode*>(successor)->id;
-            _connOutBits[g].at(to / 64, from) |= uint64_t(1) << (to % 64);
-            if (oneWay)
-                _connInBits[g].at(from / 64, to) |= uint64_t(1) << (from % 64);
+            if (_directedEdges) {
+                _linkCodes[g].at(to / 32, from) |= uint64_t(1) << (2 * (to % 32));
+                _linkCodes[g].at(from / 32, to) |= uint64_t(2) << (2 * (from % 32));
+            } else {
+                _connOutBits[g].at(to / 64, from) |= uint64_t(1) << (to % 64);
+            }
         }
     }
-    // The transposed table is the in table, built above when needed; the
-    // line stays, as users know it.
+    // The reverse links are set above; the line stays, as users know it.
     puts("DataHolder: Generating inverted matrix...");
 }
 
-bool DataHolder::_HasOneWayEdge(unsigned g) const {
-    for (const ProteinNode* node : _proteins->nodesById[g])
-        for (const Node* successor : node->successors)
-            if (!successor->successors.count(const_cast<ProteinNode*>(node)))
-                return true;
+bool DataHolder::_AnyOneWayEdge() const {
+    for (unsigned group = 0; group < 2; ++group)
+        for (const ProteinNode* node : _proteins->nodesById[group])
+            for (const Node* successor : node->successors)
+                if (!successor->successors.count(const_cast<ProteinNode*>(node)))
+                    return true;
     return false;
 }
 

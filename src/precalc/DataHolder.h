@@ -37,16 +37,19 @@ public:
     const LookupMatrix<double>& seqSimScores() const { return _seqSimScores; }
     const PairCandidates& graphletCandidates() const { return _graphletCandidates; }
 
-    // Row i, bit j % 64 of word j / 64: 1 when a link runs from i to j (out)
-    // or from j to i (in). Rows and columns are node ids of group g; id 0
-    // has no links. A group without one-way links shares one table for both.
+    // Without one-way links (directedEdges() false): row i, bit j % 64 of
+    // word j / 64 is 1 when i and j are linked. Rows and columns are node
+    // ids of group g; id 0 has no links. Empty with one-way links.
     const LookupMatrix<uint64_t>& connOutBits(unsigned g) const { return _connOutBits[g]; }
-    const LookupMatrix<uint64_t>& connInBits(unsigned g) const {
-        return _connInBits[g].data ? _connInBits[g] : _connOutBits[g];
-    }
+    // With one-way links: row i, bits 2 (j % 32) and 2 (j % 32) + 1 of word
+    // j / 32 tell whether a link runs from i to j and from j to i. Empty
+    // without one-way links.
+    const LookupMatrix<uint64_t>& linkCodes(unsigned g) const { return _linkCodes[g]; }
     // Bit 0: a link runs from `from` to `to`; bit 1: the reverse.
     unsigned linkBits(unsigned g, uint32_t from, uint32_t to) const {
-        return packedBit(connOutBits(g).row(from), to) | packedBit(connInBits(g).row(from), to) << 1;
+        if (!_directedEdges)
+            return 3 * packedBit(_connOutBits[g].row(from), to);
+        return packedPair(_linkCodes[g].row(from), to);
     }
     const std::vector<uint32_t>& neighborStart(unsigned g) const { return _neighborStart[g]; }
     const std::vector<uint32_t>& neighborIds(unsigned g) const { return _neighborIds[g]; }
@@ -102,7 +105,7 @@ private:
 
     void _TransferBLASTScores();
     void _SetupConnectionBits(unsigned g);
-    bool _HasOneWayEdge(unsigned g) const;
+    bool _AnyOneWayEdge() const;
     void _FillNeighborVector(unsigned g);
     void _FillGEDScoreArray();
     void _CalcMisc();
@@ -128,11 +131,11 @@ private:
     // graphletScores: the placement searches of scouts and mutations.
     PairCandidates _graphletCandidates;
 
-    // Square bit tables of n(g) + 1 rows per group: a bit a protein pair, so
-    // that the rows the GED probes at random stay in cache. The in table is
-    // built only for a group with a one-way link.
+    // Square tables of n(g) + 1 rows per group, one or two bits a protein
+    // pair, so that the rows the GED probes at random stay in cache; one of
+    // the two is built, by whether any link is one-way.
     LookupMatrix<uint64_t> _connOutBits[2];
-    LookupMatrix<uint64_t> _connInBits[2];
+    LookupMatrix<uint64_t> _linkCodes[2];
 
     // Every node's `neighbors` ids of group g in one array, in id order: those
     // of node id k are neighborIds[g][neighborStart[g][k] .. neighborStart[g][k + 1]).

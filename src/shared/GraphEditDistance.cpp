@@ -60,20 +60,20 @@ void calcPairGEDIndexed_undirected(const DataHolder& h, const NodeMapping& A, co
 }
 
 // The list a neighbour sits in gives the own-side bits of its code; the
-// partner's table rows give the other side's.
-void tallyVariableNeighbors(const NeighborList& list, unsigned ownBits, const uint64_t* refOut, const uint64_t* refIn,
+// partner's table row gives the other side's.
+void tallyVariableNeighbors(const NeighborList& list, unsigned ownBits, const uint64_t* refLinks,
                             const NodeMapping& B, const unsigned* I, uint32_t* local) {
     for (uint32_t neighbor : list.ids) {
         const uint32_t partner = B.ids[I[neighbor - 1]];
-        ++local[ownBits | packedBit(refOut, partner) << 2 | packedBit(refIn, partner) << 3];
+        ++local[ownBits | packedPair(refLinks, partner) << 2];
     }
 }
 
-void tallyReferenceNeighbors(const NeighborList& list, unsigned ownBits, const uint64_t* varOut,
-                             const uint64_t* varIn, const NodeMapping& A, uint32_t* local) {
+void tallyReferenceNeighbors(const NeighborList& list, unsigned ownBits, const uint64_t* varLinks,
+                             const NodeMapping& A, uint32_t* local) {
     for (uint32_t neighbor : list.ids) {
         const uint32_t partner = A.ids[neighbor - 1];
-        ++local[packedBit(varOut, partner) | packedBit(varIn, partner) << 1 | ownBits];
+        ++local[packedPair(varLinks, partner) | ownBits];
     }
 }
 
@@ -84,17 +84,15 @@ void calcPairGEDIndexed_directed(const DataHolder& h, const NodeMapping& A, cons
     const ProteinNode* var = h.nodeOf(h.settings().varGroup, A.ids[p]);
     const ProteinNode* ref = h.nodeOf(1 - h.settings().varGroup, B.ids[p]);
 
-    const uint64_t* varOut = h.connOutBits(var->group).row(var->id);
-    const uint64_t* varIn = h.connInBits(var->group).row(var->id);
-    const uint64_t* refOut = h.connOutBits(ref->group).row(ref->id);
-    const uint64_t* refIn = h.connInBits(ref->group).row(ref->id);
+    const uint64_t* varLinks = h.linkCodes(var->group).row(var->id);
+    const uint64_t* refLinks = h.linkCodes(ref->group).row(ref->id);
     uint32_t local[kEdgeStateCodes] = {};
-    tallyVariableNeighbors(var->outNeighbors, 1, refOut, refIn, B, I, local);
-    tallyVariableNeighbors(var->inNeighbors, 2, refOut, refIn, B, I, local);
-    tallyVariableNeighbors(var->mutualNeighbors, 3, refOut, refIn, B, I, local);
-    tallyReferenceNeighbors(ref->outNeighbors, 4, varOut, varIn, A, local);
-    tallyReferenceNeighbors(ref->inNeighbors, 8, varOut, varIn, A, local);
-    tallyReferenceNeighbors(ref->mutualNeighbors, 12, varOut, varIn, A, local);
+    tallyVariableNeighbors(var->outNeighbors, 1, refLinks, B, I, local);
+    tallyVariableNeighbors(var->inNeighbors, 2, refLinks, B, I, local);
+    tallyVariableNeighbors(var->mutualNeighbors, 3, refLinks, B, I, local);
+    tallyReferenceNeighbors(ref->outNeighbors, 4, varLinks, A, local);
+    tallyReferenceNeighbors(ref->inNeighbors, 8, varLinks, A, local);
+    tallyReferenceNeighbors(ref->mutualNeighbors, 12, varLinks, A, local);
 
     for (unsigned code = 1; code < kEdgeStateCodes; ++code) {
         // A relation with edges on both sides was met in both list walks.
@@ -116,8 +114,10 @@ unsigned relationCode(const DataHolder& h, uint32_t varQ, uint32_t varP, uint32_
     const unsigned v = h.settings().varGroup, r = 1 - v;
     if (!h.directedEdges())
         return 3 * packedBit(h.connOutBits(v).row(varP), varQ) | 12 * packedBit(h.connOutBits(r).row(refP), refQ);
-    return packedBit(h.connInBits(v).row(varP), varQ) | packedBit(h.connOutBits(v).row(varP), varQ) << 1 |
-           packedBit(h.connInBits(r).row(refP), refQ) << 2 | packedBit(h.connOutBits(r).row(refP), refQ) << 3;
+    // A row gives p's links out in bit 0 and in in bit 1: the reverse order.
+    const unsigned var = packedPair(h.linkCodes(v).row(varP), varQ);
+    const unsigned ref = packedPair(h.linkCodes(r).row(refP), refQ);
+    return (var >> 1 | (var & 1) << 1) | (ref >> 1 | (ref & 1) << 1) << 2;
 }
 
 // The share of `count` positions; `inSet` tells whether a position is one of

@@ -143,8 +143,9 @@ TEST_F(DataHolderTest, GEDCostsFollowTheEdgeStateCodes) {
 }
 
 // The link tables against the links as the registry holds them: every pair
-// of ids, id 0 included, in both directions. Over 64 nodes the rows span
-// several words and links meet across a word boundary.
+// of ids, id 0 included, in both directions. Without one-way links one bit a
+// pair is kept, else two. Over 64 nodes the rows span several words and
+// links meet across a word boundary.
 TEST_F(DataHolderTest, LinkTablesHoldExactlyTheLinks) {
     struct Case {
         const char* name;
@@ -170,6 +171,13 @@ TEST_F(DataHolderTest, LinkTablesHoldExactlyTheLinks) {
         ASSERT_TRUE(networks.prepareAndPrecalc());
         const DataHolder& data = networks.data;
         EXPECT_EQ(data.directedEdges(), test.directed);
+        EXPECT_EQ(networks.lines("DataHolder: Graphs"),
+                  Lines{test.directed ? "DataHolder: Graphs have directed edges, using slower GED calculation."
+                                      : "DataHolder: Graphs have only undirected edges, can use faster GED calculation."});
+        for (unsigned g = 0; g < 2; ++g) {
+            EXPECT_EQ(data.linkCodes(g).data != nullptr, test.directed);
+            EXPECT_EQ(data.connOutBits(g).data == nullptr, test.directed);
+        }
         for (unsigned g = 0; g < 2; ++g) {
             const std::vector<ProteinNode*>& nodes = networks.proteins.nodesById[g];
             auto linked = [&](uint32_t from, uint32_t to) {
@@ -180,8 +188,10 @@ TEST_F(DataHolderTest, LinkTablesHoldExactlyTheLinks) {
                     SCOPED_TRACE(testing::Message() << "group " << g << ", " << from << " to " << to);
                     const unsigned expected = unsigned(linked(from, to)) | unsigned(linked(to, from)) << 1;
                     ASSERT_EQ(data.linkBits(g, from, to), expected);
-                    ASSERT_EQ(packedBit(data.connOutBits(g).row(from), to), expected & 1);
-                    ASSERT_EQ(packedBit(data.connInBits(g).row(from), to), expected >> 1);
+                    if (test.directed)
+                        ASSERT_EQ(packedPair(data.linkCodes(g).row(from), to), expected);
+                    else
+                        ASSERT_EQ(packedBit(data.connOutBits(g).row(from), to) * 3, expected);
                 }
             }
             const std::vector<uint32_t>& start = data.neighborStart(g);
@@ -215,20 +225,6 @@ TEST_F(DataHolderTest, NeighbourListsByDirection) {
     EXPECT_EQ(b->outNeighbors.nodes, (std::vector<const ProteinNode*>{c}));
     EXPECT_EQ(c->inNeighbors.nodes, (std::vector<const ProteinNode*>{b}));
     EXPECT_EQ(b->neighbors.size(), 2u);
-}
-
-// A group without one-way links keeps one table for both directions.
-TEST_F(DataHolderTest, UndirectedNetworksShareTheirInAndOutTables) {
-    run.settings.forceUndirectedEdges = 1;
-    run.addSif(0, "A d B\nB d C\n");
-    run.addSif(1, "X d Y\n");
-    ASSERT_TRUE(run.prepareAndPrecalc());
-    EXPECT_FALSE(run.data.directedEdges());
-    for (unsigned g = 0; g < 2; ++g)
-        EXPECT_EQ(run.data.connInBits(g).data, run.data.connOutBits(g).data);
-    EXPECT_EQ(
-        run.lines("DataHolder: Graphs"),
-        Lines{"DataHolder: Graphs have only undirected edges, can use faster GED calculation."});
 }
 
 TEST_F(DataHolderTest, FirstNotPrematched) {
