@@ -6,13 +6,14 @@
 # in this one run. See docs/benchmarks.md.
 #
 #   bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes "N ..."] [--graphlets]
-#                [--repeat N]
+#                [--repeat N] [--scale]
 #
 # --quick (default): pairs of 1,000 and 4,000 proteins, 100- and 400-round runs.
 # --full: adds the 10,000 pair and the 5,000-against-10,000 scenario, and uses
 #         300- and 1,300-round runs.
 # --sizes: the generated pairs to measure instead ("" for none).
 # --graphlets: also the graphlet counting benchmark, bench/graphlets.sh.
+# --scale: also the scale benchmark, bench/scale.sh.
 # --repeat: runs of each length and worker count, 1 and 2 workers in turn;
 #           the rates take the fastest of them (default 3): a shared machine
 #           slows single runs by a fifth and more.
@@ -26,6 +27,7 @@ yeast=""
 sizes_given=""
 sizes_set=0
 graphlets=0
+scale=0
 repeat=3
 work="${TMPDIR:-/tmp}/tolvar-bench"
 while [ $# -gt 0 ]; do
@@ -37,8 +39,9 @@ while [ $# -gt 0 ]; do
         --work) work="$2"; shift ;;
         --sizes) sizes_given="$2"; sizes_set=1; shift ;;
         --graphlets) graphlets=1 ;;
+        --scale) scale=1 ;;
         --repeat) repeat="$2"; shift ;;
-        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes \"N ...\"] [--graphlets] [--repeat N]"
+        *) echo "Usage: bench/run.sh [--quick | --full] [--before BINARY] [--yeast DIR] [--work DIR] [--sizes \"N ...\"] [--graphlets] [--repeat N] [--scale]"
            exit 2 ;;
     esac
     shift
@@ -198,4 +201,8 @@ fi
 if [ "$graphlets" = 1 ]; then
     echo "== graphlet counting"
     "$root/bench/graphlets.sh" --work "$work/graphlets" ${yeast:+--yeast "$yeast"} | sed 's/^/  /'
+fi
+
+if [ "$scale" = 1 ]; then
+    "$root/bench/scale.sh" --work "$work" ${before:+--before "$before"} | sed 's/^/  /'
 fi

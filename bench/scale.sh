@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The scale benchmark: whole interactomes and generated pairs of tens of
 # thousands of proteins, each run once as a user would (2 workers,
-# --objective s3 --islands 4) under an address-space limit. Per pair: exit
-# status, peak memory, seconds to the first round, rounds a minute and the
-# annealers' moves per second after it, S3 (and NC where true pairs exist);
+# --objective s3 --islands 4, --maxsecs 120) under an address-space limit.
+# Per pair: exit status, wall seconds, peak memory, seconds to the first
+# round, rounds a minute and the annealers' moves per second after it, S3
+# (and NC where true pairs exist);
 # with --before, the same for an older binary and the ratios. See
 # docs/benchmarks.md.
 #
@@ -18,7 +19,7 @@ binary=""
 work="${TMPDIR:-/tmp}/tolvar-bench"
 sizes="10000 20000 30000"
 biogrid="$root/../shared/data/biogrid"
-secs=60
+secs=120
 limit=16000000
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -67,7 +68,8 @@ measure() {  # label binary args...
     shift 2
     local out="$work/scale.$label"
     run "$out" "$bin" "$@"
-    read -r wall peak status <"$out.time" || true
+    # A failed command's line comes first; the figures are the last line.
+    read -r wall peak status < <(tail -n 1 "$out.time") || true
     result[$label.status]=${status:--}
     result[$label.wall]=${wall:--}
     result[$label.peak]=${peak:--}
