@@ -124,8 +124,8 @@ cmp -s run.state.txt "$work/run.state.txt" || fail "full disk: report changed"
 ! ls ./*.tmp-* 2>/dev/null || fail "full disk: temporary files left"
 echo "full disk: exit 1, messages given, earlier state and report intact"
 rm -f filler grsig-*.sigs
-# Work files that cannot be written on a full disk leave nothing partial
-# behind; the run goes on and fails only on the report that was due.
+# Counted signatures that cannot be written on a full disk leave nothing
+# partial behind, and the run, whose state would name them, stops and says so.
 dd if=/dev/zero of=filler bs=4k 2>/dev/null || true
 set +e
 "$tolvar" "${nets[@]}" --pop 4 --save run.state --maxiter 1 --no-save >"$work/workfull.log" 2>&1
@@ -133,13 +133,13 @@ status=$?
 set -e
 rm -f filler
 [ "$status" -eq 1 ] || fail "full disk, work files: exit $status instead of 1"
-grep -q "Failed to open 'run.state.txt' for writing!" "$work/workfull.log" || fail "full disk, work files: no report message"
+grep -q "ERROR: Failed to write graphlet signatures" "$work/workfull.log" || fail "full disk, work files: no message"
 for file in grsig-*.sigs ./*.tmp-*; do
   [ -e "$file" ] || continue
   fail "full disk, work files: $file left behind"
 done
 cmp -s run.state.txt "$work/run.state.txt" || fail "full disk, work files: report changed"
-echo "full disk, work files: none left half-written, exit 1 for the report"
+echo "full disk, work files: none left half-written, exit 1 with a message"
 # Read-only: the run must stop before any work, with the reason.
 mount -o remount,ro "$mnt"
 set +e
