@@ -212,6 +212,7 @@ int cmdGrsigAuto(ProgramState& state, const char* const* params) {
 }
 
 int cmdAlgo(ProgramState& state, const char* const* params) {
+    state.settings.algorithmGiven = true;
     if (strcmp(params[0], "colony") == 0) {
         state.settings.algorithm = ALGO_TOLVAR;
         return 0;
@@ -304,7 +305,8 @@ const CmdEntry cmdtab[] = {
     {"undirected", cmdUndirected, 0, 0},
     {"no-prematch", cmdNoPrematch, 0, 0},
     {"grsig-auto", cmdGrsigAuto, 1, 1, "<GroupName>", "Count the graphlet signatures of the group from its links."},
-    {"algo", cmdAlgo, 1, 0, "<name>", "The algorithm of the run: colony (default) or anneal."},
+    {"algo", cmdAlgo, 1, 0, "<name>",
+     "The algorithm of the run: colony or anneal (default: colony;\nunder --objective ec or s3 the islands of --islands 4)."},
     {"el", cmdEl, 2, 1, "<file> <GroupName>", "Read network file, edge list (two columns, undirected).", "network"},
     {"gw", cmdGw, 2, 1, "<file> <GroupName>", "Read network file, LEDA .gw format.", "network"},
     {"score", cmdScore, 1, 0, "<alignment file>",
@@ -324,7 +326,7 @@ const CmdEntry cmdtab[] = {
     {"islands", cmdIslands, 1, 0, "<N>[:<K>]",
      "Run N searches sharing the workers, K of them bee colonies and\nthe others simulated annealing, in a ring that passes on\ntheir best alignments (default K: see the README)."},
     {"objective", cmdObjective, 1, 0, "<ged|ec|s3>",
-     "What the search minimises: the GED score of the config keys\n(default), or the measure EC or S3 (every protein of the\nsmaller network then stays paired)."},
+     "What the search minimises: the GED score of the config keys\n(default), or the measure EC or S3 (every protein of the\nsmaller network then stays paired). ged runs the bee colony;\nec and s3 run --islands 4 unless --algo or --islands is given."},
     {"seq-weight", cmdSeqWeight, 1, 0, "<W>",
      "The similarity's share of the objective, 0 to 1 (with --seqsim;\ndefault 0, for ec and s3 with a similarity file 0.85)."},
     {nullptr, nullptr, 0, 0},

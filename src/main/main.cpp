@@ -16,7 +16,7 @@
 #include "main/CmdHelp.h"
 #include "main/CmdlineParser.h"
 #include "main/ProgramState.h"
-#include "main/StateIslands.h"
+#include "main/SearchChoice.h"
 #include "main/Version.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
@@ -66,6 +66,10 @@ static void printProgress(const ProgramState& state, const Agent& best) {
     fflush(stdout);
 }
 
+static unsigned smallerNetworkProteins(const ProteinHolder& proteins) {
+    return unsigned(std::min(proteins.nodesById[0].size(), proteins.nodesById[1].size()));
+}
+
 // Runs rounds until the best agent is perfect, a limit is reached, the colony
 // cannot go on, or an interrupt asked for a stop.
 static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agents) {
@@ -96,9 +100,11 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
     }
 }
 
-// `summary` receives what ends the console output, after the pool has stopped.
-// `link` is null unless mpirun started this process with others.
-static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::string& summary) {
+// `summary` receives what ends the console output, after the pool has stopped,
+// and `hint` what follows it on standard error. `link` is null unless mpirun
+// started this process with others.
+static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::string& summary,
+               std::string& hint) {
     ProgramState state(&pool);
     state.settings.ApplyRunDefaults();
     // Known before the command line: only the leading process locks the state's name.
@@ -115,14 +121,7 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
         return 2;
     }
 
-    // A ring's state goes on as a ring whatever --algo says; --islands may
-    // add islands to it but never drops one.
-    if (!state.settings.islands && !state.settings.resumeFile.empty()) {
-        state.settings.islands = islandsInState(state.settings.resumeFile);
-        if (state.settings.islands)
-            printf("The state '%s' holds %u islands: going on with all of them\n", state.settings.resumeFile.c_str(),
-                   state.settings.islands);
-    }
+    chooseSearch(state.settings);
 
     BeeColony colony(state.data, &pool);
     AnnealSolver annealer(state.data, &pool);
@@ -160,6 +159,9 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
         StepTimes::peakMemory("end of run");
         if (!state.Shutdown()) exitCode = 1;
         summary = state.MeasuresSummary();
+        if (!state.settings.islands && !annealing && !agents.agents().empty())
+            hint = loneColonyHint(state.settings, smallerNetworkProteins(state.proteins),
+                                  agents.agents()[0]->getEdgeCorrectness());
     }
     solver.Unlink();
     return exitCode;
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
     if (link && !link->leads() && !freopen("/dev/null", "w", stdout)) return 1;
     if (link && link->leads()) setvbuf(stdout, nullptr, _IOLBF, 0);
 #endif
-    std::string summary;
+    std::string summary, hint;
     int exitCode = 1;
     {
         ThreadPool pool;
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
         // Jobs the main thread added before it threw point into the objects
         // the unwinding destroyed: they must not run when the pool quits.
         try {
-            exitCode = run(pool, argc, argv, link, summary);
+            exitCode = run(pool, argc, argv, link, summary, hint);
         } catch (const std::bad_alloc&) {
             pool.dropOpenJobs();
             puts("Error: Out of memory, nothing saved");
@@ -220,5 +222,7 @@ int main(int argc, char** argv) {
         }
     }
     fputs(summary.c_str(), stdout);
+    fflush(stdout);
+    fputs(hint.c_str(), stderr);
     return exitCode;
 }

@@ -112,6 +112,7 @@ public:
     std::string seqSimFile;
     unsigned seqSimGroup;
     AlgoID algorithm = ALGO_TOLVAR;  // the run's algorithm: the bee colony unless --algo names another
+    bool algorithmGiven = false;     // --algo was given
     // Two-column alignment files, read after preparation.
     std::string scoreFile;  // scored instead of optimising
     std::string startFile;  // joins the initial population

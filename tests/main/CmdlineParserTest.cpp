@@ -33,12 +33,6 @@ ParseResult applyCommandLine(ProgramState& state, std::vector<std::string> args)
 
 const std::string kBailing = "There were command line errors, bailing out...\n";
 
-std::string joined(const std::vector<std::string>& args) {
-    std::string text;
-    for (const std::string& arg : args) text += "[" + arg + "] ";
-    return text;
-}
-
 }  // namespace
 
 TEST(CmdlineParserTest, TableHasEveryOptionInOrder) {

@@ -30,6 +30,13 @@ inline std::vector<std::string> networkArgs(std::vector<std::string> extra) {
     return args;
 }
 
+// A command line for a trace, each word in brackets.
+inline std::string joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) text += "[" + arg + "] ";
+    return text;
+}
+
 inline std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream in(text);
