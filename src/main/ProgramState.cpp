@@ -139,6 +139,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
 }
 
 bool ProgramState::ScoreAlignment() {
+    _SavingMark saving;
     std::string stateName;
     if (_WritesFiles() && !_ChooseStateName(stateName)) return false;
     const std::string reportName = stateName.empty() ? "" : stateName + SaveName::kReportSuffix;
@@ -229,6 +230,7 @@ std::string ProgramState::_PlaceOfStateName() const {
 }
 
 bool ProgramState::SaveData() {
+    _SavingMark saving;
     if (!_WritesFiles()) return SaveState("") || settings.noSave;
     std::string stateName;
     if (!_ChooseStateName(stateName)) return false;

@@ -148,6 +148,21 @@ public:
     IProblemSolver* _solver = nullptr;
 
 private:
+    // Marks a save in progress for its lifetime (nested marks keep the
+    // outer one): the interrupt handler then lets the process finish it
+    // rather than leave the temporary files of the report, the alignment,
+    // the export or the state behind.
+    class _SavingMark {
+    public:
+        _SavingMark() : _outer(_isSaving) { _isSaving = 1; }
+        ~_SavingMark() { _isSaving = _outer; }
+        _SavingMark(const _SavingMark&) = delete;
+        _SavingMark& operator=(const _SavingMark&) = delete;
+
+    private:
+        const sig_atomic_t _outer;
+    };
+
     // "OBJECTIVE <name>" or "OBJECTIVE <name> <weight>"; what the command
     // line gave stays.
     bool _ReadObjective(const std::string& arg);

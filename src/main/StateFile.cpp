@@ -45,7 +45,7 @@ bool ProgramState::SaveState(const std::string& file) {
         puts("ProgramState::Save() ERROR: No file name set!");
         return false;
     }
-    _isSaving = 1;
+    _SavingMark saving;
     printf("ProgramState: Saving state to '%s' ...\n", file.c_str());
     _journal.ClearQueued();
     settings.serialize(_journal);
@@ -67,17 +67,15 @@ bool ProgramState::SaveState(const std::string& file) {
         printf("ProgramState: cause: %s\n", out.error());
     }
     if (saved && _mustQuit) _savedAfterStop = 1;
-    _isSaving = 0;
     if (saved) puts("State saved.");
     return saved;
 }
 
 bool ProgramState::_HandOverState() {
-    _isSaving = 1;
+    _SavingMark saving;
     _journal.ClearQueued();
     if (_solver) _solver->serialize(_journal);
     _journal.ClearQueued();
-    _isSaving = 0;
     return true;
 }
 

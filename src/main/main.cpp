@@ -168,6 +168,9 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
 }
 
 int main(int argc, char** argv) {
+    // Line by line into a file or pipe too: a forced exit ends the process
+    // from a signal handler, which cannot flush, and would lose the buffer.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
         puts("KORVANT v0.1 -- Builtin help:");
         CmdHelp::Print();
@@ -198,10 +201,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<MpiLink> mpi = MpiLink::join(argc, argv, mpiFailed);
     if (mpiFailed) return 1;
     link = mpi.get();
-    // One console for the run: the leading process's, line by line, as
-    // mpirun passes it on through a pipe.
+    // One console for the run: the leading process's.
     if (link && !link->leads() && !freopen("/dev/null", "w", stdout)) return 1;
-    if (link && link->leads()) setvbuf(stdout, nullptr, _IOLBF, 0);
 #endif
     std::string summary, hint;
     int exitCode = 1;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "main/GeneratedInputs.h"
 #include "main/RunFixtures.h"
+#include "support/DirectoryListing.h"
 #include "support/TestSupport.h"
 
 using testsupport::fileExists;
@@ -159,4 +161,49 @@ TEST(MainLoop, TerminationSavesLikeAFirstInterrupt) {
         EXPECT_TRUE(contains(resumed.output, "=== Loaded state ===\n"));
         EXPECT_FALSE(contains(resumed.output, "Failed to exec"));
     }
+}
+
+// Two interrupts at once end the process at once, without saving; what it
+// printed before reaches a redirected output whole, line by line.
+TEST(MainLoop, AForcedExitKeepsWhatWasPrinted) {
+    ScopedTempDir dir;
+    writeImperfectPair();
+    RunResult forced = testsupport::runTolvarToFileAndSignal(networkArgs({"--save", "run.state"}), "out.txt",
+                                                             "Done round #3\n", {SIGINT, SIGTERM});
+    EXPECT_EQ(forced.exitCode, 128 + SIGTERM) << forced.output;
+    const std::vector<std::string> lines = splitLines(forced.output);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Option: groups");
+    EXPECT_TRUE(contains(forced.output, "\nstarting bee colony optimization:\nDone round #1\n"));
+    EXPECT_EQ(lines.back(), "Exit forced, state not saved, bye!");
+    // The line before is a whole one of the rounds, not a buffer's cut.
+    const std::string& last = lines[lines.size() - 2];
+    EXPECT_TRUE(last.compare(0, 12, "Done round #") == 0 ||
+                (last.compare(0, 5, "GED: ") == 0 && last.find(", health: ") != std::string::npos &&
+                 last.back() != ' '))
+        << last;
+    EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"a.sif", "b.sif", "out.txt"}));
+}
+
+// Interrupts that arrive during a save (an autosave with an export) let it
+// finish: no temporary file of the report, the alignment, the export or the
+// state stays behind, and the run then stops and saves as after one.
+TEST(MainLoop, InterruptsDuringASaveLeaveNoTemporaryFile) {
+    ScopedTempDir dir;
+    writeGeneratedPair({1500, 0, false});
+    bool stoppedInSave = false;
+    RunResult result = testsupport::runTolvarToFileAndSignal(
+        networkArgs({"--no-prematch", "--autosave", "1", "--export", "out.graphml", "--save", "run.state"}),
+        "out.txt", "Writing results to", {SIGINT, SIGTERM}, [&] {
+            for (const std::string& name : directoryEntries(dir.path()))
+                if (contains(name, ".tmp-")) stoppedInSave = true;
+        });
+    for (const std::string& name : directoryEntries(dir.path())) EXPECT_FALSE(contains(name, ".tmp-")) << name;
+    // The stop may also land after the save, where the two end the process
+    // at once.
+    if (!stoppedInSave && result.exitCode == 128 + SIGTERM) return;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "Caught exit signal... going to save state.\n"));
+    EXPECT_TRUE(contains(readFile("run.state"), "\nAGENT "));
+    EXPECT_TRUE(contains(readFile("out.graphml"), "</graphml>"));
 }

@@ -135,4 +135,51 @@ RunResult runProgramAndSignal(const std::string& program, const std::vector<std:
     return result;
 }
 
+RunResult runTolvarToFileAndSignal(const std::vector<std::string>& args, const std::string& outputPath,
+                                   const std::string& marker, const std::vector<int>& signals,
+                                   const std::function<void()>& whileStopped) {
+    char errTemplate[] = "/tmp/tolvar-stderr-XXXXXX";
+    int errFd = mkstemp(errTemplate);
+    int outFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errFd < 0 || outFd < 0) throw std::runtime_error("mkstemp or open failed");
+    std::vector<std::string> words = {TOLVAR_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+    int status = 0;
+    bool ended = false;
+    // The file has no end to wait on as a pipe has: look again after a
+    // pause until the marker is there or the process has ended without it.
+    while (!ended && readFile(outputPath).find(marker) == std::string::npos) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) usleep(1000);
+    }
+    if (!ended) {
+        kill(child, SIGSTOP);
+        waitpid(child, &status, WUNTRACED);
+        if (whileStopped) whileStopped();
+        for (int sig : signals) kill(child, sig);
+        kill(child, SIGCONT);
+        waitpid(child, &status, 0);
+    }
+    RunResult result{-1, readFile(outputPath), readFile(errTemplate)};
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+    unlink(errTemplate);
+    return result;
+}
+
 }  // namespace testsupport

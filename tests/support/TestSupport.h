@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test suites: scratch directories, small files, and
 // running the built tolvar binary.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ RunResult runTolvar(const std::vector<std::string>& args);
 // waits for a time: only for output, or for the end of the process.
 RunResult runTolvarAndSignal(const std::vector<std::string>& args, const std::string& marker,
                              const std::vector<int>& signals);
+
+// Runs tolvar with its standard output going to the file outputPath, as a
+// user's redirection does. Once that file holds marker, the process is
+// stopped, whileStopped runs, the signals are sent in order and the process
+// is continued: stopped, it cannot move on between two signals, so they
+// arrive together whatever the machine's load. The result's output is the
+// file's content at the end.
+RunResult runTolvarToFileAndSignal(const std::vector<std::string>& args, const std::string& outputPath,
+                                   const std::string& marker, const std::vector<int>& signals,
+                                   const std::function<void()>& whileStopped = {});
 
 // The same for another program (a path, not looked up), such as mpirun.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
