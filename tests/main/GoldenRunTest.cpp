@@ -63,7 +63,7 @@ TEST(GoldenRun, SeededRunsReproduceTheRecordedStateAndReport) {
          true,
          true,
          {"--no-prematch", "-c", "weightPairsum=0.5", "-c", "weightGraphlets=0.2", "-c", "weightNodeDist=0.1"}},
-        {"undirected-similarity-s3", {40, 0, false}, false, false, true, {"--no-prematch", "--objective", "s3"}},
+        {"undirected-similarity-s3", {40, 0, false}, false, false, true, {"--no-prematch", "--objective", "s3", "--algo", "colony"}},
         {"directed-signatures-anneal", {40, 3, true}, true, false, true, {"--algo", "anneal"}, 2},
         {"undirected-anneal-s3",
          {40, 0, false},
