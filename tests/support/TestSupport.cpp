@@ -84,6 +84,32 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
+// Starts program with args, its input from /dev/null and its output and
+// errors into the given descriptors (closed here); `unused` is closed in the
+// child, the read end of an output pipe.
+static pid_t startProgram(const std::string& program, const std::vector<std::string>& args, int outFd, int errFd,
+                          int unused = -1) {
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        if (unused >= 0) close(unused);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+    return child;
+}
+
 RunResult runTolvarAndSignal(const std::vector<std::string>& args, const std::string& marker,
                              const std::vector<int>& signals) {
     return runProgramAndSignal(TOLVAR_BINARY, args, marker, signals);
@@ -95,24 +121,7 @@ RunResult runProgramAndSignal(const std::string& program, const std::vector<std:
     int errFd = mkstemp(errTemplate);
     int out[2];
     if (errFd < 0 || pipe(out) != 0) throw std::runtime_error("mkstemp or pipe failed");
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(errFd, STDERR_FILENO);
-        close(out[0]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(errFd);
+    pid_t child = startProgram(program, args, out[1], errFd, out[0]);
     RunResult result{-1, "", ""};
     size_t sent = 0, searchFrom = 0;
     char buffer[4096];
@@ -142,23 +151,7 @@ RunResult runTolvarToFileAndSignal(const std::vector<std::string>& args, const s
     int errFd = mkstemp(errTemplate);
     int outFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (errFd < 0 || outFd < 0) throw std::runtime_error("mkstemp or open failed");
-    std::vector<std::string> words = {TOLVAR_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, STDIN_FILENO);
-        dup2(outFd, STDOUT_FILENO);
-        dup2(errFd, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(outFd);
-    close(errFd);
+    pid_t child = startProgram(TOLVAR_BINARY, args, outFd, errFd);
     int status = 0;
     bool ended = false;
     // The file has no end to wait on as a pipe has: look again after a
