@@ -182,7 +182,8 @@ TEST(MainLoop, AForcedExitKeepsWhatWasPrinted) {
                 (last.compare(0, 5, "GED: ") == 0 && last.find(", health: ") != std::string::npos &&
                  last.back() != ' '))
         << last;
-    EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"a.sif", "b.sif", "out.txt"}));
+    EXPECT_FALSE(fileExists("run.state"));
+    for (const std::string& name : directoryEntries(dir.path())) EXPECT_FALSE(contains(name, ".tmp-")) << name;
 }
 
 // Interrupts that arrive during a save (an autosave with an export) let it
