@@ -23,9 +23,11 @@ void Annealer::start(const NodeMapping& mapping, uint64_t budget, MTRand& rng) {
     _updateTemperature();
 }
 
-void Annealer::resume(const NodeMapping& mapping, uint64_t budget, double temperature, double endTemperature) {
+void Annealer::resume(const NodeMapping& mapping, uint64_t budget, double temperature, double endTemperature,
+                      MTRand& rng) {
     _load(mapping, budget);
-    _startTemperature = temperature;
+    _calibrate(rng);
+    _startTemperature = std::max(temperature, std::sqrt(_startTemperature * _endTemperature));
     _endTemperature = endTemperature;
     _updateTemperature();
 }

@@ -50,10 +50,16 @@ public:
     // Begins a schedule of `budget` moves from `mapping` (every variable node
     // placed once), sampling move changes with `rng` to set the temperatures.
     void start(const NodeMapping& mapping, uint64_t budget, MTRand& rng);
-    // Begins a schedule of `budget` moves from `mapping` that goes on cooling
-    // from `temperature` to `endTemperature`, as an interrupted one would.
+    // Begins a schedule of `budget` moves from a resumed `mapping`, whose
+    // saved schedule had reached `temperature` on its way to `endTemperature`.
+    // A finished schedule froze the mapping in a local optimum, and going on
+    // from there would hardly move: moves sampled on the mapping give the
+    // temperatures a fresh start would have, and the schedule starts at their
+    // geometric mean, or at `temperature` when that is warmer (a run stopped
+    // early goes on where it was), cooling to `endTemperature`.
     // REQUIRES: 0 < endTemperature <= temperature.
-    void resume(const NodeMapping& mapping, uint64_t budget, double temperature, double endTemperature);
+    void resume(const NodeMapping& mapping, uint64_t budget, double temperature, double endTemperature,
+                MTRand& rng);
     // Stretches or shortens the schedule; the temperature follows the share
     // of the new budget already spent.
     void setBudget(uint64_t budget) { _budget = budget == 0 ? 1 : budget; }

@@ -41,12 +41,15 @@ void AnnealSolver::Init() {
 
     _unlimited = !_settings.maxIterations && !_settings.maxSecs;
     _startSecs = _settings.runClock.elapsed();
-    // An ended schedule would go on at its coldest, where nothing moves; the
-    // temperatures of another objective's costs mean nothing here.
-    if (_savedEndTemperature > 0.0 && _savedTemperature > _savedEndTemperature && !_settings.objectiveChanged) {
-        _annealer.resume(agents[0]->mapping(), _initialBudget(), _savedTemperature, _savedEndTemperature);
-        printf("%s: going on cooling from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),
-               _annealer.endTemperature(), (unsigned long long)_annealer.budget());
+    // The temperatures of another objective's costs mean nothing here.
+    if (_savedEndTemperature > 0.0 && !_settings.objectiveChanged) {
+        _annealer.resume(agents[0]->mapping(), _initialBudget(), _savedTemperature, _savedEndTemperature, _rng);
+        if (_annealer.startTemperature() > _savedTemperature)
+            printf("%s: warming up from %g to %g, cooling to %g over %llu moves\n", _name.c_str(), _savedTemperature,
+                   _annealer.startTemperature(), _annealer.endTemperature(), (unsigned long long)_annealer.budget());
+        else
+            printf("%s: going on cooling from %g to %g over %llu moves\n", _name.c_str(),
+                   _annealer.startTemperature(), _annealer.endTemperature(), (unsigned long long)_annealer.budget());
     } else {
         _annealer.start(agents[0]->mapping(), _initialBudget(), _rng);
         printf("%s: temperature from %g to %g over %llu moves\n", _name.c_str(), _annealer.startTemperature(),

@@ -28,9 +28,10 @@ public:
     AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed, const std::string& name);
 
     // Starts from the best agent of a loaded state, or from a random
-    // arrangement of the movable nodes. A state saved before the schedule
-    // ended goes on cooling from its temperature; otherwise the temperatures
-    // are calibrated anew.
+    // arrangement of the movable nodes. A state with its schedule, under the
+    // same objective, starts warm enough to leave the alignment's local
+    // optimum (Annealer::resume); otherwise the temperatures are calibrated
+    // anew.
     void Init() override;
     // The agents, and after Init the schedule's temperatures as
     // "ANNEAL <temperature> <end temperature>".

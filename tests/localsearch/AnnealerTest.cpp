@@ -71,6 +71,44 @@ TEST(AnnealerTest, AlignsANetworkWithItsCopy) {
     EXPECT_EQ(best.getEdgeCorrectness(), 1.0);
 }
 
+// A finished schedule left its mapping in a local optimum, at the end
+// temperature: resumed, the annealer starts at the geometric mean of the
+// temperatures a fresh start samples on that mapping, and never cooler than
+// where the saved schedule had got to.
+TEST(AnnealerTest, AResumedScheduleStartsWarmEnoughToLeaveItsOptimum) {
+    AlignmentFixture fixture;
+    EdgeSet edges[2];
+    ASSERT_TRUE(loadTrial({43, false, false, 0, true}, fixture, edges, false));
+    Annealer first(fixture.data);
+    MTRand rng(11);
+    first.start(fixture.data.varMapping(), 20000, rng);
+    first.run(20000, rng);
+    ASSERT_TRUE(first.budgetSpent());
+    const double end = first.endTemperature();
+    ASSERT_EQ(first.temperature(), end);
+
+    Annealer fresh(fixture.data);
+    MTRand freshRng(5);
+    fresh.start(first.current(), 1000, freshRng);
+    const double warm = std::sqrt(fresh.startTemperature() * fresh.endTemperature());
+    ASSERT_GT(warm, end);
+
+    struct Case {
+        double saved;
+        double start;
+    };
+    for (const Case& c : {Case{end, warm}, Case{warm / 2, warm}, Case{4 * warm, 4 * warm}}) {
+        SCOPED_TRACE(c.saved);
+        Annealer resumed(fixture.data);
+        MTRand resumedRng(5);
+        resumed.resume(first.current(), 1000, c.saved, end, resumedRng);
+        EXPECT_DOUBLE_EQ(resumed.startTemperature(), c.start);
+        EXPECT_DOUBLE_EQ(resumed.temperature(), c.start);
+        EXPECT_EQ(resumed.endTemperature(), end);
+        EXPECT_EQ(resumed.current().ids, first.current().ids);
+    }
+}
+
 // Under s3 a random start keeps almost no link, and nearly every move changes
 // only the links its partners induce in the larger network, by a sliver of a
 // kept link's worth: a schedule set by those would start frozen, no kept link

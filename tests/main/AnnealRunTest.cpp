@@ -71,9 +71,14 @@ TEST(AnnealRun, AnInterruptedRunGoesOnCoolingWhereItStopped) {
     snprintf(expected, sizeof expected, "Annealer: going on cooling from %g to %g over ", temperature, end);
     EXPECT_TRUE(contains(resumed.output, expected)) << resumed.output;
     EXPECT_FALSE(contains(resumed.output, "Failed to exec"));
-    // The schedule ended: a later run calibrates anew.
+    // The schedule ended at its end temperature: a later run warms up from it.
+    const std::vector<std::string> ended = linesStartingWith(readFile("run.state"), "ANNEAL ");
+    ASSERT_EQ(ended.size(), 1u);
+    ASSERT_EQ(sscanf(ended[0].c_str(), "ANNEAL %lf %lf", &temperature, &end), 2);
+    ASSERT_EQ(temperature, end);
     RunResult again = runTolvar({"--resume", "run.state", "--algo", "anneal", "--maxiter", "1", "--threads", "2"});
-    EXPECT_TRUE(contains(again.output, "Annealer: temperature from ")) << again.output;
+    snprintf(expected, sizeof expected, "Annealer: warming up from %g to ", end);
+    EXPECT_TRUE(contains(again.output, expected)) << again.output;
     // The colony has no schedule: it reports the line and goes on.
     RunResult colony = runTolvar({"--resume", "run.state", "--maxiter", "1", "--threads", "2"});
     EXPECT_EQ(colony.exitCode, 0) << colony.output;
@@ -84,7 +89,10 @@ TEST(AnnealRun, AFaultyScheduleLineIsReportedAndTheRunCalibrates) {
     ScopedTempDir dir;
     writeImperfectPair();
     ASSERT_EQ(runTolvar(networkArgs({"--algo", "anneal", "--maxiter", "1", "--save", "run.state"})).exitCode, 0);
-    const std::string saved = readFile("run.state");
+    // The faulty line in place of the saved schedule.
+    std::string saved;
+    for (const std::string& line : splitLines(readFile("run.state")))
+        if (line.compare(0, 7, "ANNEAL ") != 0) saved += line + "\n";
     for (const char* line : {"ANNEAL", "ANNEAL 0.5", "ANNEAL x 0.1", "ANNEAL 0.1 0.5", "ANNEAL 0.5 0",
                              "ANNEAL inf 0.1", "ANNEAL 0.5 0.1 7"}) {
         SCOPED_TRACE(line);

@@ -78,9 +78,10 @@ TEST(ObjectiveRun, AnAnnealerRecalibratesOnlyWhenTheObjectiveChanged) {
     std::string saved;
     for (const std::string& line : splitLines(readFile("run.state")))
         if (line.compare(0, 7, "ANNEAL ") != 0) saved += line + "\n";
-    writeFile("hand.state", saved + "ANNEAL 0.5 0.125\n");
+    // Far warmer than any warming up on costs of 0 to 1.
+    writeFile("hand.state", saved + "ANNEAL 1000 0.125\n");
     RunResult kept = runTolvar({"--resume", "hand.state", "--algo", "anneal", "--maxiter", "1"});
-    EXPECT_TRUE(contains(kept.output, "Annealer: going on cooling from 0.5 to 0.125 over ")) << kept.output;
+    EXPECT_TRUE(contains(kept.output, "Annealer: going on cooling from 1000 to 0.125 over ")) << kept.output;
     writeFile("hand.state", saved + "ANNEAL 0.5 0.125\n");
     RunResult changed = runTolvar({"--resume", "hand.state", "--algo", "anneal", "--maxiter", "1", "--objective", "ec"});
     EXPECT_TRUE(contains(changed.output, "Annealer: temperature from ")) << changed.output;
