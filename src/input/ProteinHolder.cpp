@@ -38,6 +38,9 @@ NodePrototype* ProteinHolder::_GetProto(const std::string& name, unsigned group)
 bool ProteinHolder::_AddPairByName(unsigned group, const std::string& nameA, const std::string& nameB) {
     if (nameA == nameB) {
         printf("ReadNetwork: Skipping %s self-loop\n", nameA.c_str());
+        // The link is dropped, the protein kept: one whose only link is a
+        // self-loop is still in the network, as a protein without links.
+        Get(group, nameA, true);
         return false;
     }
     ProteinNode* a = Get(group, nameA, true);

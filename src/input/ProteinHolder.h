@@ -80,7 +80,7 @@ public:
 private:
     NodePrototype* _GetProto(const std::string& name, unsigned group);
     // Adds the edge A -> B (both ways with forceUndirectedEdges); false only
-    // for a self-loop, which is reported and creates no node.
+    // for a self-loop, which is reported and dropped, its protein kept.
     bool _AddPairByName(unsigned group, const std::string& nameA, const std::string& nameB);
     void _SetupNodeIDs();
     bool _CheckNodes();

@@ -117,6 +117,11 @@ int cmdConfig(ProgramState& state, const char* const* params) {
 
 int cmdGroups(ProgramState& state, const char* const* params) {
     if (isEmpty(params[0], "groups") || isEmpty(params[1], "groups")) return kFailed;
+    // One name for both would put every file into the first network.
+    if (strcmp(params[0], params[1]) == 0) {
+        printf("Error: Option \"groups\": the two names must differ, \"%s\" is given for both\n", params[0]);
+        return kFailed;
+    }
     state.SetGroupNames(params[0], params[1]);
     return 0;
 }
@@ -277,6 +282,15 @@ int cmdIslands(ProgramState& state, const char* const* params) {
                : kFailed;
 }
 
+// Options that may stand more than once: each further one reads one more file
+// into a network or sets one more key. Any other would silently replace the
+// value given before.
+bool isRepeatable(const CmdEntry& entry) {
+    for (auto handler : {cmdConfig, cmdNtw, cmdSif, cmdEl, cmdGw, cmdGrsig, cmdGrsigAuto})
+        if (entry.handler == handler) return true;
+    return false;
+}
+
 }  // namespace
 
 const CmdEntry cmdtab[] = {
@@ -392,6 +406,14 @@ int CmdlineParser::_HandleEntry(int index, ProgramState& state, int pass) {
     if (available < entry->numParams) {
         printf("Error: Option \"%s\": Need %u params, got %u\n", option, entry->numParams, available);
         return kFailed;
+    }
+    if (pass == 0 && !isRepeatable(*entry)) {
+        for (const CmdEntry* given : _given)
+            if (given->handler == entry->handler) {
+                printf("Error: Option \"%s\" is given more than once: give it once\n", option);
+                return kFailed;
+            }
+        _given.push_back(entry);
     }
     if (int(entry->pass) != pass) return int(entry->numParams);
     printf("Option: %s\n", option);

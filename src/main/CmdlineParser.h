@@ -48,4 +48,6 @@ public:
 private:
     int _count;
     char** _args;
+    // The options met so far in pass 0, to refuse one given twice.
+    std::vector<const CmdEntry*> _given;
 };

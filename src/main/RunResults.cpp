@@ -26,6 +26,7 @@ MeasureValues RunResults::MeasureAgent(const Agent& agent) const {
         values.hasObjective = true;
         values.objectiveName = objectiveName(_settings.objective);
         values.objective = agent.getFinalScore();
+        values.hasMeanSimilarity = agent.objective().knowsSimilarity();
         values.meanSimilarity = agent.objective().meanAlignedSimilarity(agent.mapping());
     }
     return values;

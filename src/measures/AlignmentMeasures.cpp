@@ -111,7 +111,7 @@ NamedValues namedMeasures(const MeasureValues& values) {
     if (values.hasNC) named.emplace_back("NC", values.nc);
     if (values.hasObjective) {
         named.emplace_back("Objective (" + values.objectiveName + ")", values.objective);
-        named.emplace_back("Mean similarity", values.meanSimilarity);
+        if (values.hasMeanSimilarity) named.emplace_back("Mean similarity", values.meanSimilarity);
     }
     return named;
 }

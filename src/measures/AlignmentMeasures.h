@@ -31,10 +31,12 @@ struct MeasureValues {
     double nc = 0.0;
     bool hasNC = false;  // NC is only known with true pairs
     // Shown when the run names its objective (--objective, --seq-weight):
-    // its cost and the mean similarity of the aligned pairs.
+    // its cost, and with a similarity file the mean similarity of the
+    // aligned pairs (without one it would be a 0 that no file said).
     bool hasObjective = false;
     std::string objectiveName;
     double objective = 0.0;
+    bool hasMeanSimilarity = false;
     double meanSimilarity = 0.0;
 };
 

@@ -21,8 +21,10 @@ Objective::Objective(const DataHolder& holder)
     _induced = InducedLinks(holder, !g1IsVariable);
 }
 
+bool Objective::knowsSimilarity() const { return _holder && _holder->seqSimScores().width != 0; }
+
 double Objective::similarity(uint32_t varId, uint32_t refId) const {
-    if (_holder->seqSimScores().width == 0)
+    if (!knowsSimilarity())
         return 0.0;
     // The table holds 1 - similarity, and the null value where the file is silent.
     const double stored = _holder->seqSimScores().at(varId, refId);

@@ -42,6 +42,8 @@ public:
     // EC (ec) or S3 (s3) of the counts; 0 for ged.
     double topologyValue(const ObjectiveCounts& counts) const;
 
+    // True when a similarity file was read into the tables.
+    bool knowsSimilarity() const;
     // The similarity of a pair; 0 for pairs the file does not list, empty
     // sides and runs without a similarity file.
     double similarity(uint32_t varId, uint32_t refId) const;

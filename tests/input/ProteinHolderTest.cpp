@@ -77,14 +77,24 @@ TEST_F(ProteinRegistry, GetCreatesOnlyWhenAsked) {
     EXPECT_EQ(nullptr, proteins.Get(0, "A", false));
 }
 
-TEST_F(ProteinRegistry, SelfLoopsCreateNoNode) {
-    writeFile("f.sif", "A d A\nB d C\n");
+// The loop is dropped, but a protein whose only link it was stays in the
+// network, without links, like an unlinked node of a LEDA file.
+TEST_F(ProteinRegistry, SelfLoopsKeepTheirProteinWithoutLinks) {
+    writeFile("f.sif", "A d A\nB d C\nB d B\n");
     testing::internal::CaptureStdout();
     ASSERT_TRUE(proteins.ReadNetworkSIF("f.sif", 0));
-    EXPECT_EQ("ReadNetwork: Skipping A self-loop\nReadNetworkSIF: f.sif -> 1 connections (group 0)\n",
+    EXPECT_EQ("ReadNetwork: Skipping A self-loop\nReadNetwork: Skipping B self-loop\n"
+              "ReadNetworkSIF: f.sif -> 1 connections (group 0)\n",
               testing::internal::GetCapturedStdout());
-    EXPECT_EQ(nullptr, proteins.Get(0, "A", false));
-    EXPECT_EQ(0u, proteins.protos[0].count("A"));
+    const ProteinNode* a = proteins.Get(0, "A", false);
+    ASSERT_NE(nullptr, a);
+    EXPECT_TRUE(a->adjacent.empty());
+    EXPECT_TRUE(a->successors.empty());
+    EXPECT_EQ(1u, proteins.protos[0].count("A"));
+    ProteinNode* b = proteins.Get(0, "B", false);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(1u, b->adjacent.size());
+    EXPECT_EQ(0u, b->adjacent.count(b));
 }
 
 TEST_F(ProteinRegistry, PrematchingGivesEqualNamesTheFirstIds) {

@@ -129,6 +129,24 @@ TEST(CmdlineParserTest, MessagesAndResults) {
         {{"--save", ""}, false, "Option: save\nError: Option \"save\": the parameter is empty\n" + kBailing},
         {{"--autosave", ""}, false, "Option: autosave\nError: Option \"autosave\": the parameter is empty\n" + kBailing},
         {{"--groups", "A", ""}, false, "Option: groups\nError: Option \"groups\": the parameter is empty\n" + kBailing},
+        {{"--groups", "A", "A", "--seqsim", "s.txt", "A"}, false,
+         "Option: groups\nError: Option \"groups\": the two names must differ, \"A\" is given for both\n" + kBailing},
+        // An option that holds one value refuses a second, whichever pass it acts in;
+        // those that read one more file or key may stand again.
+        {{"--export", "x.graphml", "--maxiter", "1", "--export", "y.graphml"}, false,
+         "Option: export\nOption: maxiter\nError: Option \"export\" is given more than once: give it once\n" + kBailing},
+        {{"--objective", "s3", "--objective", "ec"}, false,
+         "Option: objective\nError: Option \"objective\" is given more than once: give it once\n" + kBailing},
+        {{"--save", "a", "--save", "a"}, false,
+         "Option: save\nError: Option \"save\" is given more than once: give it once\n" + kBailing},
+        {{"--seqsim", "s.txt", "", "--seqsim", "t.txt", ""}, false,
+         "Error: Option \"seqsim\" is given more than once: give it once\n" + kBailing},
+        {{"--blast", "a.blast", "--blast", "b.blast"}, false,
+         "Error: Option \"blast\" is given more than once: give it once\n" + kBailing},
+        {{"--no-save", "-no-save"}, false,
+         "Option: no-save\nError: Option \"no-save\" is given more than once: give it once\n" + kBailing},
+        {{"-c", "weightGED=1", "--config", "weightPairsum=1", "-c", "weightGED=2"}, true,
+         "Option: c\nOption: config\nOption: c\n"},
         {{"-c", "a=b=c"}, true, "Option: c\n"},
         {{"--config", "weightGED"}, false,
          "Option: config\nError: Option \"config\": \"weightGED\" is not of the form key=value\n" + kBailing},
@@ -275,7 +293,6 @@ TEST(CmdlineParserTest, GroupNamesResolveWhereverGroupsStands) {
     const Case cases[] = {
         {{"--seqsim", "s.txt", "B", "--groups", "A", "B"}, 1},
         {{"--groups", "A", "B", "--seqsim", "s.txt", "A"}, 0},
-        {{"--groups", "A", "A", "--seqsim", "s.txt", "A"}, 0},
         {{"--seqsim", "s.txt", ""}, 0},
     };
     for (const Case& c : cases) {

@@ -107,6 +107,27 @@ TEST(ObjectiveRun, ScoreGivesTheReportsValues) {
     }
 }
 
+// Without a similarity file there is no mean similarity to tell: a 0 in the
+// report, the summary or the export's graph attributes would read as measured.
+TEST(ObjectiveRun, MeanSimilarityOnlyWithASimilarityFile) {
+    ScopedTempDir dir;
+    writeImperfectPairWithSimilarities();
+    for (bool withSimilarity : {false, true}) {
+        SCOPED_TRACE(withSimilarity ? "with similarities" : "without");
+        const std::vector<std::string> options = {"--objective", "s3", "--maxiter", "1", "--save", "run.state",
+                                                  "--export", "run.graphml"};
+        RunResult result = runTolvar(withSimilarity ? similarityArgs(options) : networkArgs(options));
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const std::string report = readFile("run.state.txt");
+        const std::string exported = readFile("run.graphml");
+        EXPECT_NE(valueAfter(report, "## Objective (s3):"), "(none)");
+        EXPECT_TRUE(contains(exported, "attr.name=\"Objective (s3)\""));
+        EXPECT_EQ(contains(report, "Mean similarity:"), withSimilarity) << report;
+        EXPECT_EQ(contains(result.output, "Mean similarity:"), withSimilarity) << result.output;
+        EXPECT_EQ(contains(exported, "attr.name=\"Mean similarity\""), withSimilarity) << exported;
+    }
+}
+
 TEST(ObjectiveRun, UnusableChoicesAreRefused) {
     ScopedTempDir dir;
     writeImperfectPair();

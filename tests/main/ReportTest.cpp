@@ -104,3 +104,20 @@ TEST(Report, RowsAreSortedByPairScore) {
         EXPECT_EQ(fields[8], "-");
     }
 }
+
+// A protein whose only link is a self-loop is a protein without links: it is
+// counted, paired and written like any other, not dropped with its loop.
+TEST(Report, AProteinWithOnlyASelfLoopIsKept) {
+    ScopedTempDir dir;
+    writePerfectPair();
+    testsupport::writeFile("a.sif", "x u y\ny u z\ns u s\n");
+    RunResult result = runTolvar(networkArgs({"--save", "run.state", "--maxiter", "1", "--export", "run.graphml"}));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "ReadNetwork: Skipping s self-loop\n"));
+    const std::vector<std::string> report = splitLines(readFile("run.state.txt"));
+    ASSERT_GE(report.size(), 4u);
+    EXPECT_EQ(report[2], "## Network 1 size:         4");
+    EXPECT_EQ(report[3], "## Network 1 edges:        2");
+    EXPECT_EQ(linesStartingWith(readFile("run.state.alignment.tsv"), "s\t").size(), 1u);
+    EXPECT_TRUE(contains(readFile("run.graphml"), "<node id=\"A:s|B:"));
+}

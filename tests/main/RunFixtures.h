@@ -1,7 +1,9 @@
 #pragma once
 // Tiny network pairs and text helpers for the tests that run the tolvar binary.
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -21,11 +23,14 @@ inline void writeImperfectPair() {
     testsupport::writeFile("b.sif", "b1 u b2\nb1 u b3\nb1 u b4\n");
 }
 
-// Loads a.sif and b.sif as groups A and B of a small, quiet run.
+// Loads a.sif and b.sif as groups A and B of a small, quiet run: two
+// threads and a population of 4 unless extra gives its own (an option may
+// stand only once).
 inline std::vector<std::string> networkArgs(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--groups", "A",  "B",         "--sif",           "a.sif", "A",
-                                     "--sif",    "b.sif", "B",      "--threads",       "2",     "--pop",
-                                     "4",        "--no-workfiles"};
+    std::vector<std::string> args = {"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B", "--no-workfiles"};
+    const std::pair<const char*, const char*> defaults[] = {{"--threads", "2"}, {"--pop", "4"}};
+    for (const auto& [option, value] : defaults)
+        if (std::find(extra.begin(), extra.end(), option) == extra.end()) args.insert(args.end(), {option, value});
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
