@@ -2,6 +2,8 @@
 
 #include <ostream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "export/XmlText.h"
 
@@ -19,6 +21,25 @@ void writeData(std::ostream& out, const char* indent, const std::string& key, co
 
 // Key ids by domain and position: names may hold blanks or repeat across domains.
 std::string keyId(const char* domain, size_t index) { return domain + std::to_string(index); }
+
+// The escaped node ids, made unique: names that differ only in bytes XML
+// cannot carry escape alike, and the later ones get "#2", "#3", ... (the
+// first free), so no node swallows another.
+std::vector<std::string> uniqueNodeIds(const std::vector<AlignedNode>& nodes) {
+    std::vector<std::string> ids;
+    std::unordered_set<std::string> taken;
+    for (const AlignedNode& node : nodes) taken.insert(ids.emplace_back(xmlEscaped(node.id)));
+    std::unordered_set<std::string> written;
+    for (std::string& id : ids) {
+        if (written.insert(id).second) continue;
+        unsigned k = 2;
+        while (taken.count(id + "#" + std::to_string(k))) ++k;
+        id += "#" + std::to_string(k);
+        taken.insert(id);
+        written.insert(id);
+    }
+    return ids;
+}
 
 }  // namespace
 
@@ -40,16 +61,16 @@ void writeGraphml(std::ostream& out, const AlignedNetwork& network, const NamedV
     out << "  <graph id=\"alignment\" edgedefault=\"undirected\">\n";
     for (size_t k = 0; k < graphValues.size(); ++k)
         writeData(out, "    ", keyId("graph", k), formatNumber(graphValues[k].second));
-    for (const AlignedNode& node : network.nodes()) {
-        out << "    <node id=\"" << xmlEscaped(node.id) << "\">\n";
+    const std::vector<std::string> ids = uniqueNodeIds(network.nodes());
+    for (size_t n = 0; n < ids.size(); ++n) {
+        const AlignedNode& node = network.nodes()[n];
+        out << "    <node id=\"" << ids[n] << "\">\n";
         for (size_t k = 0; k < nodeAttributes.size(); ++k)
             writeData(out, "      ", keyId("node", k), network.value(node, nodeAttributes[k].field));
         out << "    </node>\n";
     }
-    const std::vector<AlignedNode>& nodes = network.nodes();
     for (const AlignedEdge& edge : network.edges()) {
-        out << "    <edge source=\"" << xmlEscaped(nodes[edge.source].id) << "\" target=\""
-            << xmlEscaped(nodes[edge.target].id) << "\">\n";
+        out << "    <edge source=\"" << ids[edge.source] << "\" target=\"" << ids[edge.target] << "\">\n";
         for (size_t k = 0; k < edgeAttributes.size(); ++k)
             writeData(out, "      ", keyId("edge", k), network.value(edge, edgeAttributes[k].field));
         out << "    </edge>\n";

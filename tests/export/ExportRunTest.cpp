@@ -294,3 +294,27 @@ TEST(ExportRun, ScoringWritesTheWholeDocumentsOfTheAlignment) {
         for (const auto& file : c.files) EXPECT_EQ(readFile(file.first), file.second) << file.first;
     }
 }
+
+// Names that differ only in bytes XML cannot carry escape alike; their nodes
+// keep ids of their own ("#2" and on, past any name that already ends so),
+// so networkx reads every node and edge, each node with its proteins.
+TEST(ExportRun, NodesWhoseNamesEscapeAlikeKeepIdsOfTheirOwn) {
+    ScopedTempDir dir;
+    const std::string replaced = "f\xEF\xBF\xBDg";  // what XML shows of f\x01g and f\x02g
+    testsupport::writeFile("a.sif", "f\x01g u h\nf\x02g u h\n" + replaced + "#2 u h\n");
+    testsupport::writeFile("b.sif", "p u q\n");
+    testsupport::writeFile("pairs.tsv", "h\tp\n");
+    RunResult run = runTolvar({"--groups", "A", "B", "--sif", "a.sif", "A", "--sif", "b.sif", "B", "--threads", "2",
+                               "--no-workfiles", "--score", "pairs.tsv", "--save", "run.state", "--export",
+                               "net.graphml"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<std::string, std::vector<std::string>> facts = readWithNetworkx("net.graphml");
+    EXPECT_EQ(facts["node"], (std::vector<std::string>{
+                                 "node\tA:" + replaced + "\tunaligned\tA\t" + replaced,
+                                 "node\tA:" + replaced + "#2\tunaligned\tA\t" + replaced + "#2",
+                                 "node\tA:" + replaced + "#3\tunaligned\tA\t" + replaced,
+                                 "node\tA:h|B:p\tpair\th\tp",
+                                 "node\tB:q\tunaligned\tB\tq",
+                             }));
+    EXPECT_EQ(facts["edge"].size(), 4u);
+}
