@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/NumberWord.h"
 #include "optimiser/AgentMgr.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
@@ -74,9 +75,9 @@ bool AnnealSolver::unserialize(const std::string& key, const std::string& value)
         return AlgoBase::unserialize(key, value);
     std::istringstream in(value);
     double temperature = 0.0, end = 0.0;
-    std::string rest;
-    if (!(in >> temperature >> end) || (in >> rest) || !std::isfinite(temperature) || !(end > 0.0) ||
-        temperature < end) {
+    std::string first, second, rest;
+    if (!(in >> first >> second) || (in >> rest) || readNumberWord(first, temperature) != NumberWord::kRead ||
+        readNumberWord(second, end) != NumberWord::kRead || !(end > 0.0) || temperature < end) {
         printf("AnnealSolver: ERROR: ANNEAL needs two temperatures, the first not below the second: \"%s\"\n",
                value.c_str());
         return false;

@@ -94,7 +94,8 @@ TEST(AnnealRun, AFaultyScheduleLineIsReportedAndTheRunCalibrates) {
     for (const std::string& line : splitLines(readFile("run.state")))
         if (line.compare(0, 7, "ANNEAL ") != 0) saved += line + "\n";
     for (const char* line : {"ANNEAL", "ANNEAL 0.5", "ANNEAL x 0.1", "ANNEAL 0.1 0.5", "ANNEAL 0.5 0",
-                             "ANNEAL inf 0.1", "ANNEAL 0.5 0.1 7"}) {
+                             "ANNEAL inf 0.1", "ANNEAL 0.5 0.1 7", "ANNEAL 0.5x 0.1", "ANNEAL 0x1p-1 0.1",
+                             "ANNEAL 0.5 1e-400"}) {
         SCOPED_TRACE(line);
         writeFile("hand.state", saved + line + "\n");
         RunResult result = runTolvar({"--resume", "hand.state", "--algo", "anneal", "--maxiter", "1"});
