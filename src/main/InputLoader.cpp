@@ -9,6 +9,7 @@
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
 #include "input/ProteinHolder.h"
+#include "main/StartSteps.h"
 #include "main/StateJournal.h"
 #include "settings/UserSettings.h"
 
@@ -84,9 +85,9 @@ std::vector<NamedFile> InputLoader::FilesOfState(const std::string& stateFile) {
     return files;
 }
 
-bool InputLoader::LoadCountedGraphletSigs() {
+bool InputLoader::LoadCountedGraphletSigs(StartSteps& steps) {
     for (unsigned group = 0; group < 2; ++group)
-        if (_countGraphlets[group] && !_LoadCountedGraphletSigs(group)) return false;
+        if (_countGraphlets[group] && !_LoadCountedGraphletSigs(group, steps)) return false;
     return true;
 }
 
@@ -135,7 +136,7 @@ bool InputLoader::ReadGraphletSigs(const std::string& file, unsigned group) {
     return true;
 }
 
-bool InputLoader::_LoadCountedGraphletSigs(unsigned group) {
+bool InputLoader::_LoadCountedGraphletSigs(unsigned group, StartSteps& steps) {
     const GroupSignatures signatures(_proteins, group);
     const std::string file = signatures.fileName();
     // A resumed state that read the file already must not read it twice.
@@ -160,10 +161,11 @@ bool InputLoader::_LoadCountedGraphletSigs(unsigned group) {
                    file.c_str(), group, fault.c_str());
         printf("ProgramState: Counting graphlet signatures of group %u (%u proteins, %llu links)...\n", group,
                signatures.graph().nodeCount(), (unsigned long long)signatures.graph().linkCount());
+        StartSteps::Timed step(steps, "counting the graphlet signatures of group " + std::to_string(group));
         const OrbitCounter counter(signatures.graph());
         OrbitCounts counts;
         {
-            ProgressBar progress(counter.jobCount());
+            ProgressBar progress(counter.jobCount(), "counting graphlets of group " + std::to_string(group));
             counts = counter.count(_pool, [&progress] { progress.Step(); });
         }
         AtomicFile out;

@@ -9,6 +9,7 @@
 #include "main/RunFiles.h"
 
 class ProteinHolder;
+class StartSteps;
 class StateJournal;
 class ThreadPool;
 class UserSettings;
@@ -43,7 +44,7 @@ public:
     // Counts the signatures asked for on the pool into their files, or finds
     // the files of an earlier run, and reads them as --grsig does. False,
     // after a message, when a file cannot be written or read.
-    bool LoadCountedGraphletSigs();
+    bool LoadCountedGraphletSigs(StartSteps& steps);
     // The readers fix the edge directions with forceUndirectedEdges as it
     // stands; a later --config value is put back so the state file tells how
     // the networks were really read.
@@ -54,7 +55,7 @@ private:
     void _AddStateCommands();
     // Records a network read and the edge directions it was read with.
     bool _NetworkRead(bool read, const std::string& line);
-    bool _LoadCountedGraphletSigs(unsigned group);
+    bool _LoadCountedGraphletSigs(unsigned group, StartSteps& steps);
 
     UserSettings& _settings;
     ProteinHolder& _proteins;

@@ -23,7 +23,7 @@ volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
-      _results(settings, proteins, data), _clock(settings), _logger(*this), _pool(pool) {
+      _results(settings, proteins, data), _clock(settings), _startSteps(settings), _logger(*this), _pool(pool) {
     data.setThreadPool(pool);
     _AddStateCommands();
 }
@@ -81,6 +81,7 @@ bool ProgramState::_LockStateName() {
 
 bool ProgramState::Init(IProblemSolver& solver) {
     _solver = &solver;
+    _startSteps.Record("reading the inputs", 0.0);
     if (!_results.CheckOutputPlaces(_PlaceOfStateName())) return false;
     HookSignals();
     if (_pool && !_pool->start(settings.numThreads)) {
@@ -89,6 +90,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
     }
 
     if (!settings.resumeFile.empty()) {
+        StartSteps::Timed step(_startSteps, "loading the state");
         if (Load(settings.resumeFile)) {
             if (_solver->IsEmpty() && !settings.acceptEmpty) {
                 puts("Error: Empty state (use --accept-empty to load it anyway if this is intended)");
@@ -109,16 +111,29 @@ bool ProgramState::Init(IProblemSolver& solver) {
     }
 
     if (!data.precalculated()) {
-        if (!_inputs.LoadCountedGraphletSigs()) return false;
+        if (!_inputs.LoadCountedGraphletSigs(_startSteps)) return false;
+        if (_OutOfTimeBeforeSearch()) return true;
+        StartSteps::Timed step(_startSteps, "preparing the networks and scores");
         if (!Prepare()) {
             puts("ERROR: ProgramState::Prepare() failed!");
             return false;
         }
         puts("State prepared and ready to go!");
     }
+    if (_OutOfTimeBeforeSearch()) return true;
 
     if (!_results.ReadAlignmentFiles(*_solver)) return false;
     if (!settings.scoreFile.empty()) return true;
+
+    _clock.Start(_iterations);
+    {
+        StepTimes::Step step("first population");
+        StartSteps::Timed timed(_startSteps, "building the first population");
+        _solver->Init();
+    }
+    StepTimes::peakMemory("first population built");
+    // Checked before the log opens: a log of no round must not be appended.
+    if (_OutOfTimeBeforeSearch()) return true;
 
     if (settings.logIterations == 0 || settings.logFile.empty() || !_WritesFiles()) {
         puts("Logging disabled.");
@@ -128,14 +143,15 @@ bool ProgramState::Init(IProblemSolver& solver) {
     } else {
         printf("WARNING: Failed to open log file '%s'\n", settings.logFile.c_str());
     }
-
-    _clock.Start(_iterations);
-    {
-        StepTimes::Step step("first population");
-        _solver->Init();
-    }
-    StepTimes::peakMemory("first population built");
     return true;
+}
+
+bool ProgramState::_OutOfTimeBeforeSearch() {
+    if (!settings.scoreFile.empty()) return false;
+    bool passed = settings.runClock.passed(settings.maxSecs);
+    if (_link) passed = _link->anyOf(passed);
+    _ranOutOfTime = passed;
+    return passed;
 }
 
 bool ProgramState::ScoreAlignment() {

@@ -14,6 +14,7 @@
 #include "main/Logger.h"
 #include "main/RunClock.h"
 #include "main/RunResults.h"
+#include "main/StartSteps.h"
 #include "main/StateJournal.h"
 #include "precalc/DataHolder.h"
 #include "precalc/NodeMapping.h"
@@ -38,10 +39,16 @@ public:
     // a resumed state) or each other, or whose state name another run
     // holds; otherwise holds that name until this object ends.
     bool ClaimRunFiles(const std::vector<NamedFile>& commandLineInputs);
-    // Loads the resumed state, prepares, opens the log and lets the solver
-    // build its population. False, after printing why, when the run cannot
-    // start; nothing has been written then.
+    // Loads the resumed state, prepares, lets the solver build its
+    // population and opens the log. False, after printing why, when the run
+    // cannot start; nothing has been written then. True but RanOutOfTime()
+    // when --maxsecs passed first: Init then stops at the next step's end
+    // (counting that --grsig-auto asked for always runs to its end).
     bool Init(IProblemSolver& solver);
+    // Whether Init stopped because the time limit passed before the search
+    // could run a round; the run then writes nothing and ends.
+    bool RanOutOfTime() const { return _ranOutOfTime; }
+    void ReportOutOfTime() const { _startSteps.ReportOutOfTime(); }
     // Makes the run one of several processes' shared run: they stop and
     // autosave after the same rounds, and only the leading process writes
     // the log, the report, the alignment and the state file, and locks the
@@ -199,13 +206,18 @@ private:
     // Takes the lock of a given state name; true without one.
     bool _LockStateName();
     bool _WritesFiles() const;
+    // Whether --maxsecs has passed (in a shared run, collective: for any
+    // process), noted for RanOutOfTime. Never for --score, which searches nothing.
+    bool _OutOfTimeBeforeSearch();
 
     bool _interruptReported = false;
+    bool _ranOutOfTime = false;
     StateJournal _journal;
     std::list<std::string> _cmdlineSettings;
     InputLoader _inputs;
     RunResults _results;
     RunClock _clock;
+    StartSteps _startSteps;
     Logger _logger;
     ThreadPool* _pool;
     ProcessLink* _link = nullptr;  // not owned; null unless the run is shared

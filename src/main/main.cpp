@@ -100,6 +100,9 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
     }
 }
 
+// The exit status of a run whose time limit passed before its search ran a round.
+static const int kOutOfTimeBeforeSearch = 3;
+
 // `summary` receives what ends the console output, after the pool has stopped,
 // and `hint` what follows it on standard error. `link` is null unless mpirun
 // started this process with others.
@@ -147,6 +150,10 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
     if (!state.Init(solver)) {
         puts("Something isn't right, exiting. Re-check your settings.");
         exitCode = 1;
+    } else if (state.RanOutOfTime()) {
+        // Any file written now would pass for a search's result.
+        state.ReportOutOfTime();
+        exitCode = kOutOfTimeBeforeSearch;
     } else if (!state.settings.scoreFile.empty()) {
         if (!state.ScoreAlignment()) exitCode = 1;
     } else {

@@ -61,3 +61,30 @@ TEST(ProgressBarTest, LongLoopsDoNotOverflowThePercentage) {
     EXPECT_EQ(countDraws(output), 87u);
     EXPECT_NE(output.find("]  86% (43000000/50000000)\r\n"), std::string::npos);
 }
+
+namespace {
+double fakeNow = 0.0;
+double fakeClock() { return fakeNow; }
+}  // namespace
+
+// The estimate extrapolates the pace so far, switches to minutes for long
+// waits and blanks out what a longer earlier text left behind.
+TEST(ProgressBarTest, LabelledBarSaysWhatItCountsAndTheTimeLeft) {
+    fakeNow = 50.0;
+    testing::internal::CaptureStdout();
+    {
+        ProgressBar progress(4, "counting", fakeClock);
+        fakeNow = 60.0;
+        progress.Step();
+        fakeNow = 150.0;
+        progress.Step();
+        progress.Step();
+        progress.Step();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\r[" + bar(0) + "]   0% (0/4) counting\r" +                         //
+                  "\r[" + bar(12) + "]  25% (1/4) counting, about 30 s left\r" +   // 10 s for 1 of 4
+                  "\r[" + bar(25) + "]  50% (2/4) counting, about 2 min left\r" +  // 100 s for 2 of 4
+                  "\r[" + bar(37) + "]  75% (3/4) counting, about 34 s left \r" +  // 33.3 s, rounded up
+                  "\r[" + bar(50) + "] 100% (4/4) counting, done" + std::string(11, ' ') + "\r\n");
+}

@@ -437,3 +437,69 @@ TEST_F(StubRunTest, MaxSecsCountsFromTheBeginningOfTheRun) {
         EXPECT_EQ(state.IsDone(), c.done);
     }
 }
+
+namespace {
+// Builds its population in `seconds` of the test's clock.
+class TimedSolver : public StubSolver {
+public:
+    void Init() override {
+        StubSolver::Init();
+        fakeNow += seconds;
+    }
+    double seconds = 0.0;
+};
+}  // namespace
+
+// A time limit that passes before the search ran a round stops Init at the
+// end of that step: nothing is opened or written, and the account names the
+// steps with their seconds. Past the limit only after a round, the run goes on.
+TEST(ProgramStateOutOfTime, StopsAtTheStepThatPassedTheLimitAndWritesNothing) {
+    struct Case {
+        const char* name;
+        double readingEndsAt;
+        double populationTakes;
+        unsigned limit;
+        bool ranOut;
+        int populations;
+        const char* lastStep;
+    };
+    const Case cases[] = {
+        {"reading outlasted the limit", 6.0, 1.0, 5, true, 0, "  reading the inputs: 6.0 s\n"},
+        {"the population outlasted it", 1.0, 6.0, 5, true, 1, "  building the first population: 6.0 s\n"},
+        {"exactly at the limit", 1.0, 4.0, 5, false, 1, nullptr},
+        {"no limit", 100.0, 100.0, 0, false, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir dir;
+        writeImperfectPair();
+        ProgramState state(nullptr);
+        TimedSolver solver;
+        solver.seconds = c.populationTakes;
+        state.settings.noWorkfiles = 1;
+        state.settings.maxSecs = c.limit;
+        state.settings.saveFile = "run.state";
+        state.settings.logFile = "run.log";
+        state.settings.logIterations = 1;
+        fakeNow = 0.0;
+        state.settings.runClock.restart(fakeClock);
+        testing::internal::CaptureStdout();
+        state.SetGroupNames("A", "B");
+        ASSERT_TRUE(state.ReadNetworkSIF("a.sif", 0));
+        ASSERT_TRUE(state.ReadNetworkSIF("b.sif", 1));
+        fakeNow = c.readingEndsAt;
+        const bool started = state.Init(solver);
+        if (state.RanOutOfTime()) state.ReportOutOfTime();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(started) << output;
+        EXPECT_EQ(state.RanOutOfTime(), c.ranOut);
+        EXPECT_EQ(solver.initCalls, c.populations);
+        EXPECT_EQ(fileExists("run.log"), !c.ranOut);
+        if (!c.ranOut) continue;
+        EXPECT_TRUE(contains(output, "Error: The time limit of 5 s ran out after ")) << output;
+        EXPECT_TRUE(contains(output, "  reading the inputs: ")) << output;
+        EXPECT_TRUE(contains(output, c.lastStep)) << output;
+        // Only the inputs are there.
+        EXPECT_EQ(directoryEntries("."), (std::vector<std::string>{"a.sif", "b.sif"}));
+    }
+}
