@@ -452,7 +452,7 @@ public:
 
 // A time limit that passes before the search ran a round stops Init at the
 // end of that step: nothing is opened or written, and the account names the
-// steps with their seconds. Past the limit only after a round, the run goes on.
+// steps with their seconds. Within the limit the run goes on to its search.
 TEST(ProgramStateOutOfTime, StopsAtTheStepThatPassedTheLimitAndWritesNothing) {
     struct Case {
         const char* name;
