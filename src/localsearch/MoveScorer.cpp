@@ -26,9 +26,9 @@ void MoveScorer::_configure() {
         _weightGED = s.weightGED;
         _weightSum += s.weightGED;
     }
-    const TableTerm tables[] = {{&_holder.graphletScores(), s.graphletsActive ? s.weightGraphlets : 0.0, 0.0, 0.0},
-                                {&_holder.nodeDistScores(), s.nodeDistActive ? s.weightNodeDist : 0.0, 0.0, 0.0},
-                                {&_holder.seqSimScores(), s.seqSimActive ? s.weightSeqSim : 0.0, 0.0, 0.0}};
+    const TableTerm tables[] = {{&PairScores::graphlet, s.graphletsActive ? s.weightGraphlets : 0.0, 0.0, 0.0},
+                                {&PairScores::nodeDist, s.nodeDistActive ? s.weightNodeDist : 0.0, 0.0, 0.0},
+                                {&PairScores::seqSim, s.seqSimActive ? s.weightSeqSim : 0.0, 0.0, 0.0}};
     for (const TableTerm& table : tables) {
         if (table.weight == 0.0)
             continue;
@@ -58,10 +58,11 @@ void MoveScorer::rescore() {
     _tally.clear();
     calcWholeGEDIndexed(_holder, _mapping, ref, _tally, _indexv.data());
     _gedCost = _tally.cost(_holder.gedCost());
+    const PairScores& scores = _holder.pairScores();
     for (TableTerm& term : _tables) {
         term.sum = 0.0;
         for (size_t p = 0; p < _mapping.size(); ++p)
-            term.sum += term.table->at(_mapping.ids[p], ref.ids[p]);
+            term.sum += (scores.*term.score)(_mapping.ids[p], ref.ids[p]);
     }
     _pairScores.clear();
     _pairSum = 0.0;
@@ -91,7 +92,7 @@ double MoveScorer::_ownGEDCost(const GEDInfo& own) const { return own.cost(_hold
 double MoveScorer::_pairScore(unsigned p, const GEDInfo& own) const {
     const uint32_t var = _mapping.ids[p];
     const uint32_t ref = _holder.refMapping().ids[p];
-    double score = _holder.combinedScores().at(var, ref);
+    double score = _holder.pairScores().combined(var, ref);
     if (_settings.pairGEDActive) {
         const uint32_t degrees = _degree(_varGroup, var) + _degree(_refGroup, ref);
         if (degrees != 0)
@@ -168,8 +169,8 @@ double MoveScorer::_termsChange(unsigned i, unsigned j) {
     if (_weightPairs != 0.0) {
         if (_fastTally) {
             // Without the GED a pair score is its table value alone.
-            const double scoreI = _holder.combinedScores().at(c, b) / _settings.pairWeightSum;
-            const double scoreJ = _holder.combinedScores().at(a, d) / _settings.pairWeightSum;
+            const double scoreI = _holder.pairScores().combined(c, b) / _settings.pairWeightSum;
+            const double scoreJ = _holder.pairScores().combined(a, d) / _settings.pairWeightSum;
             _pairSumChange = scoreI + scoreJ - _pairScores[i] - _pairScores[j];
             _pairChanges.push_back({i, scoreI});
             _pairChanges.push_back({j, scoreJ});
@@ -179,9 +180,10 @@ double MoveScorer::_termsChange(unsigned i, unsigned j) {
     if (_weightGED != 0.0) {
         change += _weightGED * (weightedGEDCost(_delta, _holder.gedCost()) * 0.5 / _holder.worstGEDScore());
     }
+    const PairScores& scores = _holder.pairScores();
     for (TableTerm& term : _tables) {
-        const LookupMatrix<double>& t = *term.table;
-        term.pending = t.at(c, b) + t.at(a, d) - t.at(a, b) - t.at(c, d);
+        const auto score = term.score;
+        term.pending = (scores.*score)(c, b) + (scores.*score)(a, d) - (scores.*score)(a, b) - (scores.*score)(c, d);
         change += term.weight * (term.pending / positions);
     }
     return change / _weightSum;

@@ -17,9 +17,8 @@
 #include "precalc/NodeMapping.h"
 
 class DataHolder;
+class PairScores;
 class UserSettings;
-template <typename T>
-class LookupMatrix;
 
 class MoveScorer {
 public:
@@ -62,9 +61,9 @@ private:
         uint32_t position;
         double score;
     };
-    // A table whose mean over the positions is a final-score term.
+    // A pair score whose mean over the positions is a final-score term.
     struct TableTerm {
-        const LookupMatrix<double>* table;
+        double (PairScores::*score)(uint32_t, uint32_t) const;
         double weight;
         double sum;
         double pending;

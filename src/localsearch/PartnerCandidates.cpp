@@ -16,7 +16,7 @@ void PartnerCandidates::build(const DataHolder& holder, unsigned count) {
     std::vector<std::pair<double, uint32_t>> row(refCount);
     for (uint32_t a = 1; a <= varCount; ++a) {
         for (uint32_t z = 1; z <= refCount; ++z)
-            row[z - 1] = {holder.graphletScores().at(a, z), z};
+            row[z - 1] = {holder.pairScores().graphlet(a, z), z};
         std::partial_sort(row.begin(), row.begin() + _count, row.end());
         uint32_t* out = _ids.data() + size_t(a) * _count;
         for (unsigned k = 0; k < _count; ++k)

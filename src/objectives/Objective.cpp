@@ -21,13 +21,13 @@ Objective::Objective(const DataHolder& holder)
     _induced = InducedLinks(holder, !g1IsVariable);
 }
 
-bool Objective::knowsSimilarity() const { return _holder && _holder->seqSimScores().width != 0; }
+bool Objective::knowsSimilarity() const { return _holder && _holder->pairScores().hasSimilarity(); }
 
 double Objective::similarity(uint32_t varId, uint32_t refId) const {
     if (!knowsSimilarity())
         return 0.0;
-    // The table holds 1 - similarity, and the null value where the file is silent.
-    const double stored = _holder->seqSimScores().at(varId, refId);
+    // The score is 1 - similarity, and the null value where the file is silent.
+    const double stored = _holder->pairScores().seqSim(varId, refId);
     return stored == _nullValue ? 0.0 : 1.0 - stored;
 }
 

@@ -16,10 +16,10 @@ struct WorstEntry {
     double score;
 };
 
-// The graphlet table's value for a reference id and a variable id (0 = none).
+// The graphlet score of a reference id and a variable id (0 = none).
 // Inline: the operators' scans call it for every slot they consider.
 inline double pairValue(const DataHolder& holder, uint32_t refId, uint32_t varId) {
-    return holder.graphletScores().at(varId, refId);
+    return holder.pairScores().graphlet(varId, refId);
 }
 
 // bestSlot over [from, to) but the position `skip`. A plain scan: the

@@ -9,7 +9,7 @@
 #include "precalc/NodeMapping.h"
 
 // The position in [from, to) whose reference node pairs best with varId by
-// the graphlet table, ties to the later one, values above 1.0 never winning;
+// the graphlet score, ties to the later one, values above 1.0 never winning;
 // `none` when nothing wins. Positions without a reference node, and those
 // `usable` refuses, are passed over.
 template <typename Usable>
@@ -20,7 +20,7 @@ size_t bestSlot(const DataHolder& holder, const NodeMapping& reference, uint32_t
     for (size_t j = from; j < to; ++j) {
         if (reference.ids[j] == 0 || !usable(j))
             continue;
-        const double value = holder.graphletScores().at(varId, reference.ids[j]);
+        const double value = holder.pairScores().graphlet(varId, reference.ids[j]);
         if (bestValue >= value) {
             best = j;
             bestValue = value;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "base/ProgressBar.h"
@@ -13,44 +12,9 @@
 #include "base/TextInput.h"
 #include "input/Matrix.h"
 #include "input/ProteinHolder.h"
-#include "precalc/GraphletRowCalculator.h"
-#include "precalc/PairDistances.h"
 #include "settings/UserSettings.h"
-#include "threads/Lockable.h"
-#include "threads/MTRand.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
-
-namespace {
-
-// Shared by the graphlet row jobs; each job writes only its own row of the
-// matrix, so only the progress bar needs the lock.
-struct GraphletRowContext {
-    ProgressBar* progress;
-    Lockable progressLock;
-    const std::vector<ProteinNode*>* referenceNodes;
-    Matrix<double>* matrix;
-    const GraphletRowCalculator* calculator;
-};
-
-void _CalcGrletMatrixRow(MTRand&, void* rowIndex, void* contextPtr, void*) {
-    GraphletRowContext& context = *static_cast<GraphletRowContext*>(contextPtr);
-    const ProteinNode* reference = (*context.referenceNodes)[reinterpret_cast<uintptr_t>(rowIndex)];
-    double* row = &(*context.matrix)(0, reference->id);
-    context.calculator->computeRow(reference, row);
-    context.progressLock.lock();
-    context.progress->Step(false);
-    context.progressLock.unlock();
-}
-
-// The readers fill a Matrix; scoring reads the strided LookupMatrix.
-void copyToLookup(const Matrix<double>& m, LookupMatrix<double>& table) {
-    table.resize(m.width, m.height);
-    for (uint32_t y = 0; y < m.height; ++y)
-        std::copy(&m(0, y), &m(0, y) + m.width, table.row(y));
-}
-
-}  // namespace
 
 DataHolder::DataHolder(const UserSettings& settings) : _settings(settings) {}
 
@@ -89,16 +53,12 @@ bool DataHolder::Precalc() {
     _FillGEDScoreArray();
     _CalcMisc();
     {
-        StepTimes::Step step("node distance table");
-        _SetupNodeDistanceMatrix();
-    }
-    {
-        StepTimes::Step step("graphlet table");
-        _SetupGraphletMatrix();
+        StepTimes::Step step("pair scores");
+        _SetupPairScores();
     }
     {
         StepTimes::Step step("candidate lists");
-        _graphletCandidates.build(_graphletScores, _firstNotPrematched);
+        _graphletCandidates.build(_pairScores, _firstNotPrematched);
     }
 
     unsigned v = _varGroup(), r = _refGroup();
@@ -124,10 +84,7 @@ void DataHolder::_ReportTableSizes() const {
     if (!StepTimes::enabled())
         return;
     auto bytes = [](const auto& table) { return uint64_t(table.height << table.shift) * sizeof(*table.data); };
-    StepTimes::table("combinedScores", bytes(_combinedScores));
-    StepTimes::table("graphletScores", bytes(_graphletScores));
-    StepTimes::table("nodeDistScores", bytes(_nodeDistScores));
-    StepTimes::table("seqSimScores", bytes(_seqSimScores));
+    StepTimes::table("pairScores", _pairScores.bytes());
     StepTimes::table("connOutBits", bytes(_connOutBits[0]) + bytes(_connOutBits[1]));
     StepTimes::table("linkCodes", bytes(_linkCodes[0]) + bytes(_linkCodes[1]));
     uint64_t neighbors = 0;
@@ -143,21 +100,19 @@ bool DataHolder::_SetupSEQSIMMatrix() {
         return true;
     printf("DataHolder: Loading sequence similarity matrix (%s)\n", _settings.seqSimFile.c_str());
     puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
-    Matrix<double> matrix;
-    if (!_ReadSEQSIMMatrixText(_settings.seqSimFile, _settings.seqSimGroup, matrix))
+    SparsePairValues values;
+    if (!_ReadSEQSIMMatrixText(_settings.seqSimFile, _settings.seqSimGroup, values))
         return false;
-    copyToLookup(matrix, _seqSimScores);
+    _pairScores.setSimilarity(std::move(values));
     return true;
 }
 
-bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
-                                       Matrix<double>& matrix) {
+bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group, SparsePairValues& values) {
     std::ifstream in;
     if (!openTextInput("ReadSEQSIMMatrix", path, in, stdout, "ReadSEQSIMMatrix ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadSEQSIMMatrix", path);
     unsigned v = _varGroup();
-    matrix.reset(_nodeCount(v) + 1, _nodeCount(1 - v) + 1, _settings.pairNullValue);
-    ProgressBar progress(matrix.width * matrix.height);
+    ProgressBar progress(uint64_t(_nodeCount(v) + 1) * (_nodeCount(1 - v) + 1));
 
     bool ok = true;
     unsigned lineNumber = 0;
@@ -206,7 +161,7 @@ bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group,
         }
         const ProteinNode* variable = group == v ? first : second;
         const ProteinNode* reference = group == v ? second : first;
-        matrix(variable->id, reference->id) = value;
+        values.set(variable->id, reference->id, value);
         progress.Step(false);
     }
     if (diagnostics.warnings() > 0)
@@ -223,15 +178,14 @@ void DataHolder::_TransferBLASTScores() {
     unsigned v = _varGroup(), r = _refGroup();
     const uint32_t varCount = _nodeCount(v), refCount = _nodeCount(r);
     if (!_proteins->hasBLAST) {
-        // A table of invalid entries only would change no combined score:
-        // it is not built (a gigabyte at ten thousand proteins).
         puts("DataHolder: No BLAST data present, using dummy entries...");
         return;
     }
-    _blastScores.resize(varCount + 1, refCount + 1);
     puts("DataHolder: Transferring BLAST lookup matrix...");
     ProgressBar progress(refCount);
-    _blastScores.at(0, 0) = 0.0;
+    // Only a value within the threshold replaces a pair's score: the others
+    // are counted for the summary and dropped.
+    SparsePairValues scoring;
     uint32_t used = 0, invalid = 0;
     double sum = 0.0, lowest = -1.0, highest = -1.0;
     const Matrix<double>& raw = _proteins->blastMatrix;
@@ -240,7 +194,8 @@ void DataHolder::_TransferBLASTScores() {
             const ProteinNode* row = reference->group == 0 ? reference : variable;
             const ProteinNode* column = reference->group == 0 ? variable : reference;
             double value = raw(column->blastIndex, row->blastIndex);
-            _blastScores.at(variable->id, reference->id) = value;
+            if (value >= 0 && value <= _settings.thresholdBLAST)
+                scoring.set(variable->id, reference->id, value);
             if (value < 0) {
                 ++invalid;
                 continue;
@@ -252,10 +207,7 @@ void DataHolder::_TransferBLASTScores() {
         }
         progress.Step(false);
     }
-    for (uint32_t id = 1; id <= refCount; ++id)
-        _blastScores.at(0, id) = -1.0;
-    for (uint32_t id = 1; id <= varCount; ++id)
-        _blastScores.at(id, 0) = -1.0;
+    _pairScores.setBlast(std::move(scoring));
 
     double total = double(refCount) * varCount;
     printf("BLAST: Score Sum: %f  (used %u entries, %.3f%%)\n", sum, used, used / total * 100.0);
@@ -458,105 +410,20 @@ void DataHolder::_GenerateDefaultMappings() {
     }
 }
 
-void DataHolder::_SetupNodeDistanceMatrix() {
+void DataHolder::_SetupPairScores() {
     unsigned v = _varGroup(), r = _refGroup();
-    const uint32_t varCount = _nodeCount(v), refCount = _nodeCount(r);
     puts("DataHolder: Precalculating node distance scores...");
-    ProgressBar progress(refCount + 1);
-    _nodeDistScores.resize(varCount + 1, refCount + 1);
-    _nodeDistScores.at(0, 0) = 0.0;
-    for (uint32_t id = 1; id <= refCount; ++id)
-        _nodeDistScores.at(0, id) = _settings.pairNullValue;
-    for (uint32_t id = 1; id <= varCount; ++id)
-        _nodeDistScores.at(id, 0) = _settings.pairNullValue;
-    progress.Step(false);
-    const std::vector<ProteinNode*>& variables = _proteins->nodesById[v];
-    std::vector<NodeDegreeLogs> variableLogs;
-    std::vector<uint32_t> variableIds;
-    for (const ProteinNode* variable : variables) {
-        variableLogs.push_back(nodeDegreeLogs(variable));
-        variableIds.push_back(variable->id);
-    }
-    for (const ProteinNode* reference : _proteins->nodesById[r]) {
-        double* row = _nodeDistScores.row(reference->id);
-        const NodeDegreeLogs referenceLogs = nodeDegreeLogs(reference);
-        for (size_t k = 0; k < variableLogs.size(); ++k)
-            row[variableIds[k]] = nodeDegreeDistance(variableLogs[k], referenceLogs);
-        progress.Step(false);
-    }
-}
-
-void DataHolder::_SetupGraphletMatrix() {
-    unsigned v = _varGroup(), r = _refGroup();
-    const uint32_t width = _nodeCount(v) + 1, height = _nodeCount(r) + 1;
-    if (!_proteins->hasGraphlets) {
-        _graphletScores.resize(width, height);
-        puts("DataHolder: No graphlet data present, using node distance values...");
-        for (uint32_t y = 0; y < height; ++y)
-            std::copy(_nodeDistScores.row(y), _nodeDistScores.row(y) + width, _graphletScores.row(y));
-        return;
-    }
-    puts("DataHolder: Setting up graphlet score lookup matrix...");
-    Matrix<double> m;
-    _PrecalcGraphletScores(m);
-    copyToLookup(m, _graphletScores);
-}
-
-void DataHolder::_PrecalcGraphletScores(Matrix<double>& m) {
-    unsigned v = _varGroup(), r = _refGroup();
-    const std::vector<ProteinNode*>& variableNodes = _proteins->nodesById[v];
-    const std::vector<ProteinNode*>& referenceNodes = _proteins->nodesById[r];
-    m.reset(uint32_t(variableNodes.size()) + 1, uint32_t(referenceNodes.size()) + 1, 0.0);
-
-    puts("DataHolder: Precalculating graphlet scores...");
-    ProgressBar progress(m.height);
-    GraphletRowCalculator calculator(variableNodes);
-    GraphletRowContext context{&progress, {}, &referenceNodes, &m, &calculator};
-
-    m(0, 0) = 0.0;
-    for (const ProteinNode* reference : referenceNodes)
-        m(0, reference->id) = _settings.pairNullValue;
-    for (const ProteinNode* variable : variableNodes)
-        m(variable->id, 0) = _settings.pairNullValue;
-    progress.Step(false);
-
-    if (_threadPool) {
-        {
-            std::lock_guard<ThreadPool> hold(*_threadPool);
-            for (size_t i = 0; i < referenceNodes.size(); ++i)
-                _threadPool->addJobUnsafe(_CalcGrletMatrixRow, reinterpret_cast<void*>(i), &context,
-                                         nullptr);
-        }
-        _threadPool->waitUntilEmpty();
+    if (_proteins->hasGraphlets) {
+        puts("DataHolder: Setting up graphlet score lookup matrix...");
+        puts("DataHolder: Precalculating graphlet scores...");
     } else {
-        MTRand unusedRng(0);
-        for (size_t i = 0; i < referenceNodes.size(); ++i)
-            _CalcGrletMatrixRow(unusedRng, reinterpret_cast<void*>(i), &context, nullptr);
+        puts("DataHolder: No graphlet data present, using node distance values...");
     }
+    _pairScores.setNodes(_settings, _proteins->nodesById[v], _proteins->nodesById[r], _proteins->hasGraphlets);
 }
 
 void DataHolder::_CalcCombinedScores() {
     puts("DataHolder: Precalculating BLAST & graphlets combined score...");
-    const uint64_t width = _nodeDistScores.width, height = _nodeDistScores.height;
-    _combinedScores.resize(width, height);
-    const bool withSeqSim = _settings.pairWeightSeqSim > 0 && _seqSimScores.width != 0;
-    const bool withBlast = _blastScores.data != nullptr;
-    for (uint64_t y = 0; y < height; ++y) {
-        for (uint64_t x = 0; x < width; ++x) {
-            double blast = withBlast ? _blastScores.at(x, y) : -1.0;
-            double combined;
-            if (blast >= 0 && blast <= _settings.thresholdBLAST) {
-                combined = blast;
-            } else {
-                combined = _nodeDistScores.at(x, y) * _settings.pairWeightNodeDist +
-                           _graphletScores.at(x, y) * _settings.pairWeightGraphlets;
-                if (withSeqSim)
-                    combined += _seqSimScores.at(x, y) * _settings.pairWeightSeqSim;
-            }
-            _combinedScores.at(x, y) = combined;
-        }
-    }
-    StepTimes::table("blastScores (released)", uint64_t(_blastScores.height << _blastScores.shift) * sizeof(double));
-    _blastScores.clear();
+    _pairScores.finish(_pairCacheBudget);
     puts("DataHolder: BLAST matrix cleared, no longer needed");
 }

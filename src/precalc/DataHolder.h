@@ -8,6 +8,7 @@
 #include "precalc/NodeMapping.h"
 #include "precalc/PackedBits.h"
 #include "precalc/PairCandidates.h"
+#include "precalc/PairScores.h"
 
 class ProteinHolder;
 class ProteinNode;
@@ -20,9 +21,9 @@ class Matrix;
 // by Precalc, before the first search job; read-only and shared by every
 // worker thread without locks afterwards.
 //
-// Groups: v = settings.varGroup (the variable group), r = 1 - v. Pair tables
-// have width n(v) + 1 and height n(r) + 1: the row is a reference node id,
-// the column a variable node id, and row 0 / column 0 stand for "no node".
+// Groups: v = settings.varGroup (the variable group), r = 1 - v. The pair
+// scores take a variable node id and a reference node id, 0 standing for
+// "no node".
 class DataHolder {
 public:
     // At least one edge is one-way: use the directed GED.
@@ -30,11 +31,7 @@ public:
     // Mapping positions below it are fixed pairs.
     uint32_t firstNotPrematched() const { return _firstNotPrematched; }
 
-    const LookupMatrix<double>& combinedScores() const { return _combinedScores; }
-    const LookupMatrix<double>& graphletScores() const { return _graphletScores; }
-    const LookupMatrix<double>& nodeDistScores() const { return _nodeDistScores; }
-    const LookupMatrix<double>& blastScores() const { return _blastScores; }
-    const LookupMatrix<double>& seqSimScores() const { return _seqSimScores; }
+    const PairScores& pairScores() const { return _pairScores; }
     const PairCandidates& graphletCandidates() const { return _graphletCandidates; }
 
     // Without one-way links (directedEdges() false): row i, bit j % 64 of
@@ -78,6 +75,10 @@ public:
 
     // The prepared networks, not owned; set before Precalc.
     void setProteins(ProteinHolder* proteins) { _proteins = proteins; }
+    // The bytes up to which Precalc keeps the pair scores' tables instead of
+    // computing each score as read: PairScores::kCacheBudget unless a test
+    // holds both ways to each other.
+    void setPairCacheBudget(uint64_t bytes) { _pairCacheBudget = bytes; }
     // Not owned; null computes on the calling thread.
     void setThreadPool(ThreadPool* threadPool) { _threadPool = threadPool; }
 
@@ -101,7 +102,7 @@ private:
     // Returns false when the file cannot be opened or any line names an
     // unknown protein; every such line is reported. Lines without two names
     // and a number are reported and skipped without failing the file.
-    bool _ReadSEQSIMMatrixText(const std::string& path, unsigned group, Matrix<double>& matrix);
+    bool _ReadSEQSIMMatrixText(const std::string& path, unsigned group, SparsePairValues& values);
 
     void _TransferBLASTScores();
     void _SetupConnectionBits(unsigned g);
@@ -112,9 +113,8 @@ private:
     bool _CheckPrematch(unsigned g);
     void _GenerateDefaultMappings();
 
-    void _SetupNodeDistanceMatrix();
-    void _SetupGraphletMatrix();
-    void _PrecalcGraphletScores(Matrix<double>& m);
+    void _SetupPairScores();
+    // Keeps the pair scores' tables when they fit the budget.
     void _CalcCombinedScores();
     // With profiling on (StepTimes), one line per table with its size.
     void _ReportTableSizes() const;
@@ -122,13 +122,10 @@ private:
     bool _directedEdges = false;
     uint32_t _firstNotPrematched = 0;
 
-    LookupMatrix<double> _combinedScores;  // base pair score
-    LookupMatrix<double> _graphletScores;  // graphlet distance (node distance without signatures)
-    LookupMatrix<double> _nodeDistScores;  // in/out degree distance
-    LookupMatrix<double> _blastScores;     // BLAST value, -1 = invalid; released by Precalc
-    LookupMatrix<double> _seqSimScores;    // 1 - similarity; empty when no file is used
-    // Per variable node the free reference nodes it pairs best with by
-    // graphletScores: the placement searches of scouts and mutations.
+    PairScores _pairScores;
+    uint64_t _pairCacheBudget = PairScores::kCacheBudget;
+    // Per variable node the free reference nodes it pairs best with by the
+    // graphlet score: the placement searches of scouts, mutations and moves.
     PairCandidates _graphletCandidates;
 
     // Square tables of n(g) + 1 rows per group, one or two bits a protein

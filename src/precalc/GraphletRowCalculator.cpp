@@ -27,18 +27,5 @@ GraphletRowCalculator::GraphletRowCalculator(const std::vector<ProteinNode*>& va
 }
 
 void GraphletRowCalculator::computeRow(const ProteinNode* referenceNode, double* row) const {
-    const GraphletProfile reference(referenceNode);
-    double terms[kPaddedOrbits];
-    for (size_t k = 0; k < _variableProfiles.size(); ++k) {
-        const GraphletProfile& variable = _variableProfiles[k];
-        // Independent per orbit and free of branches, so this loop runs on
-        // vector lanes; only the sum below must keep its order.
-        for (unsigned i = 0; i < kPaddedOrbits; ++i)
-            terms[i] = std::fabs(variable.logs[i] - reference.logs[i]) * _weights[i] /
-                       std::max(variable.logCountPlus2[i], reference.logCountPlus2[i]);
-        double sum = 0.0;
-        for (unsigned i = 0; i < kGraphletOrbits; ++i)
-            sum += terms[i];
-        row[k + 1] = sum / GRAPHLET_WEIGHT_DIVISOR;
-    }
+    computeRow(GraphletProfile(referenceNode), row);
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/ProgressBar.h"
+#include "precalc/PairScores.h"
+
 namespace {
 
 struct Candidate {
@@ -16,21 +19,27 @@ bool better(const Candidate& a, const Candidate& b) {
 
 }  // namespace
 
-void PairCandidates::build(const LookupMatrix<double>& values, uint32_t firstFreeRefId) {
-    const uint32_t width = uint32_t(values.width);
+void PairCandidates::build(const PairScores& scores, uint32_t firstFreeRefId) {
+    const uint32_t width = scores.variableCount() + 1;
+    const uint64_t height = uint64_t(scores.referenceCount()) + 1;
     _refIds.assign(size_t(width) * kPerNode, 0);
     _count.assign(width, 0);
     _complete.assign(width, 1);
-    // One bounded heap per variable id, worst entry on top; the rows are read
-    // in order so that the table is streamed once.
+    // One bounded heap per variable id, worst entry on top; the rows are
+    // computed in order, one at a time.
     std::vector<Candidate> heaps(size_t(width) * kPerNode);
     std::vector<uint32_t> eligible(width, 0);
     // The value a node's entry must reach to enter its list: the worst one
     // held once the list is full. Rows come in rising ids, so a value equal
     // to it wins the tie; most values fail this one comparison.
     std::vector<double> bound(width, 1.0);
-    for (uint64_t refId = uint64_t(firstFreeRefId) + 1; refId < values.height; ++refId) {
-        const double* row = values.row(refId);
+    std::vector<double> row(width);
+    // Every pair's score is computed here once: on whole interactomes the
+    // longest step before the search.
+    ProgressBar progress(unsigned(height - std::min<uint64_t>(height, uint64_t(firstFreeRefId) + 1)));
+    for (uint64_t refId = uint64_t(firstFreeRefId) + 1; refId < height; ++refId) {
+        progress.Step(false);
+        scores.graphletRow(uint32_t(refId), row.data());
         for (uint32_t varId = 1; varId < width; ++varId) {
             const double value = row[varId];
             if (!(value <= bound[varId])) {

@@ -1,23 +1,24 @@
 #pragma once
-// For every variable node, the reference nodes it pairs best with by one pair
-// table, best first, so that a search for a node's best reference slot walks
+// For every variable node, the reference nodes it pairs best with by the
+// graphlet score, best first, so that a search for a node's best reference slot walks
 // a short list instead of every slot. Order: lowest value first, then the
 // highest reference id, since the searches that use it give ties to the
 // later slot. Only values of at most 1.0 are listed (larger ones and NaN
 // never win those searches), and only reference ids above a first free id.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "precalc/LookupMatrix.h"
+class PairScores;
 
 class PairCandidates {
 public:
     // Enough that a node's list rarely runs out of slots still open to it.
     static constexpr uint32_t kPerNode = 32;
 
-    // Lists, per variable id (column), the best rows above firstFreeRefId of
-    // `values` (rows: reference ids, columns: variable ids).
-    void build(const LookupMatrix<double>& values, uint32_t firstFreeRefId);
+    // Lists, per variable id, the best reference ids above firstFreeRefId,
+    // in one pass over the scores' rows that keeps kPerNode per node.
+    void build(const PairScores& scores, uint32_t firstFreeRefId);
     void clear();
 
     // The listed reference ids of varId, best first.

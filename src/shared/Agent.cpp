@@ -44,20 +44,20 @@ Agent::Agent(const DataHolder& h, const NodeMapping& start)
 }
 
 void Agent::_rebuildPositionTables() {
-    // Each graphlet value lies in a row of its own at a random column: the
-    // reads are started a stretch ahead so that their misses overlap.
+    // A cached graphlet value lies in a row of its own at a random column:
+    // the reads are started a stretch ahead so that their misses overlap.
     constexpr size_t kAhead = 48;
     const size_t positions = _mapping.size();
     const uint32_t* ids = _mapping.ids.data();
     const uint32_t* refIds = _refMapping.ids.data();
-    const LookupMatrix<double>& table = _holder->graphletScores();
+    const PairScores& scores = _holder->pairScores();
     _graphletValues.resize(positions);
     for (size_t p = 0; p < positions; ++p) {
         if (p + kAhead < positions)
-            __builtin_prefetch(&table.at(ids[p + kAhead], refIds[p + kAhead]));
+            scores.prefetchGraphlet(ids[p + kAhead], refIds[p + kAhead]);
         if (ids[p] != 0)
             _indexv[ids[p] - 1] = uint32_t(p);
-        _graphletValues[p] = table.at(ids[p], refIds[p]);
+        _graphletValues[p] = scores.graphlet(ids[p], refIds[p]);
     }
 }
 
@@ -132,8 +132,8 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, before, _indexv.data());
 
     _mapping.swapPositions(i, j);
-    _graphletValues[i] = _holder->graphletScores().at(_mapping.ids[i], _refMapping.ids[i]);
-    _graphletValues[j] = _holder->graphletScores().at(_mapping.ids[j], _refMapping.ids[j]);
+    _graphletValues[i] = _holder->pairScores().graphlet(_mapping.ids[i], _refMapping.ids[i]);
+    _graphletValues[j] = _holder->pairScores().graphlet(_mapping.ids[j], _refMapping.ids[j]);
     _pairDirty[i] = _pairDirty[j] = 1;
     if (_mapping.ids[i] != 0)
         _indexv[_mapping.ids[i] - 1] = i;
@@ -260,7 +260,7 @@ bool Agent::sanityCheck() const {
         SANITY_REQUIRE(_indexv[i] == indexv[i]);
     SANITY_REQUIRE(_graphletValues.size() == sz);
     for (size_t p = 0; p < sz; ++p)
-        SANITY_REQUIRE(_graphletValues[p] == _holder->graphletScores().at(_mapping.ids[p], _refMapping.ids[p]));
+        SANITY_REQUIRE(_graphletValues[p] == _holder->pairScores().graphlet(_mapping.ids[p], _refMapping.ids[p]));
     return true;
 }
 
@@ -278,7 +278,7 @@ double Agent::getPairScore(unsigned p) const {
 double Agent::_computePairScore(unsigned p) const {
     const uint32_t var = _mapping.ids[p];
     const uint32_t ref = _refMapping.ids[p];
-    double score = _holder->combinedScores().at(var, ref);
+    double score = _holder->pairScores().combined(var, ref);
     if (_settings->pairGEDActive) {
         const unsigned v = _settings->varGroup;
         const uint32_t degrees = _holder->degree(v, var) + _holder->degree(1 - v, ref);
@@ -296,10 +296,11 @@ void Agent::getPairGED(unsigned p, GEDInfo& info) const {
     calcPairGEDIndexed(*_holder, _mapping, _refMapping, p, info, _indexv.data());
 }
 
-double Agent::_tableMean(const LookupMatrix<double>& table) const {
+double Agent::_scoreMean(PairScore score) const {
+    const PairScores& scores = _holder->pairScores();
     double sum = 0.0;
     for (size_t p = 0; p < _mapping.size(); ++p)
-        sum += table.at(_mapping.ids[p], _refMapping.ids[p]);
+        sum += (scores.*score)(_mapping.ids[p], _refMapping.ids[p]);
     return sum / _mapping.size();
 }
 
@@ -310,9 +311,9 @@ double Agent::getGraphletSumScore() const {
     return sum / _mapping.size();
 }
 
-double Agent::getNodeDistSumScore() const { return _tableMean(_holder->nodeDistScores()); }
+double Agent::getNodeDistSumScore() const { return _scoreMean(&PairScores::nodeDist); }
 
-double Agent::getSeqSimSumScore() const { return _tableMean(_holder->seqSimScores()); }
+double Agent::getSeqSimSumScore() const { return _scoreMean(&PairScores::seqSim); }
 
 template <typename Position, typename Use>
 void Agent::_forEachPairScore(unsigned count, Position position, Use use) const {
@@ -324,7 +325,7 @@ void Agent::_forEachPairScore(unsigned count, Position position, Use use) const 
     auto startReads = [&](unsigned first) {
         for (unsigned i = first; computed && i < std::min(first + kBlock, count); ++i) {
             const unsigned p = position(i);
-            __builtin_prefetch(&_holder->combinedScores().at(_mapping.ids[p], _refMapping.ids[p]));
+            _holder->pairScores().prefetchCombined(_mapping.ids[p], _refMapping.ids[p]);
         }
     };
     startReads(0);

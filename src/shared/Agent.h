@@ -17,9 +17,8 @@
 #include "precalc/NodeMapping.h"
 
 class DataHolder;
+class PairScores;
 class UserSettings;
-template <typename T>
-class LookupMatrix;
 
 class Agent : public Serializable {
 public:
@@ -167,7 +166,9 @@ private:
     const UserSettings* _settings;
 
     double _weightedTermsScore() const;
-    double _tableMean(const LookupMatrix<double>& table) const;
+    using PairScore = double (PairScores::*)(uint32_t, uint32_t) const;
+    // The mean over the positions of one of the pair scores.
+    double _scoreMean(PairScore score) const;
     // The index vector and the graphlet values from the whole mapping, in one pass.
     void _rebuildPositionTables();
     void _markPairsAroundDirty(unsigned p);

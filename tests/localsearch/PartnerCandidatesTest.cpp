@@ -34,16 +34,16 @@ TEST(PartnerCandidatesTest, NearestReferenceNodesFirstTiesById) {
                 listed[ids[k]] = true;
                 if (k == 0)
                     continue;
-                const double before = data.graphletScores().at(a, ids[k - 1]);
-                const double here = data.graphletScores().at(a, ids[k]);
+                const double before = data.pairScores().graphlet(a, ids[k - 1]);
+                const double here = data.pairScores().graphlet(a, ids[k]);
                 EXPECT_TRUE(before < here || (before == here && ids[k - 1] < ids[k])) << "node " << a;
             }
             const uint32_t last = ids[candidates.count() - 1];
             for (uint32_t z = 1; z <= refCount; ++z) {
                 if (listed[z])
                     continue;
-                const double lastDistance = data.graphletScores().at(a, last);
-                const double distance = data.graphletScores().at(a, z);
+                const double lastDistance = data.pairScores().graphlet(a, last);
+                const double distance = data.pairScores().graphlet(a, z);
                 EXPECT_TRUE(distance > lastDistance || (distance == lastDistance && z > last))
                     << "node " << a << " leaves out " << z;
             }

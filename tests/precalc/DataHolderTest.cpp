@@ -66,7 +66,6 @@ TEST_F(DataHolderTest, PrintsEveryStepInOrder) {
                   "DataHolder: Done!",
               }));
     EXPECT_TRUE(run.lines("BLAST:").empty());
-    EXPECT_EQ(run.data.blastScores().data, nullptr);
 }
 
 TEST_F(DataHolderTest, DefaultMappingsLeaveRoomForEveryNode) {
@@ -92,9 +91,8 @@ TEST_F(DataHolderTest, DefaultMappingsLeaveRoomForEveryNode) {
         EXPECT_FALSE(data.varMapping().hashValid);
         EXPECT_EQ(data.maxNodeId(varGroup), 3u);
         EXPECT_EQ(data.maxNodeId(1 - varGroup), 5u);
-        EXPECT_EQ(data.nodeDistScores().width, 4u);
-        EXPECT_EQ(data.nodeDistScores().height, 6u);
-        EXPECT_EQ(data.combinedScores().shift, 2u);
+        EXPECT_EQ(data.pairScores().variableCount(), 3u);
+        EXPECT_EQ(data.pairScores().referenceCount(), 5u);
     }
 }
 

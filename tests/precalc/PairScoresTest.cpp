@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,22 +9,25 @@
 #include "support/DirectoryListing.h"
 #include "support/PreparedNetworks.h"
 #include "support/TestSupport.h"
-#include "threads/ThreadPool.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// A random network of `nodes` proteins named prefix0.. and its signatures.
+// A random network of `nodes` proteins, the first `shared` named s0.. (the
+// same names in both networks: prematched) and the rest prefix0.., with its
+// signatures.
 struct RandomNetwork {
+    std::vector<std::string> names;
     std::string sif, signatures;
-    RandomNetwork(const std::string& prefix, unsigned nodes, unsigned seed) {
+    RandomNetwork(const std::string& prefix, unsigned nodes, unsigned shared, bool directed, unsigned seed) {
         std::mt19937 generator(seed);
+        for (unsigned k = 0; k < nodes; ++k)
+            names.push_back(k < shared ? "s" + std::to_string(k) : prefix + std::to_string(k));
         for (unsigned k = 0; k < nodes; ++k) {
-            std::string name = prefix + std::to_string(k);
-            sif += name + (generator() % 3 ? " u " : " d ") + prefix +
-                   std::to_string((k + 1 + generator() % (nodes - 1)) % nodes) + "\n";
-            signatures += name;
+            const char* kind = directed && generator() % 3 == 0 ? " d " : " u ";
+            sif += names[k] + kind + names[(k + 1 + generator() % (nodes - 1)) % nodes] + "\n";
+            signatures += names[k];
             for (int i = 0; i < 73; ++i)
                 signatures += " " + std::to_string(generator() % 2 ? 0 : generator() % 5000);
             signatures += "\n";
@@ -31,42 +35,116 @@ struct RandomNetwork {
     }
 };
 
-void loadRandomNetworks(PreparedNetworks& run) {
-    RandomNetwork variable("v", 30, 1), reference("r", 40, 2);
-    run.addSif(0, variable.sif);
-    run.addSignatures(0, variable.signatures);
-    run.addSif(1, reference.sif);
-    run.addSignatures(1, reference.signatures);
+struct ScoreCase {
+    const char* name;
+    unsigned varGroup;
+    bool directed, signatures, blast, similarity;
+    unsigned shared;
+};
+
+// Both runs read the same inputs; `computed` keeps no table.
+void loadCase(const ScoreCase& c, PreparedNetworks& run) {
+    std::mt19937 generator(7);
+    RandomNetwork network0("a", 30, c.shared, c.directed, 1), network1("b", 40, c.shared, c.directed, 2);
+    run.settings.varGroup = c.varGroup;
+    run.settings.pairNullValue = 0.25;
+    run.settings.pairWeightNodeDist = 0.5;
+    run.settings.thresholdBLAST = 0.1;
+    run.addSif(0, network0.sif);
+    run.addSif(1, network1.sif);
+    if (c.signatures) {
+        run.addSignatures(0, network0.signatures);
+        run.addSignatures(1, network1.signatures);
+    }
+    if (c.blast) {
+        std::string text = "30 40\n";
+        for (const std::string& name : network0.names)
+            text += "1 " + name + "\n";
+        for (const std::string& name : network1.names)
+            text += "2 " + name + "\n";
+        const char* values[] = {"-1", "0", "0.05", "0.1", "0.5", "2"};
+        for (unsigned row = 0; row < 30; ++row) {
+            for (unsigned column = 0; column < 40; ++column)
+                text += std::string(column ? " " : "") + values[generator() % 6];
+            text += "\n";
+        }
+        run.addBlast(text);
+    }
+    if (c.similarity) {
+        std::string text;
+        for (unsigned line = 0; line < 300; ++line)
+            text += network0.names[generator() % 30] + " " + network1.names[generator() % 40] + " " +
+                    std::to_string((generator() % 1000) / 999.0) + "\n";
+        // A listed value equal to pairNullValue reads like an unlisted pair.
+        text += network0.names[0] + " " + network1.names[0] + " 0.75\n";
+        run.addSimilarities(0, text);
+        run.settings.weightSeqSim = 0.5;
+    }
 }
 
-TEST(GraphletTableTest, PoolComputesTheSameTableAsOneThread) {
-    testsupport::ScopedTempDir dir;
-    ThreadPool pool;
-    pool.start(3);
-    PreparedNetworks pooled, serial;
-    for (PreparedNetworks* run : {&pooled, &serial}) {
-        run->settings.noWorkfiles = 1;
-        run->settings.pairNullValue = 0.25;
-        loadRandomNetworks(*run);
-    }
-    ASSERT_TRUE(pooled.prepareAndPrecalc(&pool));
-    ASSERT_TRUE(serial.prepareAndPrecalc(nullptr));
+bool sameBits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
 
-    const LookupMatrix<double>& table = pooled.data.graphletScores();
-    ASSERT_EQ(table.width, 31u);
-    ASSERT_EQ(table.height, 41u);
-    ASSERT_EQ(serial.data.graphletScores().width, table.width);
-    ASSERT_EQ(serial.data.graphletScores().height, table.height);
-    for (uint32_t y = 0; y < table.height; ++y) {
-        for (uint32_t x = 0; x < table.width; ++x) {
-            SCOPED_TRACE(testing::Message() << "row " << y << " column " << x);
-            EXPECT_EQ(table.at(x, y), serial.data.graphletScores().at(x, y));
-            double expected = x == 0 && y == 0 ? 0.0
-                              : x == 0 || y == 0
-                                  ? 0.25
-                                  : calcGraphletDistance(pooled.proteins.nodesById[0][x - 1],
-                                                         pooled.proteins.nodesById[1][y - 1]);
-            EXPECT_EQ(table.at(x, y), expected);
+TEST(PairScoresTest, ComputedScoresEqualTheCachedTables) {
+    const ScoreCase cases[] = {
+        {"undirected degrees", 0, false, false, false, false, 0},
+        {"directed degrees, reference group 0", 1, true, false, false, false, 0},
+        {"signatures", 0, false, true, false, false, 0},
+        {"directed signatures, reference group 0", 1, true, true, false, false, 5},
+        {"BLAST and similarity", 0, false, false, true, true, 0},
+        {"every input, prematched, reference group 0", 1, true, true, true, true, 4},
+    };
+    for (const ScoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedTempDir dir;
+        PreparedNetworks cached, computed;
+        loadCase(c, cached);
+        loadCase(c, computed);
+        computed.data.setPairCacheBudget(0);
+        ASSERT_TRUE(cached.prepareAndPrecalc());
+        ASSERT_TRUE(computed.prepareAndPrecalc());
+        const PairScores& table = cached.data.pairScores();
+        const PairScores& fresh = computed.data.pairScores();
+        ASSERT_TRUE(table.cached());
+        ASSERT_FALSE(fresh.cached());
+        ASSERT_EQ(fresh.hasSimilarity(), c.similarity);
+        const uint32_t variables = cached.data.maxNodeId(c.varGroup);
+        const uint32_t references = cached.data.maxNodeId(1 - c.varGroup);
+        std::vector<double> tableRow(variables + 1), freshRow(variables + 1);
+        for (uint32_t ref = 0; ref <= references; ++ref) {
+            table.graphletRow(ref, tableRow.data());
+            fresh.graphletRow(ref, freshRow.data());
+            for (uint32_t var = 0; var <= variables; ++var) {
+                SCOPED_TRACE(testing::Message() << "variable " << var << " reference " << ref);
+                EXPECT_TRUE(sameBits(table.nodeDist(var, ref), fresh.nodeDist(var, ref)));
+                EXPECT_TRUE(sameBits(table.graphlet(var, ref), fresh.graphlet(var, ref)));
+                EXPECT_TRUE(sameBits(tableRow[var], freshRow[var]));
+                EXPECT_TRUE(sameBits(freshRow[var], fresh.graphlet(var, ref)));
+                EXPECT_TRUE(sameBits(table.combined(var, ref), fresh.combined(var, ref)));
+                if (c.similarity) {
+                    EXPECT_TRUE(sameBits(table.seqSim(var, ref), fresh.seqSim(var, ref)));
+                }
+            }
+        }
+        EXPECT_EQ(cached.lines("DataHolder:"), computed.lines("DataHolder:"));
+    }
+}
+
+TEST(PairScoresTest, GraphletScoresAreThePlainDistance) {
+    testsupport::ScopedTempDir dir;
+    PreparedNetworks run;
+    loadCase({"signatures", 0, false, true, false, false, 0}, run);
+    run.data.setPairCacheBudget(0);
+    ASSERT_TRUE(run.prepareAndPrecalc());
+    const PairScores& scores = run.data.pairScores();
+    for (uint32_t y = 0; y <= 40; ++y) {
+        for (uint32_t x = 0; x <= 30; ++x) {
+            SCOPED_TRACE(testing::Message() << "reference " << y << " variable " << x);
+            const double expected = x == 0 && y == 0 ? 0.0
+                                    : x == 0 || y == 0
+                                        ? 0.25
+                                        : calcGraphletDistance(run.proteins.nodesById[0][x - 1],
+                                                               run.proteins.nodesById[1][y - 1]);
+            EXPECT_EQ(scores.graphlet(x, y), expected);
         }
     }
 }
@@ -94,14 +172,14 @@ TEST(GraphletTableTest, ComputedEachRunAndNeverWritten) {
     }
 }
 
-TEST(GraphletTableTest, NodeDistancesStandInWithoutSignatures) {
+TEST(PairScoresTest, NodeDistancesStandInWithoutSignatures) {
     testsupport::ScopedTempDir dir;
     PreparedNetworks run;
     run.settings.pairNullValue = 0.75;
     run.addSif(0, "A d B\nB d C\n");
     run.addSif(1, "X d Y\nX d Z\nY d X\n");
     ASSERT_TRUE(run.prepareAndPrecalc());
-    const DataHolder& data = run.data;
+    const PairScores& scores = run.data.pairScores();
     for (uint32_t y = 0; y < 4; ++y) {
         for (uint32_t x = 0; x < 4; ++x) {
             SCOPED_TRACE(testing::Message() << "row " << y << " column " << x);
@@ -110,8 +188,8 @@ TEST(GraphletTableTest, NodeDistancesStandInWithoutSignatures) {
                                   ? 0.75
                                   : calcNodeDegreeDistance(run.proteins.nodesById[0][x - 1],
                                                            run.proteins.nodesById[1][y - 1]);
-            EXPECT_EQ(data.nodeDistScores().at(x, y), expected);
-            EXPECT_EQ(data.graphletScores().at(x, y), expected);
+            EXPECT_EQ(scores.nodeDist(x, y), expected);
+            EXPECT_EQ(scores.graphlet(x, y), expected);
         }
     }
 }
@@ -124,10 +202,10 @@ TEST(CombinedScoresTest, LeavesOutTheSimilarityTermWithoutItsTable) {
     ASSERT_TRUE(run.prepare());
     run.settings.pairWeightSeqSim = 5.0;
     ASSERT_TRUE(run.precalc());
-    EXPECT_EQ(run.data.seqSimScores().width, 0u);
+    EXPECT_FALSE(run.data.pairScores().hasSimilarity());
     for (uint32_t y = 0; y < 3; ++y)
         for (uint32_t x = 0; x < 3; ++x)
-            EXPECT_EQ(run.data.combinedScores().at(x, y), run.data.graphletScores().at(x, y));
+            EXPECT_EQ(run.data.pairScores().combined(x, y), run.data.pairScores().graphlet(x, y));
 }
 
 // Group 0 {A, B}, group 1 {X, Y, Z}; BLAST rows A and B over X, Y, Z.
@@ -149,28 +227,27 @@ TEST(CombinedScoresTest, BlastBelowTheThresholdReplacesTheMix) {
         run.addSif(1, "X u Y\nY u Z\n");
         run.addBlast(kBlast);
         ASSERT_TRUE(run.prepareAndPrecalc());
-        const DataHolder& data = run.data;
+        const PairScores& scores = run.data.pairScores();
+        auto ids = [&](const std::string& name0, const std::string& name1) {
+            const uint32_t id0 = run.node(0, name0)->id, id1 = run.node(1, name1)->id;
+            return varGroup == 0 ? std::make_pair(id0, id1) : std::make_pair(id1, id0);
+        };
         auto combined = [&](const std::string& name0, const std::string& name1) {
-            const ProteinNode* node0 = run.node(0, name0);
-            const ProteinNode* node1 = run.node(1, name1);
-            return varGroup == 0 ? data.combinedScores().at(node0->id, node1->id)
-                                 : data.combinedScores().at(node1->id, node0->id);
+            const auto pair = ids(name0, name1);
+            return scores.combined(pair.first, pair.second);
         };
         auto mix = [&](const std::string& name0, const std::string& name1) {
-            const ProteinNode* node0 = run.node(0, name0);
-            const ProteinNode* node1 = run.node(1, name1);
-            uint32_t x = varGroup == 0 ? node0->id : node1->id;
-            uint32_t y = varGroup == 0 ? node1->id : node0->id;
-            return data.nodeDistScores().at(x, y) * 2.0 + data.graphletScores().at(x, y);
+            const auto pair = ids(name0, name1);
+            return scores.nodeDist(pair.first, pair.second) * 2.0 + scores.graphlet(pair.first, pair.second);
         };
         EXPECT_EQ(combined("A", "X"), 0.0);  // a BLAST value of 0 is valid
         EXPECT_EQ(combined("A", "Z"), 0.5);  // exactly the threshold
         EXPECT_EQ(combined("B", "X"), mix("B", "X"));
         EXPECT_EQ(combined("A", "Y"), mix("A", "Y"));
         EXPECT_EQ(combined("B", "Z"), mix("B", "Z"));
-        EXPECT_EQ(data.combinedScores().at(0, 0), 0.0);
-        EXPECT_DOUBLE_EQ(data.combinedScores().at(0, 1), 0.3 * 3);
-        EXPECT_DOUBLE_EQ(data.combinedScores().at(1, 0), 0.3 * 3);
+        EXPECT_EQ(scores.combined(0, 0), 0.0);
+        EXPECT_DOUBLE_EQ(scores.combined(0, 1), 0.3 * 3);
+        EXPECT_DOUBLE_EQ(scores.combined(1, 0), 0.3 * 3);
         EXPECT_EQ(run.lines("BLAST:"),
                   (Lines{
                       "BLAST: Score Sum: 4.000000  (used 4 entries, 66.667%)",
@@ -179,7 +256,6 @@ TEST(CombinedScoresTest, BlastBelowTheThresholdReplacesTheMix) {
                       "BLAST: Score Highest: 3.000000",
                       "BLAST: Invalid Entries: 2  (33.333%)",
                   }));
-        EXPECT_EQ(data.blastScores().width, 0u);
     }
 }
 

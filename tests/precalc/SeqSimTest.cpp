@@ -31,8 +31,8 @@ protected:
     static double stored(PreparedNetworks& run, const std::string& name0, const std::string& name1) {
         const ProteinNode* node0 = run.node(0, name0);
         const ProteinNode* node1 = run.node(1, name1);
-        return run.settings.varGroup == 0 ? run.data.seqSimScores().at(node0->id, node1->id)
-                                          : run.data.seqSimScores().at(node1->id, node0->id);
+        return run.settings.varGroup == 0 ? run.data.pairScores().seqSim(node0->id, node1->id)
+                                          : run.data.pairScores().seqSim(node1->id, node0->id);
     }
 };
 
@@ -63,9 +63,9 @@ TEST_F(SeqSimTest, OrientationClampingAndUnlistedPairs) {
             EXPECT_EQ(stored(run, "A", "Z"), 1.0);
             EXPECT_EQ(stored(run, "B", "Y"), 1.0 - 0.6);  // the later line wins
             EXPECT_EQ(stored(run, "A", "Y"), 0.3);        // unlisted: pairNullValue as is
-            EXPECT_EQ(run.data.seqSimScores().at(0, 0), 0.3);
-            EXPECT_EQ(run.data.seqSimScores().at(0, 1), 0.3);
-            EXPECT_EQ(run.data.seqSimScores().at(1, 0), 0.3);
+            EXPECT_EQ(run.data.pairScores().seqSim(0, 0), 0.3);
+            EXPECT_EQ(run.data.pairScores().seqSim(0, 1), 0.3);
+            EXPECT_EQ(run.data.pairScores().seqSim(1, 0), 0.3);
             EXPECT_EQ(run.lines("DataHolder: Loading"),
                       (Lines{"DataHolder: Loading sequence similarity matrix (sim.txt)",
                              "DataHolder: Loading sequence similarity from text file (may take a "
@@ -82,8 +82,8 @@ TEST_F(SeqSimTest, CombinedScoreAddsTheWeightedSimilarity) {
     ASSERT_TRUE(run.prepareAndPrecalc());
     const ProteinNode* a = run.node(0, "A");
     const ProteinNode* x = run.node(1, "X");
-    EXPECT_EQ(run.data.combinedScores().at(a->id, x->id),
-              run.data.graphletScores().at(a->id, x->id) + (1.0 - 0.8) * 2.0);
+    EXPECT_EQ(run.data.pairScores().combined(a->id, x->id),
+              run.data.pairScores().graphlet(a->id, x->id) + (1.0 - 0.8) * 2.0);
 }
 
 TEST_F(SeqSimTest, UnknownProteinsFailTheRun) {
@@ -167,7 +167,7 @@ TEST_F(SeqSimTest, NotReadWhenBothWeightsAreZero) {
     run.settings.weightSeqSim = 0;
     ASSERT_TRUE(run.prepareAndPrecalc());
     EXPECT_TRUE(run.lines("DataHolder: Loading").empty());
-    EXPECT_EQ(run.data.seqSimScores().width, 0u);
+    EXPECT_FALSE(run.data.pairScores().hasSimilarity());
 }
 
 // The text is read on every run, an edited one as it now is, and no table

@@ -38,15 +38,16 @@ TEST(AgentScoreTest, PairScoreAddsTheGEDTermPerLink) {
     Agent agent(fixture.data, fixture.data.varMapping());
     agent._swapMappingPos(1, 3);  // B, with one link, faces nothing
 
-    const LookupMatrix<double>& combined = fixture.data.combinedScores();
-    ASSERT_EQ(combined.at(2, 0), 1.0);
+    const PairScores& scores = fixture.data.pairScores();
+    auto combined = [&](uint32_t var, uint32_t ref) { return scores.combined(var, ref); };
+    ASSERT_EQ(combined(2, 0), 1.0);
     // (combined 1.0 + (1 removed node x 0 + 1 removed link x 1.0) / 1 link x 1.0) / 3.0
     EXPECT_DOUBLE_EQ(agent.getPairScore(3), 2.0 / 3.0);
     // Two empty sides: no links to compare, no GED term.
-    EXPECT_EQ(agent.getPairScore(2), combined.at(0, 0) / 3.0);
+    EXPECT_EQ(agent.getPairScore(2), combined(0, 0) / 3.0);
     // A faces X, whose link now leads to an empty position: one removed and
     // one added link over degrees 1 + 1.
-    EXPECT_DOUBLE_EQ(agent.getPairScore(0), (combined.at(1, 1) + 2.0 / 2.0) / 3.0);
+    EXPECT_DOUBLE_EQ(agent.getPairScore(0), (combined(1, 1) + 2.0 / 2.0) / 3.0);
 }
 
 TEST(AgentScoreTest, WithoutPairGEDWeightThePairScoreIsTheTableValue) {
@@ -58,7 +59,7 @@ TEST(AgentScoreTest, WithoutPairGEDWeightThePairScoreIsTheTableValue) {
     for (unsigned p = 0; p < 4; ++p) {
         SCOPED_TRACE(p);
         const double expected =
-            fixture.data.combinedScores().at(agent.mapping().ids[p], agent.refMapping().ids[p]) / 2.0;
+            fixture.data.pairScores().combined(agent.mapping().ids[p], agent.refMapping().ids[p]) / 2.0;
         EXPECT_EQ(agent.getPairScore(p), expected);
     }
 }
@@ -89,10 +90,11 @@ TEST(AgentScoreTest, CachedValuesHoldUntilTheMappingChanges) {
     EXPECT_EQ(agent.getFinalScore(), 42.0);
 }
 
-double tableMean(const LookupMatrix<double>& table, const Agent& agent) {
+double scoreMean(double (PairScores::*score)(uint32_t, uint32_t) const, const Agent& agent) {
+    const PairScores& scores = agent.holder().pairScores();
     double sum = 0.0;
     for (size_t p = 0; p < agent.mapping().size(); ++p)
-        sum += table.at(agent.mapping().ids[p], agent.refMapping().ids[p]);
+        sum += (scores.*score)(agent.mapping().ids[p], agent.refMapping().ids[p]);
     return sum / agent.mapping().size();
 }
 
@@ -108,8 +110,8 @@ TEST(AgentScoreTest, FinalScoreWeighsTheActiveTerms) {
     agent._swapMappingPos(0, 4);
     agent._swapMappingPos(2, 1);
 
-    const double graphlets = tableMean(fixture.data.graphletScores(), agent);
-    const double nodeDist = tableMean(fixture.data.nodeDistScores(), agent);
+    const double graphlets = scoreMean(&PairScores::graphlet, agent);
+    const double nodeDist = scoreMean(&PairScores::nodeDist, agent);
     EXPECT_DOUBLE_EQ(agent.getGraphletSumScore(), graphlets);
     EXPECT_DOUBLE_EQ(agent.getNodeDistSumScore(), nodeDist);
     const double expected =
@@ -142,7 +144,7 @@ TEST(AgentScoreTest, NodesWithoutLinksScoreWithoutGEDTerms) {
     GEDInfo tally;
     agent.getPairGED(2, tally);
     EXPECT_EQ(nonZeroCounts(tally), (std::map<unsigned, uint32_t>{}));
-    EXPECT_EQ(agent.getPairScore(2), fixture.data.combinedScores().at(1, 3) / fixture.settings.pairWeightSum);
+    EXPECT_EQ(agent.getPairScore(2), fixture.data.pairScores().combined(1, 3) / fixture.settings.pairWeightSum);
     EXPECT_EQ(agent.getGEDScore(), 0.5 * 2.0 / fixture.data.worstGEDScore());  // A-B missing: code 12 at both ends
     EXPECT_TRUE(std::isnan(agent.getEdgeCorrectness()));
 }

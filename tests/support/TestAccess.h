@@ -31,8 +31,9 @@ public:
 
     // Moves the prematch boundary, for the operators' cases at its edges.
     static uint32_t& firstNotPrematched(DataHolder& data) { return data._firstNotPrematched; }
-    // Chosen graphlet distances, and the candidate lists built from them.
-    static LookupMatrix<double>& graphletScores(DataHolder& data) { return data._graphletScores; }
+    // Chosen graphlet distances of a cached pair of networks, and the
+    // candidate lists built from them.
+    static LookupMatrix<double>& graphletScores(DataHolder& data) { return data._pairScores._graphletTable; }
     static PairCandidates& graphletCandidates(DataHolder& data) { return data._graphletCandidates; }
 
     // Defined with the optimiser's tests: the folders below it do not see it.
