@@ -100,6 +100,19 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
     }
 }
 
+// Declared after the objects jobs use: when refused memory unwinds the run,
+// the jobs still running end before those objects are destroyed.
+class JobsEndBeforeUnwinding {
+public:
+    explicit JobsEndBeforeUnwinding(ThreadPool& pool) : _pool(pool) {}
+    ~JobsEndBeforeUnwinding() {
+        if (std::uncaught_exceptions() > 0) _pool.abandonJobs();
+    }
+
+private:
+    ThreadPool& _pool;
+};
+
 // The exit status of a run whose time limit passed before its search ran a round.
 static const int kOutOfTimeBeforeSearch = 3;
 
@@ -114,6 +127,7 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
     if (link) state.ShareRun(link);
 
     CmdlineParser parser(argc, argv);
+    JobsEndBeforeUnwinding readingJobs(pool);
     bool applied;
     {
         StepTimes::Step step("read inputs");
@@ -145,6 +159,7 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
                        : annealing            ? static_cast<AlgoBase&>(annealer)
                                               : colony;
     AgentMgr agents(state.data);
+    JobsEndBeforeUnwinding searchJobs(pool);
     solver.Link(agents);
     int exitCode = 0;
     if (!state.Init(solver)) {
@@ -222,10 +237,10 @@ int main(int argc, char** argv) {
         try {
             exitCode = run(pool, argc, argv, link, summary, hint);
         } catch (const std::bad_alloc&) {
-            pool.dropOpenJobs();
+            pool.abandonJobs();
             puts("Error: Out of memory, nothing saved");
         } catch (const std::exception& failure) {
-            pool.dropOpenJobs();
+            pool.abandonJobs();
             printf("Error: %s, nothing saved\n", failure.what());
         }
     }

@@ -55,10 +55,21 @@ void ThreadPool::_noteStartFailure(uint32_t index, const char* reason) {
     _signal.broadcast();
 }
 
-void ThreadPool::dropOpenJobs() {
-    lock();
+void ThreadPool::abandonJobs() {
+    std::unique_lock<ThreadPool> hold(*this);
+    _quitting = true;
+    _signal.broadcast();
+    // Dropped jobs count as finished, so that a destructor's wait for its
+    // batch returns.
+    for (JobBatch* batch : _queue) {
+        batch->_unfinished -= batch->_jobs.size() - batch->_taken;
+        batch->_taken = batch->_jobs.size();
+    }
+    _queue.clear();
     _open.clear();
-    unlock();
+    ++_emptyAwaited;
+    while (_running != 0) _finished.wait();
+    --_emptyAwaited;
 }
 
 // Adding and queuing allocate, so the lock is held by guards: refused memory
@@ -135,7 +146,8 @@ void ThreadPool::_finishJobs(JobBatch& batch, size_t count, std::exception_ptr f
     if (failure && !batch._failure) batch._failure = failure;
     --_running;
     batch._unfinished -= count;
-    if (batch._unfinished == 0 && (batch._awaited || _emptyAwaited != 0)) _finished.broadcast();
+    // No job running matters to abandonJobs too, whose batches never finish.
+    if ((batch._unfinished == 0 || _running == 0) && (batch._awaited || _emptyAwaited != 0)) _finished.broadcast();
 }
 
 void ThreadPool::waitUntilEmpty() {

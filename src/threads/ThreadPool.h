@@ -70,9 +70,11 @@ public:
 
     size_t workerCount() const { return _workers.size(); }
 
-    // Forgets the jobs added since the last wait without running them: an
-    // exception on the main thread has destroyed what they point into.
-    void dropOpenJobs();
+    // Quits, forgets every job not yet handed to a worker and waits until
+    // the running ones have ended: an exception on the main thread is about
+    // to destroy what they point into, and the destructors it runs must not
+    // start more. REQUIRES: not called from a job.
+    void abandonJobs();
 
 private:
     friend class WorkerThread;

@@ -232,7 +232,7 @@ TEST(ThreadPoolTest, DroppedOpenJobsNeverRun) {
         ThreadPool pool;
         pool.start(2);
         for (int job = 0; job < 10; ++job) pool.addJob(countJob, &counter, nullptr, nullptr);
-        pool.dropOpenJobs();
+        pool.abandonJobs();
     }
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(counter.load(), 0);
