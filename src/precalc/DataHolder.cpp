@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "base/ProgressBar.h"
-#include "base/StringUtils.h"
-#include "base/NumberWord.h"
-#include "base/TextInput.h"
 #include "input/Matrix.h"
 #include "input/ProteinHolder.h"
+#include "input/SimilarityFile.h"
 #include "settings/UserSettings.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
@@ -100,78 +96,15 @@ bool DataHolder::_SetupSEQSIMMatrix() {
         return true;
     printf("DataHolder: Loading sequence similarity matrix (%s)\n", _settings.seqSimFile.c_str());
     puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
-    SparsePairValues values;
-    if (!_ReadSEQSIMMatrixText(_settings.seqSimFile, _settings.seqSimGroup, values))
+    const tolvar::SimilarityRead file = tolvar::readSimilarities(_settings.seqSimFile, _settings.seqSimGroup, *_proteins);
+    if (!file.read)
         return false;
+    const unsigned v = _varGroup();
+    SparsePairValues values;
+    for (const tolvar::SimilarityPair& pair : file.pairs)
+        values.set(pair.ids[v], pair.ids[1 - v], 1.0 - pair.similarity);
     _pairScores.setSimilarity(std::move(values));
     return true;
-}
-
-bool DataHolder::_ReadSEQSIMMatrixText(const std::string& path, unsigned group, SparsePairValues& values) {
-    std::ifstream in;
-    if (!openTextInput("ReadSEQSIMMatrix", path, in, stdout, "ReadSEQSIMMatrix ERROR: File not found: ")) return false;
-    InputDiagnostics diagnostics("ReadSEQSIMMatrix", path);
-    unsigned v = _varGroup();
-    ProgressBar progress(uint64_t(_nodeCount(v) + 1) * (_nodeCount(1 - v) + 1));
-
-    bool ok = true;
-    unsigned lineNumber = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        chompNewline(line);
-        if (line.empty())
-            continue;
-        std::istringstream words(line);
-        std::string firstName, secondName, number, excess;
-        double similarity = 0;
-        if (!(words >> firstName >> secondName >> number)) {
-            diagnostics.warn(lineNumber, "expected two proteins and a number, skipped");
-            continue;
-        }
-        NumberWord read = readNumberWord(number, similarity);
-        if (read == NumberWord::kNotANumber) {
-            diagnostics.warn(lineNumber, "similarity '%s' is not a number, skipped", number.c_str());
-            continue;
-        }
-        if (read != NumberWord::kRead) {
-            diagnostics.error(lineNumber, "similarity '%s' is %s", number.c_str(), numberWordFault(read));
-            ok = false;
-            continue;
-        }
-        if (words >> excess)
-            printf("ReadSEQSIMMatrix WARNING: Excess data on line %u (expected 3 entries per "
-                   "line)\n",
-                   lineNumber);
-        double value = 1.0 - std::min(std::max(similarity, 0.0), 1.0);
-
-        fixProteinName(firstName);
-        fixProteinName(secondName);
-        const ProteinNode* first = _proteins->Get(group, firstName, false);
-        const ProteinNode* second = _proteins->Get(1 - group, secondName, false);
-        if (!first)
-            printf("ReadSEQSIMMatrix ERROR: Unknown first protein on line %u: '%s'\n", lineNumber,
-                   firstName.c_str());
-        if (!second)
-            printf("ReadSEQSIMMatrix ERROR: Unknown second protein on line %u: '%s'\n",
-                   lineNumber, secondName.c_str());
-        if (!first || !second) {
-            ok = false;
-            continue;
-        }
-        const ProteinNode* variable = group == v ? first : second;
-        const ProteinNode* reference = group == v ? second : first;
-        values.set(variable->id, reference->id, value);
-        progress.Step(false);
-    }
-    if (diagnostics.warnings() > 0)
-        diagnostics.summary("%u of %u lines skipped: not a list of protein pairs with similarities?",
-                            diagnostics.warnings(), lineNumber);
-    if (ok)
-        puts("ReadSEQSIMMatrix: ... Done!");
-    else
-        puts("ReadSEQSIMMatrix: There were errors.");
-    return ok;
 }
 
 void DataHolder::_TransferBLASTScores() {

@@ -97,12 +97,8 @@ private:
     unsigned _refGroup() const;
     uint32_t _nodeCount(unsigned group) const;
 
+    // Reads the similarity file into the pair scores when a weight uses it.
     bool _SetupSEQSIMMatrix();
-    // Parses a similarity file whose first column names proteins of `group`.
-    // Returns false when the file cannot be opened or any line names an
-    // unknown protein; every such line is reported. Lines without two names
-    // and a number are reported and skipped without failing the file.
-    bool _ReadSEQSIMMatrixText(const std::string& path, unsigned group, SparsePairValues& values);
 
     void _TransferBLASTScores();
     void _SetupConnectionBits(unsigned g);
