@@ -4,26 +4,28 @@
 #include <cstdint>
 #include <cstdio>
 
-class ProgramState;
+#include "main/LoggedRound.h"
 
 class Logger {
 public:
-    explicit Logger(const ProgramState& state);
+    Logger() = default;
     ~Logger();
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
     // Opens the log ("a" mode when append, else "w") and writes the opening
-    // line and the column header. Returns false, with no file open, when the
-    // state has no solver yet or the file cannot be opened; prints nothing.
-    bool open(const char* path, bool append);
-    // Writes the best agent's line when the current iteration is due: every
-    // iteration up to 200, then every _interval-th. Write failures only warn.
-    void log();
+    // line and the header of `columns`. Returns false, with no file open,
+    // when the file cannot be opened; prints nothing.
+    bool open(const char* path, bool append, const tolvar::LogColumns& columns);
+    // Whether a log is open and the iteration is one it shows: every one up
+    // to 200, then every interval-th.
+    bool due(uint32_t iteration) const;
+    // Writes the round's line. Write failures only warn.
+    void log(const tolvar::LoggedRound& round);
     void close();
 
+private:
     FILE* _file = nullptr;
     uint32_t _linesSinceFlush = 0;
-    uint32_t _interval = 1;
-    const ProgramState& _state;
+    tolvar::LogColumns _columns;
 };

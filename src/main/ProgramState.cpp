@@ -23,7 +23,7 @@ volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
     : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
-      _results(settings, proteins, data), _clock(settings), _startSteps(settings), _logger(*this), _pool(pool) {
+      _results(settings, proteins, data), _clock(settings), _startSteps(settings), _pool(pool) {
     data.setThreadPool(pool);
     _AddStateCommands();
 }
@@ -137,7 +137,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
 
     if (settings.logIterations == 0 || settings.logFile.empty() || !_WritesFiles()) {
         puts("Logging disabled.");
-    } else if (_logger.open(settings.logFile.c_str(), true)) {
+    } else if (_logger.open(settings.logFile.c_str(), true, _results.LogColumns())) {
         printf("Opened log file '%s', logging every %u iterations.\n", settings.logFile.c_str(),
                settings.logIterations);
     } else {
@@ -159,7 +159,7 @@ bool ProgramState::ScoreAlignment() {
     std::string stateName;
     if (_WritesFiles() && !_ChooseStateName(stateName)) return false;
     const std::string reportName = stateName.empty() ? "" : stateName + SaveName::kReportSuffix;
-    const bool scored = _results.ScoreAlignment(*this, reportName);
+    const bool scored = _results.ScoreAlignment(_iterations, reportName);
     // The empty report that reserved a name of our own must not stay behind.
     if (!scored && !reportName.empty() && _GivenStateName().empty()) unlink(reportName.c_str());
     return scored;
@@ -207,7 +207,8 @@ bool ProgramState::StopAsked() { return _link ? _link->anyOf(_mustQuit) : bool(_
 bool ProgramState::_WritesFiles() const { return !_link || _link->leads(); }
 
 void ProgramState::NextIteration() {
-    _logger.log();
+    if (!_solver->IsEmpty() && _logger.due(_iterations))
+        _logger.log(_results.Round(*_solver->getBestAgent(), _iterations, _runtimeSecs + GetRunningTime()));
     ++_iterations;
 
     if (!_solver->IsEmpty()) _clock.NoteBestScore(_solver->getBestAgent()->getFinalScore());
@@ -251,16 +252,17 @@ bool ProgramState::SaveData() {
     std::string stateName;
     if (!_ChooseStateName(stateName)) return false;
     const std::string reportName = stateName + SaveName::kReportSuffix;
-    bool reportWritten = false;
-    if (_solver && !_solver->IsEmpty())
-        reportWritten = RunResults::WriteReport(*this, reportName, *_solver->getBestAgent());
-    else
+    bool reportWritten = false, alignmentWritten = false, exportWritten = false;
+    if (_solver && !_solver->IsEmpty()) {
+        const tolvar::ReportedAlignment result = _results.Report(*_solver->getBestAgent(), _iterations);
+        reportWritten = RunResults::WriteReport(reportName, result);
+        alignmentWritten = reportWritten && _results.WriteAlignment(stateName + SaveName::kAlignmentSuffix, result);
+        exportWritten = reportWritten && _results.WriteExport(result);
+    } else {
         printf("ProgramState: No agent to report, results not written to '%s'\n", reportName.c_str());
+    }
     // The empty report that reserved a name of our own must not stay behind.
     if (!reportWritten && _GivenStateName().empty()) unlink(reportName.c_str());
-    bool alignmentWritten =
-        reportWritten && _results.WriteAlignment(stateName + SaveName::kAlignmentSuffix, *_solver->getBestAgent());
-    bool exportWritten = reportWritten && _results.WriteExport(*_solver->getBestAgent());
     bool stateWritten = SaveState(stateName) || settings.noSave;
     return reportWritten && alignmentWritten && exportWritten && stateWritten;
 }

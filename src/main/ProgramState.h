@@ -72,17 +72,14 @@ public:
 
     // Applies the --config settings, checks them and precalculates.
     bool Prepare();
-    // Writes the results report and the state file; false if either failed
+    // Writes the results report, the alignment file, the export and the state
+    // file; false if any failed
     // (a state file skipped for --no-save is no failure).
     bool SaveData();
     unsigned GetRunningTime() const { return _clock.RunningTime(); }
     // The standard measures of the agent's alignment, NC included when true
-    // pairs are known. REQUIRES: HasMeasures().
+    // pairs are known. REQUIRES: the networks are prepared.
     MeasureValues MeasureAgent(const Agent& agent) const { return _results.MeasureAgent(agent); }
-    // Whether the networks are prepared, so that alignments can be measured.
-    bool HasMeasures() const { return _results.HasMeasures(); }
-    // Whether --truth named true pairs, so that the measures hold NC.
-    bool KnowsTruePairs() const { return _results.KnowsTruePairs(); }
     // --score: prints the scores and measures of the alignment read by Init
     // and writes its report. False, after a message, when the report cannot
     // be written. REQUIRES: Init succeeded with scoreFile set.
@@ -149,7 +146,6 @@ public:
     ProteinHolder proteins;
     DataHolder data;
 
-    // Read by Logger and ResultPrinter.
     uint32_t _iterations = 0;
     uint32_t _runtimeSecs = 0;
     IProblemSolver* _solver = nullptr;

@@ -6,18 +6,13 @@
 #include "base/RawGED.h"
 #include "input/NodePrototype.h"
 #include "input/ProteinNode.h"
-#include "main/ProgramState.h"
-#include "optimiser/IProblemSolver.h"
 #include "precalc/DataHolder.h"
-#include "shared/Agent.h"
+#include "settings/UserSettings.h"
 
 static const char* nameOrDash(const ProteinNode* node) { return node ? node->proto->name.c_str() : "-"; }
 
-void ResultPrinter::AsList(const ProgramState& state, std::ostream& out) {
-    AsList(state, *state._solver->getBestAgent(), out);
-}
-
-void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::ostream& out) {
+void ResultPrinter::AsList(const tolvar::ReportedAlignment& result, std::ostream& out) {
+    const Agent& best = result.agent;
     const NodeMapping& varSide = best.mapping();
     const NodeMapping& refSide = best.refMapping();
     const size_t positions = varSide.size();
@@ -34,19 +29,18 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     const GEDInfo& tally = best.gedInfo();
     uint32_t fullyAligned = countEdges(tally, EdgeFate::FullyAligned) / 2;
 
-    const ProteinHolder& proteins = state.proteins;
-    out << "## Group 1:                " << proteins.groupNames[0] << std::endl;
-    out << "## Group 2:                " << proteins.groupNames[1] << std::endl;
-    out << "## Network 1 size:         " << proteins.nodesById[0].size() << std::endl;
-    out << "## Network 1 edges:        " << state.data.edgeCount(0) << std::endl;
-    out << "## Network 2 size:         " << proteins.nodesById[1].size() << std::endl;
-    out << "## Network 2 edges:        " << state.data.edgeCount(1) << std::endl;
+    out << "## Group 1:                " << result.groupNames[0] << std::endl;
+    out << "## Group 2:                " << result.groupNames[1] << std::endl;
+    out << "## Network 1 size:         " << result.nodeCount[0] << std::endl;
+    out << "## Network 1 edges:        " << result.edgeCount[0] << std::endl;
+    out << "## Network 2 size:         " << result.nodeCount[1] << std::endl;
+    out << "## Network 2 edges:        " << result.edgeCount[1] << std::endl;
     out << "## Aligned proteins:       " << aligned << std::endl;
     out << "## Unaligned in 1:         " << unaligned1 << std::endl;
     out << "## Unaligned in 2:         " << unaligned2 << std::endl;
     out << "##" << std::endl;
     out << "## Edge correctness:       " << edgeCorrectness * 100 << "%" << std::endl;
-    out << "## Iterations:             " << state._iterations << std::endl;
+    out << "## Iterations:             " << result.iterations << std::endl;
     out << "## GED score:              " << best.getGEDScore() << std::endl;
     out << "## Avg. pair score:        " << best.getPairSumScore() << std::endl;
     out << "##" << std::endl;
@@ -54,9 +48,8 @@ void ResultPrinter::AsList(const ProgramState& state, const Agent& best, std::os
     out << "## Partially aligned:      " << RawGEDPartial(tally) << std::endl;
     out << "## Fully aligned:          " << fullyAligned << std::endl;
     out << "##" << std::endl;
-    if (state.HasMeasures()) out << measureLines(state.MeasureAgent(best), "## ") << "##" << std::endl;
-    if (state.settings.seedGiven)
-        out << "## Seed: " << state.settings.seed << std::endl;
+    if (result.hasMeasures) out << measureLines(result.measures, "## ") << "##" << std::endl;
+    if (result.seedGiven) out << "## Seed: " << result.seed << std::endl;
     out << "## (Lower pair score value is better)" << std::endl;
     out << "## FA = fully aligned" << std::endl;
     out << "## PA = partially aligned (undirected->directed or vice versa)" << std::endl;

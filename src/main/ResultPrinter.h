@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <ostream>
 
-class Agent;
-class ProgramState;
+#include "main/ReportedAlignment.h"
 
 // A sort key with a payload; ordered by value alone, ascending.
 template <typename T>
@@ -17,9 +16,7 @@ struct SortableHelper {
 
 class ResultPrinter {
 public:
-    // REQUIRES: state has a solver with a non-empty, sorted pool.
-    // Write errors are left to the caller to detect on the stream.
-    static void AsList(const ProgramState& state, std::ostream& out);
-    // The report of any agent of the prepared networks.
-    static void AsList(const ProgramState& state, const Agent& agent, std::ostream& out);
+    // The report of an agent of the prepared networks. Write errors are left
+    // to the caller to detect on the stream.
+    static void AsList(const tolvar::ReportedAlignment& result, std::ostream& out);
 };

@@ -6,6 +6,7 @@
 
 #include "alignment/AgentPairing.h"
 #include "base/AtomicFile.h"
+#include "base/RawGED.h"
 #include "export/NetworkExport.h"
 #include "input/ProteinHolder.h"
 #include "main/ResultPrinter.h"
@@ -36,6 +37,45 @@ std::string RunResults::MeasuresSummary(const Agent* best) const {
     if (!_measures || !best) return "";
     return "Measures of the best alignment (G1 = " + _proteins.groupNames[_measures->smallerGroup()] + "):\n" +
            measureLines(MeasureAgent(*best), "");
+}
+
+tolvar::ReportedAlignment RunResults::Report(const Agent& agent, uint32_t iterations) const {
+    tolvar::ReportedAlignment result(agent);
+    result.iterations = iterations;
+    for (unsigned g = 0; g < 2; ++g) {
+        result.groupNames[g] = _proteins.groupNames[g];
+        result.nodeCount[g] = uint32_t(_proteins.nodesById[g].size());
+        result.edgeCount[g] = _data.edgeCount(g);
+    }
+    result.hasMeasures = HasMeasures();
+    if (result.hasMeasures) result.measures = MeasureAgent(agent);
+    result.seedGiven = _settings.seedGiven;
+    result.seed = _settings.seed;
+    return result;
+}
+
+tolvar::LogColumns RunResults::LogColumns() const {
+    tolvar::LogColumns columns;
+    columns.interval = _settings.logIterations;
+    columns.measures = HasMeasures();
+    columns.nc = _hasTruth;
+    columns.objective = _settings.objectiveShown();
+    return columns;
+}
+
+tolvar::LoggedRound RunResults::Round(const Agent& best, uint32_t iteration, uint32_t seconds) const {
+    tolvar::LoggedRound round;
+    round.iteration = iteration;
+    round.finalScore = best.getFinalScore();
+    round.gedScore = best.getGEDScore();
+    round.edgeCorrectness = best.getEdgeCorrectness();  // brings the tally up to date
+    round.pairSumScore = best.getPairSumScore();
+    round.rawGED = RawGED(best.gedInfo());
+    round.rawGEDPartial = RawGEDPartial(best.gedInfo());
+    round.seconds = seconds;
+    round.hasMeasures = HasMeasures();
+    if (round.hasMeasures) round.measures = MeasureAgent(best);
+    return round;
 }
 
 bool RunResults::_ReadAlignmentFile(const std::string& path, bool ownAlignment,
@@ -72,16 +112,17 @@ bool RunResults::ReadAlignmentFiles(IProblemSolver& solver) {
     return true;
 }
 
-bool RunResults::ScoreAlignment(const ProgramState& state, const std::string& reportPath) const {
+bool RunResults::ScoreAlignment(uint32_t iterations, const std::string& reportPath) const {
     Agent agent(_data, _scoreMapping);
+    const tolvar::ReportedAlignment result = Report(agent, iterations);
     printf("Scores of the alignment in '%s':\n", _settings.scoreFile.c_str());
     printf("Final score:            %g\n", agent.getFinalScore());
     printf("GED score:              %g\n", agent.getGEDScore());
     printf("Edge correctness:       %g\n", agent.getEdgeCorrectness());
     printf("Avg. pair score:        %g\n", agent.getPairSumScore());
     printf("Measures (G1 = %s):\n", _proteins.groupNames[_measures->smallerGroup()].c_str());
-    fputs(measureLines(MeasureAgent(agent), "").c_str(), stdout);
-    return reportPath.empty() || (WriteReport(state, reportPath, agent) && WriteExport(agent));
+    fputs(measureLines(result.measures, "").c_str(), stdout);
+    return reportPath.empty() || (WriteReport(reportPath, result) && WriteExport(result));
 }
 
 std::vector<NamedFile> RunResults::OutputFiles(const std::string& stateName, const std::string& stateOption) const {
@@ -130,17 +171,18 @@ bool replaceFile(const std::string& path, const char* what, const std::function<
 
 }  // namespace
 
-bool RunResults::WriteReport(const ProgramState& state, const std::string& path, const Agent& agent) {
-    return replaceFile(path, "results", [&](std::ostream& out) { ResultPrinter::AsList(state, agent, out); });
+bool RunResults::WriteReport(const std::string& path, const tolvar::ReportedAlignment& result) {
+    return replaceFile(path, "results", [&](std::ostream& out) { ResultPrinter::AsList(result, out); });
 }
 
-bool RunResults::WriteAlignment(const std::string& path, const Agent& agent) const {
-    return replaceFile(path, "alignment",
-                       [&](std::ostream& out) { AlignmentFile::write(out, _proteins, AgentPairing::ofAgent(agent)); });
+bool RunResults::WriteAlignment(const std::string& path, const tolvar::ReportedAlignment& result) const {
+    return replaceFile(path, "alignment", [&](std::ostream& out) {
+        AlignmentFile::write(out, _proteins, AgentPairing::ofAgent(result.agent));
+    });
 }
 
-bool RunResults::WriteExport(const Agent& agent) const {
+bool RunResults::WriteExport(const tolvar::ReportedAlignment& result) const {
     if (_settings.exportFile.empty()) return true;
-    return NetworkExport::write(_settings.exportFile, _data, AgentPairing::ofAgent(agent),
-                                namedMeasures(MeasureAgent(agent)));
+    return NetworkExport::write(_settings.exportFile, _data, AgentPairing::ofAgent(result.agent),
+                                namedMeasures(result.measures));
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "alignment/AlignmentFile.h"
+#include "main/LoggedRound.h"
+#include "main/ReportedAlignment.h"
 #include "main/RunFiles.h"
 #include "measures/AlignmentMeasures.h"
 #include "precalc/NodeMapping.h"
@@ -14,7 +16,6 @@
 class Agent;
 class DataHolder;
 class IProblemSolver;
-class ProgramState;
 class ProteinHolder;
 class UserSettings;
 
@@ -30,19 +31,23 @@ public:
     // The standard measures of the agent's alignment, NC included when true
     // pairs are known. REQUIRES: HasMeasures().
     MeasureValues MeasureAgent(const Agent& agent) const;
-    bool KnowsTruePairs() const { return _hasTruth; }
     // The measures of `best` as they end a run's console output; empty
     // without a best agent or before preparation.
     std::string MeasuresSummary(const Agent* best) const;
+    // The agent with the figures a save writes, at `iterations`.
+    tolvar::ReportedAlignment Report(const Agent& agent, uint32_t iterations) const;
+    // The log's columns for this run, and the best agent's line of a round.
+    tolvar::LogColumns LogColumns() const;
+    tolvar::LoggedRound Round(const Agent& best, uint32_t iteration, uint32_t seconds) const;
 
     // Reads the files of --truth, --score and --start; the --start alignment
     // joins the solver's population as a resumed agent does. False, after
     // the file's messages, when one is refused.
     bool ReadAlignmentFiles(IProblemSolver& solver);
     // --score: prints the scores and measures of the alignment read, and
-    // writes its report and export when `reportPath` is not empty. False,
-    // after a message, when either cannot be written.
-    bool ScoreAlignment(const ProgramState& state, const std::string& reportPath) const;
+    // writes its report (at `iterations`) and export when `reportPath` is not
+    // empty. False, after a message, when either cannot be written.
+    bool ScoreAlignment(uint32_t iterations, const std::string& reportPath) const;
 
     // The files a save writes in this run's mode: with a state name, the
     // results report, and for a run that is no --score the alignment file
@@ -52,15 +57,13 @@ public:
     // Before any work: false, after printing the system's reason, when one
     // of the OutputFiles could not be created.
     bool CheckOutputPlaces(const std::string& stateName) const;
-    // Replaces the results report of `agent`; false, after a message, when
-    // the file cannot be written.
-    static bool WriteReport(const ProgramState& state, const std::string& path, const Agent& agent);
-    // Replaces the two-column alignment file of `agent`; false, after a
-    // message, when it cannot be written.
-    bool WriteAlignment(const std::string& path, const Agent& agent) const;
-    // Replaces the --export files, if any, with the agent's aligned network;
-    // false, after a message, when they cannot be written.
-    bool WriteExport(const Agent& agent) const;
+    // Each replaces its file with the result's; false, after a message, when
+    // it cannot be written. The results report:
+    static bool WriteReport(const std::string& path, const tolvar::ReportedAlignment& result);
+    // The two-column alignment file:
+    bool WriteAlignment(const std::string& path, const tolvar::ReportedAlignment& result) const;
+    // The --export files, if any, with the aligned network:
+    bool WriteExport(const tolvar::ReportedAlignment& result) const;
 
 private:
     // With `ownAlignment` pairs contradicting prematching are refused too.

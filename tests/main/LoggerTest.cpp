@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main/Logger.h"
 #include "main/RunFixtures.h"
 #include "support/TestSupport.h"
 
@@ -41,4 +42,53 @@ TEST(Logger, AResumedRunAppendsAndContinuesTheCount) {
         }
     }
     EXPECT_EQ(columns, (std::vector<std::string>{"opened", "header", "0", "1", "opened", "header", "2", "3"}));
+}
+
+// The optional columns follow what the log was opened with: the measures, NC
+// only when the round knows it, and the objective.
+TEST(Logger, WritesTheColumnsItWasOpenedWith) {
+    ScopedTempDir dir;
+    tolvar::LoggedRound round;
+    round.iteration = 7;
+    round.gedScore = 0.5;
+    round.edgeCorrectness = 0.25;
+    round.pairSumScore = 1.5;
+    round.rawGED = 3;
+    round.rawGEDPartial = 1;
+    round.seconds = 12;
+    round.hasMeasures = true;
+    round.measures.ec = 0.125;
+    round.measures.ics = 0.75;
+    round.measures.s3 = 0.375;
+    round.measures.lccs = 0.0625;
+    round.measures.hasNC = true;
+    round.measures.nc = 1.0;
+    round.finalScore = 0.875;
+    const std::string figures = "7\t0.500000\t0.250000\t1.500000\t3\t1\t12";
+    const std::string measures = "\t0.125000\t0.750000\t0.375000\t0.062500";
+    const struct {
+        tolvar::LogColumns columns;
+        const char* header;  // after TimeSecs
+        std::string line;
+    } cases[] = {
+        {{1, false, false, false}, "", figures},
+        {{1, true, true, false}, "\tECu\tICS\tS3\tLCCS\tNC", figures + measures + "\t1.000000"},
+        {{1, true, true, true}, "\tECu\tICS\tS3\tLCCS\tNC\tObjective",
+         figures + measures + "\t1.000000\t0.875000"},
+    };
+    for (const auto& c : cases) {
+        tolvar::LoggedRound shown = round;
+        shown.hasMeasures = c.columns.measures;
+        {
+            Logger logger;
+            ASSERT_TRUE(logger.open("run.log", false, c.columns));
+            ASSERT_TRUE(logger.due(shown.iteration));
+            logger.log(shown);
+        }
+        std::vector<std::string> lines = splitLines(readFile("run.log"));
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1], std::string("# Iteration\tGEDScore\tEC\tPairSumScore\tRawGED\tRawGEDPartial\tTimeSecs") +
+                                c.header);
+        EXPECT_EQ(lines[2], c.line);
+    }
 }
