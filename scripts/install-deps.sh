@@ -3,7 +3,7 @@
 set -euo pipefail
 # clang and its runtime build the libFuzzer targets (scripts/fuzz.sh); OpenMPI
 # runs islands across processes (mpirun); networkx reads the export in its test.
-packages=(cmake g++ make pkg-config libsdl2-dev liblzf-dev libgtest-dev python3 python3-networkx clang
+packages=(cmake g++ make pkg-config libsdl2-dev liblzf-dev zlib1g-dev libgtest-dev python3 python3-networkx clang
   libclang-rt-14-dev libopenmpi-dev openmpi-bin)
 missing=()
 for package in "${packages[@]}"; do

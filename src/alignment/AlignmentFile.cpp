@@ -83,7 +83,7 @@ bool firstListing(std::vector<unsigned>& lineOf, uint32_t id, const ProteinHolde
 }  // namespace
 
 bool read(const std::string& path, const ProteinHolder& proteins, std::vector<ListedPair>& pairs) {
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("AlignmentFile", path, in, stderr, "Error: cannot open alignment file ")) return false;
     std::vector<unsigned> lineOf[2] = {std::vector<unsigned>(proteins.nodesById[0].size() + 1, 0),
                                        std::vector<unsigned>(proteins.nodesById[1].size() + 1, 0)};

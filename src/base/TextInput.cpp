@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+
+#include "base/GzipBuffer.h"
 
 namespace {
 
 const unsigned kWarningsShown = 10;
 
 // 1-based line of the first NUL byte, or 0 when there is none.
-unsigned findNulLine(std::ifstream& in) {
+unsigned findNulLine(std::istream& in) {
     char buffer[1 << 16];
     unsigned line = 1;
     while (in) {
@@ -28,26 +31,79 @@ unsigned findNulLine(std::ifstream& in) {
     return 0;
 }
 
+bool startsWithGzipMagic(std::filebuf& file) {
+    char magic[2] = {0, 0};
+    const bool gzip = file.sgetn(magic, 2) == 2 && magic[0] == '\x1f' && magic[1] == '\x8b';
+    file.pubseekpos(0, std::ios::in);
+    return gzip;
+}
+
 }  // namespace
 
-bool openTextInput(const char* reader, const std::string& path, std::ifstream& in, FILE* notFoundStream,
-                   const char* notFound) {
-    in.open(path, std::ios::binary);
-    if (!in) {
-        fprintf(notFoundStream, "%s%s\n", notFound, path.c_str());
+TextInputStream::TextInputStream() : std::istream(nullptr) {}
+
+TextInputStream::~TextInputStream() = default;
+
+bool TextInputStream::open(const std::string& path) {
+    close();
+    auto file = std::make_unique<std::filebuf>();
+    if (!file->open(path, std::ios::in | std::ios::binary)) {
+        setstate(std::ios::failbit);
         return false;
     }
+    if (startsWithGzipMagic(*file)) {
+        file.reset();
+        auto gzip = std::make_unique<GzipBuffer>();
+        if (!gzip->open(path)) {
+            setstate(std::ios::failbit);
+            return false;
+        }
+        _buffer = std::move(gzip);
+        _compressed = true;
+    } else {
+        _buffer = std::move(file);
+    }
+    rdbuf(_buffer.get());
+    return true;
+}
+
+void TextInputStream::close() {
+    rdbuf(nullptr);
+    _buffer.reset();
+    _compressed = false;
+}
+
+bool TextInputStream::rewind() {
+    clear();
+    seekg(0);
+    return !fail();
+}
+
+std::string TextInputStream::readFault() const {
+    if (_compressed) {
+        const std::string& fault = static_cast<const GzipBuffer&>(*_buffer).fault();
+        if (!fault.empty()) return fault;
+    }
+    return bad() ? strerror(errno) : "";
+}
+
+bool openTextInput(const char* reader, const std::string& path, TextInputStream& in, FILE* notFoundStream,
+                   const char* notFound) {
     // A directory opens like a file, but its reads fail, and a read through
-    // the stream's buffer throws.
+    // the stream's buffer throws: it is refused before the first read.
     struct stat status;
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         fprintf(stderr, "%s: %s: is a directory, not read\n", reader, path.c_str());
-        in.close();
+        return false;
+    }
+    if (!in.open(path)) {
+        fprintf(notFoundStream, "%s%s\n", notFound, path.c_str());
         return false;
     }
     unsigned nulLine = findNulLine(in);
-    if (in.bad()) {
-        fprintf(stderr, "%s: %s: cannot be read: %s\n", reader, path.c_str(), strerror(errno));
+    const std::string fault = in.readFault();
+    if (!fault.empty()) {
+        fprintf(stderr, "%s: %s: cannot be read: %s\n", reader, path.c_str(), fault.c_str());
         in.close();
         return false;
     }
@@ -56,13 +112,12 @@ bool openTextInput(const char* reader, const std::string& path, std::ifstream& i
         in.close();
         return false;
     }
-    in.clear();
-    in.seekg(0);
+    in.rewind();
     char mark[3] = {0, 0, 0};
     in.read(mark, 3);
     bool hasMark = in.gcount() == 3 && memcmp(mark, "\xEF\xBB\xBF", 3) == 0;
+    if (!hasMark) in.rewind();
     in.clear();
-    in.seekg(hasMark ? 3 : 0);
     return true;
 }
 

@@ -4,15 +4,40 @@
 // progress lines on standard output keep their form.
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
+#include <istream>
+#include <memory>
 #include <string>
+
+// A text input as its lines are read: a plain file, or a gzip file (known by
+// its first two bytes, whatever its name) decompressed as it is read.
+class TextInputStream : public std::istream {
+public:
+    TextInputStream();
+    ~TextInputStream() override;
+    TextInputStream(const TextInputStream&) = delete;
+    TextInputStream& operator=(const TextInputStream&) = delete;
+
+    // False when the file cannot be opened.
+    bool open(const std::string& path);
+    void close();
+    bool compressed() const { return _compressed; }
+    // Back to the first byte; false when the file cannot go back.
+    bool rewind();
+    // Why a read failed, for a stream in the bad state or damaged gzip data;
+    // empty while the reads went well.
+    std::string readFault() const;
+
+private:
+    std::unique_ptr<std::streambuf> _buffer;
+    bool _compressed = false;
+};
 
 // Opens path for reading past a UTF-8 byte-order mark. Returns false when the
 // file cannot be opened, after printing notFound and the path on a line of
 // notFoundStream (each reader keeps its own text and stream); returns false
-// also for a file that is no readable text (a directory, a failed read, a NUL
-// byte), after printing why on standard error.
-bool openTextInput(const char* reader, const std::string& path, std::ifstream& in, FILE* notFoundStream,
+// also for a file that is no readable text (a directory, a failed read,
+// damaged gzip data, a NUL byte), after printing why on standard error.
+bool openTextInput(const char* reader, const std::string& path, TextInputStream& in, FILE* notFoundStream,
                    const char* notFound);
 
 // The located warnings of one reader on one file: "Reader: path:line: text".

@@ -34,7 +34,7 @@ std::string_view nextWord(const char*& cursor) {
 
 bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
     hasBLAST = true;
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ReadBLASTMatrix", path, in, stdout, "ReadBLASTMatrix ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadBLASTMatrix", path);
     WordReader words(in);

@@ -9,7 +9,7 @@
 #include "input/ProteinHolder.h"
 
 bool ProteinHolder::ReadNetworkEdgeList(const std::string& path, unsigned group) {
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ReadEdgeList", path, in, stderr, "ReadEdgeList ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadEdgeList", path);
     LineShapes shapes;

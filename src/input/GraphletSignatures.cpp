@@ -28,7 +28,7 @@ const char* parseCount(const std::string& word, Count& count) {
 bool ProteinHolder::ReadGraphletSigs(const std::string& path, unsigned group) {
     // Set before opening: once signatures were asked for, every node needs one.
     hasGraphlets = true;
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ReadGraphletSigs", path, in, stdout, "ReadGraphletSigs ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadGraphletSigs", path);
     unsigned lineNumber = 0;

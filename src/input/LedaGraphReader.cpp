@@ -67,7 +67,7 @@ bool label(const std::string& line, std::string& name) {
 }  // namespace
 
 bool ProteinHolder::ReadNetworkLEDA(const std::string& path, unsigned group) {
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ReadLEDA", path, in, stderr, "ReadLEDA ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadLEDA", path);
     LedaLines lines(in, diagnostics);

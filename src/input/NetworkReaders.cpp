@@ -8,7 +8,7 @@
 #include "input/WordReader.h"
 
 bool ProteinHolder::ReadNetwork(const std::string& path) {
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ReadNetwork", path, in, stdout, "ReadNetwork ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadNetwork", path);
     LineShapes shapes;
@@ -78,7 +78,7 @@ InteractionKind classifyInteraction(const std::string& type) {
 }  // namespace
 
 bool ProteinHolder::ReadNetworkSIF(const std::string& path, unsigned group) {
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ReadNetworkSIF", path, in, stdout, "ReadNetworkSIF ERROR: File not found: ")) return false;
     InputDiagnostics diagnostics("ReadNetworkSIF", path);
     WordReader reader(in);

@@ -15,7 +15,7 @@ namespace tolvar {
 
 SimilarityRead readSimilarities(const std::string& path, unsigned group, ProteinHolder& proteins) {
     SimilarityRead result;
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ReadSEQSIMMatrix", path, in, stdout, "ReadSEQSIMMatrix ERROR: File not found: "))
         return result;
     InputDiagnostics diagnostics("ReadSEQSIMMatrix", path);

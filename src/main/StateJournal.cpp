@@ -21,7 +21,7 @@ bool StateJournal::Load(const std::string& file) {
         puts("ProgrmState: No state file specified, starting fresh.");
         return false;
     }
-    std::ifstream in;
+    TextInputStream in;
     if (!openTextInput("ProgramState", file, in, stdout, "ProgramState: State file not found: ")) return false;
     printf("ProgramState: Loading state '%s'\n", file.c_str());
     std::string line;

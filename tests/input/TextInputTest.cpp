@@ -9,7 +9,9 @@
 #include "InputFixture.h"
 #include "base/TextInput.h"
 
+using testsupport::readFile;
 using testsupport::writeFile;
+using testsupport::writeGzipFile;
 
 namespace {
 
@@ -79,6 +81,81 @@ TEST_F(TextInput, EachReaderNamesAMissingFileInItsOwnWordsOnItsOwnStream) {
         const std::string line = row.reader + std::string(" ERROR: File not found: none\n");
         EXPECT_EQ(row.onStderr ? line : "", errors);
         EXPECT_EQ(row.onStderr ? "" : line, output);
+    }
+}
+
+TEST_F(TextInput, EveryReaderReadsAGzipFileAsItsTextWhateverItsName) {
+    struct Case {
+        const char* reader;
+        std::function<bool(ProteinHolder&)> read;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ReadNetwork", [](ProteinHolder& holder) { return holder.ReadNetwork("f"); },
+         "group a b\nG0 A B\nG1 C D\nG0 A A\n"},
+        {"ReadNetworkSIF", [](ProteinHolder& holder) { return holder.ReadNetworkSIF("f", 0); }, "A u B\nB pp C\n"},
+        {"ReadEdgeList", [](ProteinHolder& holder) { return holder.ReadNetworkEdgeList("f", 0); },
+         "\xEF\xBB\xBF# a b\nA B\nC\nB C 0.5\n"},
+        {"ReadLEDA", [](ProteinHolder& holder) { return holder.ReadNetworkLEDA("f", 1); },
+         "LEDA.GRAPH\nstring\nshort\n-2\n2\n|{A}|\n|{B}|\n1\n1 2 0 |{}|\n"},
+        {"ReadBLASTMatrix", [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("f", false); },
+         "1 2\n1 A 2 C 2 D\n0.5 1e-9\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.reader);
+        std::string outputs[2];
+        std::string edgesRead[2];
+        for (bool gzip : {false, true}) {
+            if (gzip)
+                writeGzipFile("f", row.text);
+            else
+                writeFile("f", row.text);
+            ProteinHolder holder(settings);
+            holder.SetGroupNames("G0", "G1");
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(row.read(holder));
+            outputs[gzip] = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            edgesRead[gzip] = describeEdges(holder, 0) + " | " + describeEdges(holder, 1) + " | " +
+                              std::to_string(holder.blastMatrix.height * holder.blastMatrix.width);
+        }
+        ASSERT_EQ('\x1f', readFile("f")[0]);
+        EXPECT_EQ(outputs[0], outputs[1]);
+        EXPECT_EQ(edgesRead[0], edgesRead[1]);
+        EXPECT_NE(" |  | 0", edgesRead[1]);
+    }
+}
+
+TEST_F(TextInput, DamagedGzipDataIsRefusedWithZlibsReason) {
+    std::string text;
+    for (int line = 0; line < 2000; ++line) text += "A" + std::to_string(line) + " B" + std::to_string(line % 7) + "\n";
+    writeGzipFile("whole.gz", text);
+    const std::string whole = readFile("whole.gz");
+    std::string badCheck = whole;
+    badCheck[badCheck.size() - 6] ^= 1;  // the CRC-32 of the trailer
+    std::string badData = whole;
+    badData[whole.size() / 2] ^= 0x55;
+    const std::pair<std::string, const char*> cases[] = {
+        {whole.substr(0, whole.size() / 2), "unexpected end of file"},
+        {whole.substr(0, 12), "unexpected end of file"},
+        {badCheck, "incorrect data check"},
+        {badData, nullptr},  // zlib's reason depends on where the damage falls
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.second ? row.second : "damaged data");
+        writeFile("f.gz", row.first);
+        ProteinHolder holder(settings);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(holder.ReadNetworkEdgeList("f.gz", 0));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        const std::string start = "ReadEdgeList: f.gz: cannot be read: ";
+        EXPECT_EQ(start, errors.substr(0, start.size()));
+        if (row.second) {
+            EXPECT_EQ(start + row.second + "\n", errors);
+        }
+        EXPECT_TRUE(holder.nodesByName[0].empty());
     }
 }
 

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace testsupport {
 
 ScopedTempDir::ScopedTempDir() {
@@ -37,6 +39,13 @@ void writeFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
     if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void writeGzipFile(const std::string& path, const std::string& content) {
+    gzFile file = gzopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("gzopen failed: " + path);
+    const bool written = content.empty() || gzwrite(file, content.data(), unsigned(content.size())) > 0;
+    if (gzclose(file) != Z_OK || !written) throw std::runtime_error("gzip write failed: " + path);
 }
 
 std::string readFile(const std::string& path) {

@@ -25,6 +25,8 @@ private:
 };
 
 void writeFile(const std::string& path, const std::string& content);
+// Writes the content gzip-compressed, as gzip would.
+void writeGzipFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
