@@ -19,7 +19,7 @@
 #include "optimiser/ScoutInit.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/TestAccess.h"
 #include "threads/MTRand.h"
 

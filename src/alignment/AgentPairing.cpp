@@ -4,7 +4,7 @@
 #include "precalc/BestSlot.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 namespace AgentPairing {
 

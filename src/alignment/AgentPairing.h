@@ -5,7 +5,7 @@
 
 #include "alignment/AlignmentFile.h"
 #include "precalc/NodeMapping.h"
-#include "shared/IdPairing.h"
+#include "agent/IdPairing.h"
 
 class Agent;
 class DataHolder;

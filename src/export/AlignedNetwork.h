@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/IdPairing.h"
+#include "agent/IdPairing.h"
 
 class ProteinHolder;
 class ProteinNode;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "measures/AlignmentMeasures.h"
-#include "shared/IdPairing.h"
+#include "agent/IdPairing.h"
 
 class DataHolder;
 

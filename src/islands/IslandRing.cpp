@@ -8,7 +8,7 @@
 #include "islands/ProcessLink.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/JobStream.h"
 
 IslandRing::IslandRing(const DataHolder& holder, ThreadPool* pool) : AlgoBase(ALGO_ISLANDS, holder, pool) {}

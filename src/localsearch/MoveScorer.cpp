@@ -4,7 +4,7 @@
 
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/GraphEditDistance.h"
+#include "agent/GraphEditDistance.h"
 
 MoveScorer::MoveScorer(const DataHolder& holder) : _holder(holder), _settings(holder.settings()) {}
 

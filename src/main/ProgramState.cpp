@@ -12,7 +12,7 @@
 #include "islands/ProcessLink.h"
 #include "main/SaveName.h"
 #include "optimiser/IProblemSolver.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "measures/AlignmentMeasures.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 namespace tolvar {
 

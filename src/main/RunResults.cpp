@@ -14,7 +14,7 @@
 #include "optimiser/IProblemSolver.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 RunResults::RunResults(const UserSettings& settings, const ProteinHolder& proteins, const DataHolder& data)
     : _settings(settings), _proteins(proteins), _data(data) {}

@@ -21,8 +21,8 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/AnnealSolver.h"
 #include "optimiser/BeeColony.h"
-#include "shared/Agent.h"
-#include "shared/PairSumReuse.h"
+#include "agent/Agent.h"
+#include "agent/PairSumReuse.h"
 #include "threads/ThreadPool.h"
 #include "timing/StepTimes.h"
 #ifdef TOLVAR_WITH_MPI

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/IdPairing.h"
+#include "agent/IdPairing.h"
 
 class ProteinHolder;
 

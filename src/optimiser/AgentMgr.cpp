@@ -8,7 +8,7 @@
 
 #include "base/NumberWord.h"
 #include "precalc/DataHolder.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "optimiser/MurmurHash3.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/MTRand.h"
 #include "threads/ThreadPool.h"
 

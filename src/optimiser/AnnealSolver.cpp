@@ -10,7 +10,7 @@
 #include "optimiser/AgentMgr.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/JobStream.h"
 #include "threads/ThreadPool.h"
 

@@ -9,7 +9,7 @@
 #include "optimiser/ScoutInit.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/JobStream.h"
 #include "threads/ThreadPool.h"
 

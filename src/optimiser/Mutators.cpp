@@ -8,7 +8,7 @@
 #include "precalc/BestSlot.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/MTRand.h"
 
 namespace Mutators {

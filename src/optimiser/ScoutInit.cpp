@@ -6,7 +6,7 @@
 #include "optimiser/Mutators.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/MTRand.h"
 
 // Scouts rearrange the whole mapping, so they exchange positions of the bare

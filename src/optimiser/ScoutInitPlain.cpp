@@ -2,7 +2,7 @@
 
 #include "optimiser/Mutators.h"
 #include "precalc/DataHolder.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "threads/MTRand.h"
 
 namespace ScoutInit {

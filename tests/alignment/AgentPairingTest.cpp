@@ -10,7 +10,7 @@
 #include "input/ProteinHolder.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/PreparedNetworks.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "localsearch/Annealer.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
-#include "shared/RandomAlignment.h"
+#include "agent/Agent.h"
+#include "agent/RandomAlignment.h"
 #include "threads/MTRand.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "objectives/InducedLinks.h"
 #include "settings/UserSettings.h"
-#include "shared/GraphEditDistance.h"
-#include "shared/RandomAlignment.h"
+#include "agent/GraphEditDistance.h"
+#include "agent/RandomAlignment.h"
 
 TEST(InducedLinksTest, AMoveChangesTheCountAsARecountSays) {
     forEachTrial([](const Trial& trial, AlignmentFixture& fixture, bool everyTerm) {

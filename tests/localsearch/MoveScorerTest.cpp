@@ -7,8 +7,8 @@
 #include <random>
 
 #include "localsearch/MoveScorer.h"
-#include "shared/Agent.h"
-#include "shared/RandomAlignment.h"
+#include "agent/Agent.h"
+#include "agent/RandomAlignment.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "localsearch/PartnerCandidates.h"
-#include "shared/AlignmentFixture.h"
+#include "agent/AlignmentFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "support/DirectoryListing.h"
 #include "main/RunFixtures.h"
 #include "main/StubSolver.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/TestSupport.h"
 
 using testsupport::fileExists;

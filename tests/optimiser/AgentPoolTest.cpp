@@ -7,7 +7,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/BeeColony.h"
 #include "optimiser/MurmurHash3.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/ThreadPool.h"

@@ -6,7 +6,7 @@
 #include "ScoredAgent.h"
 #include "optimiser/AgentMgr.h"
 #include "optimiser/BeeColony.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/ThreadPool.h"

@@ -8,7 +8,7 @@
 
 #include "optimiser/AgentMgr.h"
 #include "optimiser/ScoutInit.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/MTRand.h"

@@ -11,8 +11,8 @@
 
 #include "optimiser/Mutators.h"
 #include "optimiser/ScoutInit.h"
-#include "shared/Agent.h"
-#include "shared/RandomAlignment.h"
+#include "agent/Agent.h"
+#include "agent/RandomAlignment.h"
 #include "threads/MTRand.h"
 
 namespace {

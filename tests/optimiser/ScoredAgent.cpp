@@ -1,6 +1,6 @@
 #include "ScoredAgent.h"
 
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/TestAccess.h"
 
 Agent* addScoredAgent(AgentMgr& mgr, double score, uint8_t hashByte) {

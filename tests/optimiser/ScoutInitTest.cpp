@@ -7,7 +7,7 @@
 
 #include "optimiser/AgentMgr.h"
 #include "optimiser/Mutators.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/PreparedNetworks.h"
 #include "support/TestAccess.h"
 #include "threads/MTRand.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "precalc/DataHolder.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 class AgentMgr;
 class BeeColony;

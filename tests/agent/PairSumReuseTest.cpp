@@ -10,8 +10,8 @@
 #include "AlignmentFixture.h"
 #include "RandomAlignment.h"
 #include "precalc/DataHolder.h"
-#include "shared/Agent.h"
-#include "shared/PairSumReuse.h"
+#include "agent/Agent.h"
+#include "agent/PairSumReuse.h"
 
 namespace {
 

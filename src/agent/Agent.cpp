@@ -1,4 +1,4 @@
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +10,12 @@
 #include "input/ProteinNode.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/GraphEditDistance.h"
+#include "agent/GraphEditDistance.h"
 
 namespace {
 
+// The folder was once named shared; the failure line keeps the source name
+// scripts that read it have always matched.
 const char* const kSanitySource = "src/shared/Agent";
 
 bool reportSanityFailure(const char* what, unsigned line) {

@@ -1,10 +1,10 @@
-#include "shared/PairSumReuse.h"
+#include "agent/PairSumReuse.h"
 
 #include <algorithm>
 
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AlignmentFixture.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/TestAccess.h"
 
 namespace {

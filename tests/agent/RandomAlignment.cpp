@@ -6,7 +6,7 @@
 
 #include "input/ProteinNode.h"
 #include "measures/AlignmentMeasures.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 
 RandomNetwork randomNetwork(std::mt19937& rng, unsigned group, bool directed, bool large) {
     std::vector<std::string> names;

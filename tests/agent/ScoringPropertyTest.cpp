@@ -15,7 +15,7 @@
 #include "input/NodePrototype.h"
 #include "input/ProteinNode.h"
 #include "precalc/DataHolder.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/TestAccess.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "AlignmentFixture.h"
 #include "input/ProteinNode.h"
-#include "shared/Agent.h"
+#include "agent/Agent.h"
 #include "support/RecordedLines.h"
 #include "support/TestAccess.h"
 

@@ -1,4 +1,4 @@
-#include "shared/GraphEditDistance.h"
+#include "agent/GraphEditDistance.h"
 
 #include <cstdint>
 

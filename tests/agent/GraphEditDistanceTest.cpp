@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AlignmentFixture.h"
-#include "shared/GraphEditDistance.h"
+#include "agent/GraphEditDistance.h"
 
 namespace {
 
