@@ -14,7 +14,7 @@
 #include "optimiser/IProblemSolver.h"
 #include "agent/Agent.h"
 #include "threads/ThreadPool.h"
-#include "timing/StepTimes.h"
+#include "base/StepTimes.h"
 
 volatile sig_atomic_t ProgramState::_isSaving = 0;
 volatile sig_atomic_t ProgramState::_mustQuit = 0;

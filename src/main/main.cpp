@@ -24,7 +24,7 @@
 #include "agent/Agent.h"
 #include "agent/PairSumReuse.h"
 #include "threads/ThreadPool.h"
-#include "timing/StepTimes.h"
+#include "base/StepTimes.h"
 #ifdef TOLVAR_WITH_MPI
 #include "mpi/MpiLink.h"
 #endif

@@ -10,7 +10,7 @@
 #include "input/SimilarityFile.h"
 #include "settings/UserSettings.h"
 #include "threads/ThreadPool.h"
-#include "timing/StepTimes.h"
+#include "base/StepTimes.h"
 
 DataHolder::DataHolder(const UserSettings& settings) : _settings(settings) {}
 

@@ -1,4 +1,4 @@
-#include "timing/StepTimes.h"
+#include "base/StepTimes.h"
 
 #include <cstdio>
 #include <cstdlib>
