@@ -3,9 +3,9 @@
 // an alignment by group-0 and group-1 ids.
 #include <vector>
 
-#include "alignment/AlignmentFile.h"
+#include "input/AlignmentFile.h"
 #include "precalc/NodeMapping.h"
-#include "agent/IdPairing.h"
+#include "input/IdPairing.h"
 
 class Agent;
 class DataHolder;

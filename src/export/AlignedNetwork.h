@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "agent/IdPairing.h"
+#include "input/IdPairing.h"
 
 class ProteinHolder;
 class ProteinNode;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "measures/AlignmentMeasures.h"
-#include "agent/IdPairing.h"
+#include "input/IdPairing.h"
 
 class DataHolder;
 

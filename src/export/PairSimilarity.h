@@ -2,7 +2,7 @@
 // The sequence similarity of the pairs of an alignment, as the run scores it.
 #include <vector>
 
-#include "agent/IdPairing.h"
+#include "input/IdPairing.h"
 
 class DataHolder;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "alignment/AlignmentFile.h"
+#include "input/AlignmentFile.h"
 #include "main/LoggedRound.h"
 #include "main/ReportedAlignment.h"
 #include "main/RunFiles.h"

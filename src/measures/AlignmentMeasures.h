@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "agent/IdPairing.h"
+#include "input/IdPairing.h"
 
 class ProteinHolder;
 

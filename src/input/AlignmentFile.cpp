@@ -1,4 +1,4 @@
-#include "alignment/AlignmentFile.h"
+#include "input/AlignmentFile.h"
 
 #include <cstdarg>
 #include <cstdio>
