@@ -18,6 +18,10 @@
 // exchanging two of them.
 //
 // One annealer is used by one thread; the DataHolder is shared read-only.
+//
+// This half is the search on a bare mapping: the moves, the temperatures and
+// the best mapping seen. optimiser/AnnealSolver makes it a run's algorithm
+// (the agent it anneals, the budget, the rounds, the saved schedule).
 #include <cstdint>
 #include <vector>
 

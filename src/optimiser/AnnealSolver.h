@@ -13,6 +13,10 @@
 // the run has left, and no round is longer than that time; otherwise it is
 // kMovesPerPosition moves per movable position, and the run ends when they
 // are spent.
+//
+// The moves and the temperatures live in localsearch/Annealer, which knows
+// nothing of agents, rounds or state files; this half is the algorithm's
+// shell: the agent it anneals, the budget, the rounds and the saved schedule.
 class AnnealSolver : public AlgoBase {
 public:
     static constexpr uint64_t kRoundMoves = uint64_t(1) << 21;
