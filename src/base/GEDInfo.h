@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/KeptLink.h"
+
 // counts[0..15]: edge-state code; bit 0 = edge from the variable node to its
 // partner, bit 1 = the reverse, bits 2-3 = the same on the reference side.
 // counts[16]: reference node paired with nothing; counts[17]: variable node.
@@ -22,7 +24,10 @@ double weightedGEDCost(const Count* counts, const double* cost) {
 
 // Whether a code has an edge on both sides, whatever its directions: a link
 // that the alignment keeps (each of its two ends tallies it once).
-inline bool linkedOnBothSides(unsigned code) { return (code & 3u) != 0 && (code & 12u) != 0; }
+inline bool linkedOnBothSides(unsigned code) {
+    return tolvar::keepsLink(tolvar::linkedOnSimpleView(code & 1u, code & 2u),
+                             tolvar::linkedOnSimpleView(code & 4u, code & 8u));
+}
 
 struct GEDInfo {
     uint32_t counts[kGEDTallies];

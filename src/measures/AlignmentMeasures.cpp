@@ -4,6 +4,8 @@
 #include <numeric>
 #include <sstream>
 
+#include "base/KeptLink.h"
+#include "input/G1Group.h"
 #include "input/ProteinHolder.h"
 
 namespace {
@@ -53,9 +55,7 @@ AlignmentMeasures::AlignmentMeasures(const ProteinHolder& proteins) {
                 if (node->id < id) _links[group].emplace_back(node->id, id);
         }
     }
-    const bool fewerProteins = _nodeCount[1] < _nodeCount[0];
-    const bool fewerLinks = _nodeCount[1] == _nodeCount[0] && _links[1].size() < _links[0].size();
-    _smaller = fewerProteins || fewerLinks ? 1 : 0;
+    _smaller = tolvar::g1Group({_nodeCount[0], _links[0].size()}, {_nodeCount[1], _links[1].size()});
 }
 
 bool AlignmentMeasures::_linked(unsigned group, uint32_t a, uint32_t b) const {
@@ -80,7 +80,7 @@ MeasureValues AlignmentMeasures::compute(const IdPairing& pairing, const IdPairs
     LinkPieces pieces(_nodeCount[g1]);
     for (const auto& link : _links[g1]) {
         const uint32_t a = partner[link.first], b = partner[link.second];
-        if (a != 0 && b != 0 && _linked(g2, a, b)) {
+        if (tolvar::keepsLink(true, a != 0 && b != 0 && _linked(g2, a, b))) {
             ++conserved;
             pieces.add(link.first, link.second);
         }

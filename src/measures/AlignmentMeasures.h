@@ -2,8 +2,9 @@
 // The measures network-alignment papers report, taken on the undirected simple
 // view of both networks: a link joins two proteins with an edge in either
 // direction. G1 is the network with fewer proteins (ties: fewer links, then
-// group 0), G2 the other; a conserved link is a link of G1 whose two proteins
-// are paired with two linked proteins of G2.
+// group 0; input/G1Group.h), G2 the other; a conserved link is a link of G1
+// whose two proteins are paired with two linked proteins of G2 (a kept link
+// of base/KeptLink.h).
 //   EC   = conserved / links of G1
 //   ICS  = conserved / links of G2 among the partners of G1's proteins
 //   S3   = conserved / (links of G1 + those induced links - conserved)

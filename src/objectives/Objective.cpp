@@ -1,5 +1,6 @@
 #include "objectives/Objective.h"
 
+#include "input/G1Group.h"
 #include "precalc/DataHolder.h"
 #include "settings/UserSettings.h"
 
@@ -8,14 +9,12 @@ Objective::Objective(const DataHolder& holder)
       _id(holder.settings().objective),
       _seqWeight(holder.settings().objectiveSeqWeight),
       _nullValue(holder.settings().pairNullValue) {
-    uint32_t proteins[2], links[2];
-    for (unsigned g = 0; g < 2; ++g) {
-        proteins[g] = holder.maxNodeId(g);
-        links[g] = uint32_t(holder.neighborIds(g).size() / 2);
-    }
-    const unsigned g1 = proteins[1] < proteins[0] || (proteins[1] == proteins[0] && links[1] < links[0]) ? 1 : 0;
-    _g1Links = links[g1];
-    _g1Proteins = proteins[g1];
+    tolvar::NetworkSize sizes[2];
+    for (unsigned g = 0; g < 2; ++g)
+        sizes[g] = {holder.maxNodeId(g), holder.neighborIds(g).size() / 2};
+    const unsigned g1 = tolvar::g1Group(sizes[0], sizes[1]);
+    _g1Links = uint32_t(sizes[g1].links);
+    _g1Proteins = uint32_t(sizes[g1].proteins);
     const bool g1IsVariable = g1 == holder.settings().varGroup;
     _pairing = G1Pairing(holder, g1IsVariable);
     _induced = InducedLinks(holder, !g1IsVariable);

@@ -4,8 +4,8 @@
 // (1 - W) x the topological cost + W x (1 - the similarities of the aligned
 // pairs summed / the proteins of G1), the topological cost being that final
 // score (ged), 1 - EC (ec) or 1 - S3 (s3). EC and S3 are taken as the
-// measures take them: on the simple undirected view, G1 the network with
-// fewer proteins (then fewer links, then group 0), G2 the other.
+// measures take them: kept links as base/KeptLink.h defines them, G1 as
+// input/G1Group.h chooses it.
 #include <cstdint>
 
 #include "objectives/G1Pairing.h"
