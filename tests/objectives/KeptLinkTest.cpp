@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "AlignmentFixture.h"
+#include "agent/AlignmentFixture.h"
 #include "agent/Agent.h"
 #include "input/ProteinHolder.h"
 #include "measures/AlignmentMeasures.h"
