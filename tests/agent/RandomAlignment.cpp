@@ -205,20 +205,30 @@ void forEachTrial(const std::function<void(const Trial&, AlignmentFixture&, bool
     }
 }
 
-void forEachObjectiveTrial(
-    const std::function<void(const Trial&, const ObjectiveCase&, AlignmentFixture&, const SimilarityMap&)>& body) {
-    for (const ObjectiveCase& objective : objectiveCases()) {
-        for (const Trial& trial : trials()) {
-            SCOPED_TRACE(testing::Message() << "seed " << trial.seed << ", objective " << objectiveName(objective.objective)
-                                            << ", weight " << objective.seqWeight << (objective.everyTerm ? ", every term" : ""));
-            AlignmentFixture fixture;
-            EdgeSet edges[2];
-            SimilarityMap similarity;
-            ASSERT_TRUE(loadObjectiveTrial(trial, objective, fixture, edges, similarity));
-            body(trial, objective, fixture, similarity);
-            if (testing::Test::HasFatalFailure()) return;
-        }
+void forEachTrialUnder(const ObjectiveCase& objective, const ObjectiveTrialBody& body) {
+    for (const Trial& trial : trials()) {
+        SCOPED_TRACE(testing::Message() << "seed " << trial.seed << ", objective " << objectiveName(objective.objective)
+                                        << ", weight " << objective.seqWeight << (objective.everyTerm ? ", every term" : ""));
+        AlignmentFixture fixture;
+        EdgeSet edges[2];
+        SimilarityMap similarity;
+        ASSERT_TRUE(loadObjectiveTrial(trial, objective, fixture, edges, similarity));
+        body(trial, objective, fixture, similarity);
+        if (testing::Test::HasFatalFailure()) return;
     }
+}
+
+void forEachObjectiveTrial(const ObjectiveTrialBody& body) {
+    for (const ObjectiveCase& objective : objectiveCases()) {
+        forEachTrialUnder(objective, body);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+std::string objectiveCaseName(const ObjectiveCase& objective) {
+    std::string weight = objective.seqWeight < 0 ? "default" : std::to_string(int(objective.seqWeight * 100));
+    return std::string(objectiveName(objective.objective)) + "_weight_" + weight +
+           (objective.similarities ? "_similarities" : "") + (objective.everyTerm ? "_every_term" : "");
 }
 
 unsigned freePositions(const DataHolder& data) {

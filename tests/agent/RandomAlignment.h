@@ -78,11 +78,19 @@ double expectedObjectiveCost(AlignmentFixture& fixture, const SimilarityMap& sim
 // Whether every protein of the measures' G1 has a partner in the mapping.
 bool everyG1ProteinPaired(const AlignmentFixture& fixture, const NodeMapping& mapping);
 
-// Runs body on every trial under every objective case, loaded by
-// loadObjectiveTrial, each under a trace that names them, until the first
+using ObjectiveTrialBody =
+    std::function<void(const Trial&, const ObjectiveCase&, AlignmentFixture&, const SimilarityMap&)>;
+
+// Runs body on every trial under the objective case, loaded by
+// loadObjectiveTrial, each under a trace that names it, until the first
 // fatal failure.
-void forEachObjectiveTrial(
-    const std::function<void(const Trial&, const ObjectiveCase&, AlignmentFixture&, const SimilarityMap&)>& body);
+void forEachTrialUnder(const ObjectiveCase& objective, const ObjectiveTrialBody& body);
+
+// forEachTrialUnder for every objective case in turn.
+void forEachObjectiveTrial(const ObjectiveTrialBody& body);
+
+// A name for the case, usable in a parametrised test's name ("ec_weight_default_every_term").
+std::string objectiveCaseName(const ObjectiveCase& objective);
 
 // Number of positions after the prematched ones.
 unsigned freePositions(const DataHolder& data);

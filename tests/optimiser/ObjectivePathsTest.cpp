@@ -17,7 +17,8 @@
 
 namespace {
 
-class ObjectivePathsTest : public testing::Test {
+// One case per objective, so that each runs on its own.
+class ObjectivePathsTest : public testing::TestWithParam<ObjectiveCase> {
 protected:
     // Checks the agent against the definitions after each path.
     void expectConsistent(const Agent& agent, const char* path) {
@@ -32,11 +33,11 @@ protected:
     const SimilarityMap* _similarity = nullptr;
 };
 
-TEST_F(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
+TEST_P(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
     srand(17);  // the operators also draw from the C library's generator
     unsigned exchangedChildren = 0, unchangedChildren = 0;
-    forEachObjectiveTrial([&](const Trial& trial, const ObjectiveCase&, AlignmentFixture& fixture,
-                                 const SimilarityMap& similarity) {
+    forEachTrialUnder(GetParam(), [&](const Trial& trial, const ObjectiveCase&, AlignmentFixture& fixture,
+                                      const SimilarityMap& similarity) {
         _fixture = &fixture;
         _similarity = &similarity;
         const DataHolder& data = fixture.data;
@@ -93,5 +94,10 @@ TEST_F(ObjectivePathsTest, EveryPathKeepsTheCostAndThePairing) {
     // pair could be exchanged do the two exchanges undo each other.
     EXPECT_LE(unchangedChildren * 8, exchangedChildren) << unchangedChildren << " of " << exchangedChildren;
 }
+
+INSTANTIATE_TEST_SUITE_P(Objectives, ObjectivePathsTest, testing::ValuesIn(objectiveCases()),
+                         [](const testing::TestParamInfo<ObjectiveCase>& info) {
+                             return objectiveCaseName(info.param);
+                         });
 
 }  // namespace
