@@ -43,8 +43,6 @@ void Annealer::_load(const NodeMapping& mapping, uint64_t budget) {
     _refCount = _holder.maxNodeId(1 - _holder.settings().varGroup);
     _scorer.load(mapping);
     _gatherLoneNodes();
-    if (_candidates.empty())
-        _candidates.build(_holder, kCandidates);
     _done = 0;
     setBudget(budget);
     _best = _scorer.mapping();
@@ -117,10 +115,15 @@ bool Annealer::_drawGuidedPartner(MTRand& rng, unsigned i, unsigned& j) {
 // Pairs the node at i with one of the reference nodes it resembles.
 bool Annealer::_drawSimilarPartner(MTRand& rng, unsigned i, unsigned& j) {
     const uint32_t a = _scorer.mapping().ids[i];
-    if (a == 0 || _candidates.empty())
+    if (a == 0)
         return false;
-    j = _candidates.of(a)[rng.drawUpTo(_candidates.count() - 1)] - 1;
-    return j != i && j >= _first && _allowed(i, j);
+    const PairCandidates& candidates = _holder.graphletCandidates();
+    const uint32_t listed = std::min<uint32_t>(kCandidates, uint32_t(candidates.end(a) - candidates.begin(a)));
+    if (listed == 0)
+        return false;
+    // Listed ids are free reference nodes: their positions never precede _first.
+    j = candidates.begin(a)[rng.drawUpTo(listed - 1)] - 1;
+    return j != i && _allowed(i, j);
 }
 
 bool Annealer::_allowed(unsigned i, unsigned j) const {

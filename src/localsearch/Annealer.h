@@ -8,8 +8,9 @@
 //
 // Moves are drawn three ways: at random; through a link of the moving node so
 // that they keep that link (at low temperatures random moves are almost all
-// refused); and pairing the moving node with a reference node it resembles
-// (PartnerCandidates), which finds the region of the best alignment far more
+// refused); and pairing the moving node with a free reference node it
+// resembles (the first of its graphlet candidates, which the colony's
+// placements read too), which finds the region of the best alignment far more
 // often than the other two alone.
 //
 // Variable nodes paired with nothing sit in the first positions after the
@@ -26,7 +27,6 @@
 #include <vector>
 
 #include "localsearch/MoveScorer.h"
-#include "localsearch/PartnerCandidates.h"
 
 class DataHolder;
 class MTRand;
@@ -45,8 +45,8 @@ public:
     // _drawGuidedPartner); the others pair two positions at random.
     static constexpr double kSimilarShare = 0.3;
     static constexpr double kGuidedShare = 0.35;
-    // Resembling reference nodes kept per variable node.
-    static constexpr unsigned kCandidates = 10;
+    // Resembling reference nodes drawn from per variable node.
+    static constexpr uint32_t kCandidates = 10;
 
     // `holder` must outlive the annealer; start() needs it precalculated.
     explicit Annealer(const DataHolder& holder);
@@ -106,9 +106,6 @@ private:
     unsigned _first = 0;          // first position that may move
     unsigned _refCount = 0;       // positions below hold a reference node
     unsigned _lonePositions = 0;  // variable nodes past _refCount
-
-    // Built by the first start(); depends on the tables only.
-    PartnerCandidates _candidates;
 
     // A random word below the first draws a move towards a resembling node,
     // one below the second a guided move.
