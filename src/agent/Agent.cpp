@@ -40,6 +40,7 @@ Agent::Agent(const DataHolder& h, const NodeMapping& start)
       _pairScores(start.size(), 0.0),
       _pairDirty(start.size(), 1),
       _indexv(h.maxNodeId(h.settings().varGroup), 0),
+      _graphletStale(start.size(), 0),
       _settings(&h.settings()),
       _objective(h) {
     _rebuildPositionTables();
@@ -61,6 +62,26 @@ void Agent::_rebuildPositionTables() {
             _indexv[ids[p] - 1] = uint32_t(p);
         _graphletValues[p] = scores.graphlet(ids[p], refIds[p]);
     }
+    for (uint32_t p : _staleGraphletPositions)
+        _graphletStale[p] = 0;
+    _staleGraphletPositions.clear();
+}
+
+void Agent::_markGraphletStale(unsigned p) {
+    if (_graphletStale[p])
+        return;
+    _graphletStale[p] = 1;
+    _staleGraphletPositions.push_back(p);
+}
+
+const std::vector<double>& Agent::graphletValues() const {
+    const PairScores& scores = _holder->pairScores();
+    for (uint32_t p : _staleGraphletPositions) {
+        _graphletValues[p] = scores.graphlet(_mapping.ids[p], _refMapping.ids[p]);
+        _graphletStale[p] = 0;
+    }
+    _staleGraphletPositions.clear();
+    return _graphletValues;
 }
 
 void Agent::serialize(StateLines& lines) {
@@ -98,6 +119,12 @@ void Agent::copyFrom(const Agent& other) {
     _mapping = other._mapping;
     _indexv = other._indexv;
     _graphletValues = other._graphletValues;
+    // The flags follow the short lists of stale positions, not a copy of all.
+    for (uint32_t p : _staleGraphletPositions)
+        _graphletStale[p] = 0;
+    _staleGraphletPositions = other._staleGraphletPositions;
+    for (uint32_t p : _staleGraphletPositions)
+        _graphletStale[p] = 1;
     if (_settings->pairsumActive) {
         _pairScores = other._pairScores;
         _pairDirty = other._pairDirty;
@@ -134,8 +161,8 @@ void Agent::_swapMappingPos(unsigned i, unsigned j) {
         calcSwapShareIndexed(*_holder, _mapping, _refMapping, i, j, before, _indexv.data());
 
     _mapping.swapPositions(i, j);
-    _graphletValues[i] = _holder->pairScores().graphlet(_mapping.ids[i], _refMapping.ids[i]);
-    _graphletValues[j] = _holder->pairScores().graphlet(_mapping.ids[j], _refMapping.ids[j]);
+    _markGraphletStale(i);
+    _markGraphletStale(j);
     _pairDirty[i] = _pairDirty[j] = 1;
     if (_mapping.ids[i] != 0)
         _indexv[_mapping.ids[i] - 1] = i;
@@ -262,7 +289,8 @@ bool Agent::sanityCheck() const {
         SANITY_REQUIRE(_indexv[i] == indexv[i]);
     SANITY_REQUIRE(_graphletValues.size() == sz);
     for (size_t p = 0; p < sz; ++p)
-        SANITY_REQUIRE(_graphletValues[p] == _holder->pairScores().graphlet(_mapping.ids[p], _refMapping.ids[p]));
+        SANITY_REQUIRE(_graphletStale[p] ||
+                       _graphletValues[p] == _holder->pairScores().graphlet(_mapping.ids[p], _refMapping.ids[p]));
     return true;
 }
 
@@ -308,7 +336,7 @@ double Agent::_scoreMean(PairScore score) const {
 
 double Agent::getGraphletSumScore() const {
     double sum = 0.0;
-    for (double value : _graphletValues)
+    for (double value : graphletValues())
         sum += value;
     return sum / _mapping.size();
 }
@@ -435,7 +463,8 @@ double Agent::_weightedTermsScore() const {
 
 size_t Agent::memoryBytes() const {
     return sizeof(Agent) + _mapping.ids.capacity() * sizeof(uint32_t) + _pairScores.capacity() * sizeof(double) +
-           _pairDirty.capacity() + _indexv.capacity() * sizeof(uint32_t) + _graphletValues.capacity() * sizeof(double);
+           _pairDirty.capacity() + _indexv.capacity() * sizeof(uint32_t) + _graphletValues.capacity() * sizeof(double) +
+           _graphletStale.capacity() + _staleGraphletPositions.capacity() * sizeof(uint32_t);
 }
 
 double Agent::getEdgeCorrectness() const {

@@ -104,8 +104,8 @@ public:
     const NodeMapping& refMapping() const { return _refMapping; }
     // [id - 1] = position of variable node id.
     const std::vector<uint32_t>& indexv() const { return _indexv; }
-    // The graphlet table's value of each position's pair.
-    const std::vector<double>& graphletValues() const { return _graphletValues; }
+    // The graphlet score of each position's pair, brought up to date.
+    const std::vector<double>& graphletValues() const;
     // The whole-mapping tally as last computed; up to date after the edge
     // correctness or the final score was read.
     const GEDInfo& gedInfo() const { return _gedInfo; }
@@ -160,9 +160,13 @@ private:
     mutable std::vector<double> _pairScores;
     mutable std::vector<uint8_t> _pairDirty;  // 1: _pairScores entry stale
     std::vector<uint32_t> _indexv;            // [id - 1] = position of variable node id
-    // The graphlet table's value of each position's pair, kept with every
-    // change: the worst-position scan reads it in order, not the table at random.
-    std::vector<double> _graphletValues;
+    // The graphlet score of each position's pair: the worst-position scan
+    // reads it in order, not the scores at random. A swap only marks its
+    // positions stale, so a run that weighs no graphlet term and scans no
+    // worst positions never reads the scores it would change.
+    mutable std::vector<double> _graphletValues;
+    mutable std::vector<uint8_t> _graphletStale;  // 1: entry to be read again
+    mutable std::vector<uint32_t> _staleGraphletPositions;
     const UserSettings* _settings;
 
     double _weightedTermsScore() const;
@@ -171,6 +175,7 @@ private:
     double _scoreMean(PairScore score) const;
     // The index vector and the graphlet values from the whole mapping, in one pass.
     void _rebuildPositionTables();
+    void _markGraphletStale(unsigned p);
     void _markPairsAroundDirty(unsigned p);
     void _markScoresDirty();
     double _computePairScore(unsigned p) const;
