@@ -54,7 +54,7 @@ bool DataHolder::Precalc() {
     }
     {
         StepTimes::Step step("candidate lists");
-        _graphletCandidates.build(_pairScores, _firstNotPrematched);
+        _graphletCandidates.build(_pairScores, _firstNotPrematched, _threadPool);
     }
 
     unsigned v = _varGroup(), r = _refGroup();

@@ -27,5 +27,5 @@ GraphletRowCalculator::GraphletRowCalculator(const std::vector<ProteinNode*>& va
 }
 
 void GraphletRowCalculator::computeRow(const ProteinNode* referenceNode, double* row) const {
-    computeRow(GraphletProfile(referenceNode), row);
+    computeRow(GraphletProfile(referenceNode), 1, uint32_t(_variableProfiles.size()) + 1, row);
 }

@@ -38,9 +38,11 @@ public:
 
     // Writes the distance to the variable node of id k into row[k], k = 1..n(v).
     void computeRow(const ProteinNode* referenceNode, double* row) const;
-    void computeRow(const GraphletProfile& reference, double* row) const {
-        for (size_t k = 0; k < _variableProfiles.size(); ++k)
-            row[k + 1] = distance(_variableProfiles[k], reference);
+    // The same for the ids k in [firstId, endId), 1 <= firstId: a share of
+    // the row, for one of several threads.
+    void computeRow(const GraphletProfile& reference, uint32_t firstId, uint32_t endId, double* row) const {
+        for (uint32_t k = firstId; k < endId; ++k)
+            row[k] = distance(_variableProfiles[k - 1], reference);
     }
     // The distance of the variable node of this id (1..n(v)) to a reference node.
     double distance(uint32_t variableId, const GraphletProfile& reference) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class PairScores;
+class ThreadPool;
 
 class PairCandidates {
 public:
@@ -17,8 +18,10 @@ public:
     static constexpr uint32_t kPerNode = 32;
 
     // Lists, per variable id, the best reference ids above firstFreeRefId,
-    // in one pass over the scores' rows that keeps kPerNode per node.
-    void build(const PairScores& scores, uint32_t firstFreeRefId);
+    // in one pass over the scores' rows that keeps kPerNode per node, with
+    // shares of the variable ids on the workers of `pool` (null: on the
+    // caller). The lists do not depend on the number of workers.
+    void build(const PairScores& scores, uint32_t firstFreeRefId, ThreadPool* pool);
     void clear();
 
     // The listed reference ids of varId, best first.

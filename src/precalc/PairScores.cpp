@@ -60,17 +60,18 @@ double PairScores::_computeCombined(uint32_t varId, uint32_t refId) const {
     return combined;
 }
 
-void PairScores::graphletRow(uint32_t refId, double* row) const {
+void PairScores::graphletRow(uint32_t refId, uint32_t firstVarId, uint32_t endVarId, double* row) const {
     if (_cached) {
-        std::copy(_graphletTable.row(refId), _graphletTable.row(refId) + _graphletTable.width, row);
+        std::copy(_graphletTable.row(refId) + firstVarId, _graphletTable.row(refId) + endVarId, row + firstVarId);
         return;
     }
-    row[0] = _emptySide(0, refId);
     if (_graphlets && refId != 0) {
-        _graphlets->computeRow(_referenceProfiles[refId - 1], row);
+        if (firstVarId == 0 && endVarId > 0)
+            row[firstVarId++] = _emptySide(0, refId);
+        _graphlets->computeRow(_referenceProfiles[refId - 1], firstVarId, endVarId, row);
         return;
     }
-    for (uint32_t varId = 1; varId <= _variableCount; ++varId)
+    for (uint32_t varId = firstVarId; varId < endVarId; ++varId)
         row[varId] = _computeGraphlet(varId, refId);
 }
 

@@ -52,8 +52,9 @@ public:
             __builtin_prefetch(&_combinedTable.at(varId, refId));
     }
 
-    // Writes graphlet(varId, refId) for varId = 0..n(v) into row[varId].
-    void graphletRow(uint32_t refId, double* row) const;
+    // Writes graphlet(varId, refId) into row[varId] for the varId in
+    // [firstVarId, endVarId), endVarId at most n(v) + 1.
+    void graphletRow(uint32_t refId, uint32_t firstVarId, uint32_t endVarId, double* row) const;
 
     // Whether a similarity file was read for the run.
     bool hasSimilarity() const { return _hasSimilarity; }

@@ -259,7 +259,7 @@ TEST_F(OperatorTest, ConservativeMovesSkipTheLastReferenceSlotAndRedrawEmptyPosi
         for (uint64_t y = 0; y < values.height; ++y)
             for (uint64_t x = 0; x < values.width; ++x)
                 values.at(x, y) = y == c.favouredRefId ? 0.0 : 2.0;
-        TestAccess::graphletCandidates(nets.data).build(nets.data.pairScores(), firstFree);
+        TestAccess::graphletCandidates(nets.data).build(nets.data.pairScores(), firstFree, nullptr);
         for (uint32_t seed = 1; seed <= 10; ++seed) {
             SCOPED_TRACE(seed);
             MTRand shuffleRng(seed);

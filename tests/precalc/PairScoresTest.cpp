@@ -111,8 +111,10 @@ TEST(PairScoresTest, ComputedScoresEqualTheCachedTables) {
         const uint32_t references = cached.data.maxNodeId(1 - c.varGroup);
         std::vector<double> tableRow(variables + 1), freshRow(variables + 1);
         for (uint32_t ref = 0; ref <= references; ++ref) {
-            table.graphletRow(ref, tableRow.data());
-            fresh.graphletRow(ref, freshRow.data());
+            table.graphletRow(ref, 0, variables + 1, tableRow.data());
+            // In two shares, as the threads of the candidate pass read it.
+            fresh.graphletRow(ref, 0, variables / 2, freshRow.data());
+            fresh.graphletRow(ref, variables / 2, variables + 1, freshRow.data());
             for (uint32_t var = 0; var <= variables; ++var) {
                 SCOPED_TRACE(testing::Message() << "variable " << var << " reference " << ref);
                 EXPECT_TRUE(sameBits(table.nodeDist(var, ref), fresh.nodeDist(var, ref)));
