@@ -13,10 +13,12 @@ first) is the floor.
 
     bench/real_pairs.py BUILD/tolvar DATA [--full] [--pairs yeast-human DMC ...]
         [--objectives ged ec s3] [--secs 60] [--runs 1] [--threads 2]
-        [-- extra tolvar options]
+        [--raw-similarity] [-- extra tolvar options]
 
 Quick by default (60 s, one seed); --full runs 10, 60 and 300 s with three
-seeds. Extra options default to "--islands 4". Every figure is a median
+seeds. --raw-similarity gives tolvar NAPAbench's bit scores as they are,
+for it to scale itself (the figures still use the scaled similarities).
+Extra options default to "--islands 4". Every figure is a median
 over the seeds; runs share the machine with whatever else runs on it.
 """
 import argparse
@@ -114,7 +116,7 @@ def report_pairs(path, swap):
 class Pair:
     """A network pair: tolvar's input options and the figures' inputs."""
 
-    def __init__(self, name, data, work):
+    def __init__(self, name, data, work, raw_similarity=False):
         self.name, self.groups = name, None
         if name == "yeast-human":
             d = os.path.join(data, "yeast-human")
@@ -130,6 +132,8 @@ class Pair:
             self.links_a, self.links_b = read_links(os.path.join(d, "A.net")), read_links(os.path.join(d, "B.net"))
             self.simfile = os.path.join(work, name + ".sim")
             self.similarity = write_scaled(read_similarities(os.path.join(d, "A-B.sim")), self.simfile)
+            if raw_similarity:
+                self.simfile = os.path.join(d, "A-B.sim")
             self.groups = (read_groups(os.path.join(d, "A.fo")), read_groups(os.path.join(d, "B.fo")),
                            len({p for link in self.links_a for p in link}))
         else:  # a noisy-yeast pair, syeast0 against syeastNN with the second's names hidden
@@ -171,6 +175,7 @@ def main():
     parser.add_argument("--runs", type=int)
     parser.add_argument("--seq-weight", help="passed on; default: tolvar's own")
     parser.add_argument("--no-similarity", action="store_true", help="topology only")
+    parser.add_argument("--raw-similarity", action="store_true", help="NAPAbench: the bit scores, unscaled")
     parser.add_argument("--threads", type=int, default=2)
     args, extra = parser.parse_known_args()
     extra = [word for word in extra if word != "--"] or ["--islands", "4"]
@@ -181,7 +186,7 @@ def main():
     print("%-11s %-9s %4s %6s %6s %6s %6s %6s %6s" % ("pair", "objective", "secs", "EC", "ICS", "S3", "sim",
                                                         "found", "share"))
     for name in args.pairs:
-        pair = Pair(name, data, work)
+        pair = Pair(name, data, work, args.raw_similarity)
         if pair.similarity:
             row = pair.figures(greedy_by_sequence(pair.similarity))
             print("%-11s %-9s %4s" % (name, "sequence", "-") + "".join(" %6.3f" % v for v in row), flush=True)

@@ -247,6 +247,13 @@ int cmdSeqWeight(ProgramState& state, const char* const* params) {
     return 0;
 }
 
+int cmdMaxEvalue(ProgramState& state, const char* const* params) {
+    return checkedNumber<double>(params[0], optionName("max-evalue").c_str(), 0.0, std::numeric_limits<double>::max(),
+                                 state.settings.seqSimMaxEvalue) == NumberCheck::kFits
+               ? 0
+               : kFailed;
+}
+
 int cmdSeed(ProgramState& state, const char* const* params) {
     if (checkedNumber<uint64_t>(params[0], optionName("seed").c_str(), state.settings.seed) != NumberCheck::kFits)
         return kFailed;
@@ -343,6 +350,8 @@ const CmdEntry cmdtab[] = {
      "What the search minimises: the GED score of the config keys\n(default), or the measure EC or S3 (every protein of the\nsmaller network then stays paired). ged runs the bee colony;\nec and s3 run --islands 4 unless --algo or --islands is given."},
     {"seq-weight", cmdSeqWeight, 1, 0, "<W>",
      "The similarity's share of the objective, 0 to 1 (with --seqsim;\ndefault 0, for ec and s3 with a similarity file 0.85)."},
+    {"max-evalue", cmdMaxEvalue, 1, 0, "<E>",
+     "Leave out the hits of a sequence-search output read by --seqsim\nwhose e-value is above E (default 0.001)."},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -1,10 +1,12 @@
 #include "main/InputLoader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "base/AtomicFile.h"
 #include "base/ProgressBar.h"
+#include "base/NumberWord.h"
 #include "base/StringUtils.h"
 #include "graphlets/GroupSignatures.h"
 #include "graphlets/OrbitCounter.h"
@@ -32,11 +34,36 @@ const struct {
     {"BLASTMTX", false, [](InputLoader& in, const std::string& file, unsigned) { return in.ReadBLASTMatrix(file); }},
     {"GRSIGS", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadGraphletSigs(file, g); }},
     {"NTWSIF", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkSIF(file, g); }},
-    {"SEQSIM", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadSeqSimData(file, g); }},
+    {"SEQSIM", true, [](InputLoader& in, const std::string& line, unsigned g) { return in.ReadSeqSimLine(line, g); }},
     {"NTWEL", true,
      [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkEdgeList(file, g); }},
     {"NTWGW", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkLEDA(file, g); }},
 };
+
+// A SEQSIM line names the file after the reading options that differ from
+// their defaults, so that lines without them read as they always did.
+const char* const kMaxEvalueWord = "--max-evalue";
+
+// Takes the options off the front of a SEQSIM line's file part; false when
+// an option has no value that reads.
+bool takeSeqSimOptions(std::string& file, double& maxEvalue) {
+    maxEvalue = UserSettings::kDefaultMaxEvalue;
+    std::string word, rest;
+    if (!splitString(file, word, rest) || word != kMaxEvalueWord) return true;
+    std::string value;
+    if (!splitString(rest, value, file)) return false;
+    return readNumberWord(value, maxEvalue) == NumberWord::kRead && maxEvalue >= 0;
+}
+
+// The shortest text that reads back as the same number.
+std::string exactText(double value) {
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        snprintf(text, sizeof text, "%.*g", digits, value);
+        if (strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -75,8 +102,10 @@ std::vector<NamedFile> InputLoader::FilesOfState(const std::string& stateFile) {
         for (const auto& command : kInputCommands) {
             if (word != command.word) continue;
             std::string group;
+            double maxEvalue;
             // A line without its group is refused when the state is replayed.
             if (command.grouped && !splitString(std::string(file), group, file)) break;
+            if (word == "SEQSIM" && !takeSeqSimOptions(file, maxEvalue)) break;
             if (!file.empty())
                 files.push_back({file, "resume", "input of line " + std::to_string(lineNumber) + " of '" + stateFile + "'"});
             break;
@@ -195,8 +224,20 @@ bool InputLoader::ReadBLASTMatrix(const std::string& file) {
 bool InputLoader::ReadSeqSimData(const std::string& file, unsigned group) {
     _settings.seqSimFile = file;
     _settings.seqSimGroup = group;
-    _journal.Record("SEQSIM " + std::to_string(group) + " " + file);
+    std::string options;
+    if (_settings.seqSimMaxEvalue != UserSettings::kDefaultMaxEvalue)
+        options = std::string(kMaxEvalueWord) + " " + exactText(_settings.seqSimMaxEvalue) + " ";
+    _journal.Record("SEQSIM " + std::to_string(group) + " " + options + file);
     return true;
+}
+
+bool InputLoader::ReadSeqSimLine(const std::string& line, unsigned group) {
+    std::string file = line;
+    if (!takeSeqSimOptions(file, _settings.seqSimMaxEvalue)) {
+        printf("Error: SEQSIM: '%s' does not give %s a number from 0\n", line.c_str(), kMaxEvalueWord);
+        return false;
+    }
+    return ReadSeqSimData(file, group);
 }
 
 void InputLoader::SetGroupNames(const std::string& name0, const std::string& name1) {

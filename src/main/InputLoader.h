@@ -29,6 +29,9 @@ public:
     bool ReadBLASTMatrix(const std::string& file);
     // Names the file only: it is read during precalculation.
     bool ReadSeqSimData(const std::string& file, unsigned group);
+    // A state file's SEQSIM argument after the group: the reading options
+    // it records (the defaults where it records none), then the file.
+    bool ReadSeqSimLine(const std::string& line, unsigned group);
     void SetGroupNames(const std::string& name0, const std::string& name1);
 
     // The files the input lines of a state file read, named for the clash

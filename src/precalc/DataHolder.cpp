@@ -96,7 +96,10 @@ bool DataHolder::_SetupSEQSIMMatrix() {
         return true;
     printf("DataHolder: Loading sequence similarity matrix (%s)\n", _settings.seqSimFile.c_str());
     puts("DataHolder: Loading sequence similarity from text file (may take a while...)");
-    const tolvar::SimilarityRead file = tolvar::readSimilarities(_settings.seqSimFile, _settings.seqSimGroup, *_proteins);
+    // The objective's similarity term has no other source than this file.
+    const bool needed = _settings.seqSimActive || _settings.objectiveSeqWeight > 0;
+    const tolvar::SimilarityRead file = tolvar::readSimilarities(_settings.seqSimFile, _settings.seqSimGroup, *_proteins,
+                                                                 {_settings.seqSimMaxEvalue, needed});
     if (!file.read)
         return false;
     const unsigned v = _varGroup();

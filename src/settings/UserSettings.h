@@ -111,6 +111,11 @@ public:
     unsigned createState;
     std::string seqSimFile;
     unsigned seqSimGroup;
+    // --max-evalue: search hits of a tabular similarity file above it are
+    // left out. The default is DIAMOND's own, so that BLAST+ output (which
+    // reports up to 10) reads as DIAMOND's would.
+    static constexpr double kDefaultMaxEvalue = 1e-3;
+    double seqSimMaxEvalue = kDefaultMaxEvalue;
     AlgoID algorithm = ALGO_TOLVAR;  // the run's algorithm: the bee colony unless --algo names another
     bool algorithmGiven = false;     // --algo was given
     // Two-column alignment files, read after preparation.

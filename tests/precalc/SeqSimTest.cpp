@@ -36,11 +36,11 @@ protected:
     }
 };
 
-TEST_F(SeqSimTest, OrientationClampingAndUnlistedPairs) {
+TEST_F(SeqSimTest, OrientationNegativesAndUnlistedPairs) {
     struct Line {
         const char *name0, *name1, *similarity;
     };
-    const Line lines[] = {{"A", "X", "0.8"}, {"B", "Z", "1.7"}, {"A", "Z", "-0.5"},
+    const Line lines[] = {{"A", "X", "0.8"}, {"B", "Z", "1"}, {"A", "Z", "-0.5"},
                           {"B", "Y", "0.1"}, {"B", "Y", "0.6"}};
     for (unsigned varGroup : {0u, 1u}) {
         for (unsigned seqSimGroup : {0u, 1u}) {
@@ -61,7 +61,7 @@ TEST_F(SeqSimTest, OrientationClampingAndUnlistedPairs) {
             EXPECT_EQ(stored(run, "A", "X"), 1.0 - 0.8);
             EXPECT_EQ(stored(run, "B", "Z"), 0.0);
             EXPECT_EQ(stored(run, "A", "Z"), 1.0);
-            EXPECT_EQ(stored(run, "B", "Y"), 1.0 - 0.6);  // the later line wins
+            EXPECT_EQ(stored(run, "B", "Y"), 1.0 - 0.6);  // the larger value kept
             EXPECT_EQ(stored(run, "A", "Y"), 0.3);        // unlisted: pairNullValue as is
             EXPECT_EQ(run.data.pairScores().seqSim(0, 0), 0.3);
             EXPECT_EQ(run.data.pairScores().seqSim(0, 1), 0.3);
@@ -86,19 +86,30 @@ TEST_F(SeqSimTest, CombinedScoreAddsTheWeightedSimilarity) {
               run.data.pairScores().graphlet(a->id, x->id) + (1.0 - 0.8) * 2.0);
 }
 
-TEST_F(SeqSimTest, UnknownProteinsFailTheRun) {
+TEST_F(SeqSimTest, UnknownProteinsAreSkipped) {
     PreparedNetworks run;
     // X exists only in the other group; Q nowhere.
     setUp(run, 0, 0, "X A 0.5\nA Q 0.5\nB Y 0.5\n");
-    EXPECT_FALSE(run.prepareAndPrecalc());
-    EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
-              (Lines{
-                  "ReadSEQSIMMatrix ERROR: Unknown first protein on line 1: 'X'",
-                  "ReadSEQSIMMatrix ERROR: Unknown second protein on line 1: 'A'",
-                  "ReadSEQSIMMatrix ERROR: Unknown second protein on line 2: 'Q'",
-                  "ReadSEQSIMMatrix: There were errors.",
-              }));
-    EXPECT_FALSE(run.data.precalculated());
+    ASSERT_TRUE(run.prepareAndPrecalc());
+    EXPECT_EQ(run.lines("ReadSEQSIMMatrix"), Lines{"ReadSEQSIMMatrix: ... Done!"});
+    EXPECT_EQ(stored(run, "B", "Y"), 0.5);
+    EXPECT_EQ(stored(run, "A", "X"), 0.3);
+}
+
+// With the objective's similarity share above 0 the file is its only
+// source: without a pair in it the run would search by topology alone.
+TEST_F(SeqSimTest, AnEmptyFileIsRefusedWhereTheObjectiveNeedsIt) {
+    for (bool needed : {false, true}) {
+        SCOPED_TRACE(needed);
+        PreparedNetworks run;
+        setUp(run, 0, 0, "");
+        if (needed) {
+            run.settings.objective = OBJECTIVE_S3;
+        }
+        EXPECT_EQ(run.prepareAndPrecalc(), !needed);
+        EXPECT_EQ(run.lines("ReadSEQSIMMatrix"),
+                  Lines{needed ? "ReadSEQSIMMatrix: There were errors." : "ReadSEQSIMMatrix: ... Done!"});
+    }
 }
 
 TEST_F(SeqSimTest, MissingFileFailsTheRun) {
