@@ -19,11 +19,12 @@ void ProteinHolder::SetGroupNames(const std::string& name0, const std::string& n
 }
 
 ProteinNode* ProteinHolder::Get(unsigned group, const std::string& name, bool create) {
-    auto found = nodesByName[group].find(name);
-    if (found != nodesByName[group].end()) return found->second;
+    auto found = _nodeIndex[group].find(name);
+    if (found != _nodeIndex[group].end()) return found->second;
     if (!create) return nullptr;
     ProteinNode* node = new ProteinNode(group, _GetProto(name, group));
-    nodesByName[group].emplace(name, node);
+    // The index keys view the map's own copy of the name, which never moves.
+    _nodeIndex[group].emplace(nodesByName[group].emplace(name, node).first->first, node);
     return node;
 }
 

@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "input/Matrix.h"
@@ -97,4 +99,9 @@ private:
     // it was made from; otherwise false with blastMatrix empty.
     bool _ReadBLASTMatrixBin(const std::string& cachePath, uint32_t textKey);
     bool _WriteBLASTMatrixBin(const std::string& cachePath, uint32_t textKey);
+
+    // Hashed lookups into nodesByName, whose order numbers the proteins:
+    // readers look a name up once or twice a line, and a file of a million
+    // lines spent most of its reading in the ordered map's string compares.
+    std::unordered_map<std::string_view, ProteinNode*> _nodeIndex[2];
 };
