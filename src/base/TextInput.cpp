@@ -71,11 +71,13 @@ void TextInputStream::close() {
     rdbuf(nullptr);
     _buffer.reset();
     _compressed = false;
+    _textStart = 0;
 }
 
 bool TextInputStream::rewind() {
     clear();
     seekg(0);
+    if (_textStart > 0) ignore(_textStart);
     return !fail();
 }
 
@@ -115,9 +117,8 @@ bool openTextInput(const char* reader, const std::string& path, TextInputStream&
     in.rewind();
     char mark[3] = {0, 0, 0};
     in.read(mark, 3);
-    bool hasMark = in.gcount() == 3 && memcmp(mark, "\xEF\xBB\xBF", 3) == 0;
-    if (!hasMark) in.rewind();
-    in.clear();
+    in.setTextStart(in.gcount() == 3 && memcmp(mark, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0);
+    in.rewind();
     return true;
 }
 

@@ -21,8 +21,11 @@ public:
     bool open(const std::string& path);
     void close();
     bool compressed() const { return _compressed; }
-    // Back to the first byte; false when the file cannot go back.
+    // Back to the start of the text, past a byte-order mark that opening
+    // found; false when the file cannot go back.
     bool rewind();
+    // Where the text starts, in bytes from the file's first byte.
+    void setTextStart(unsigned bytes) { _textStart = bytes; }
     // Why a read failed, for a stream in the bad state or damaged gzip data;
     // empty while the reads went well.
     std::string readFault() const;
@@ -30,6 +33,7 @@ public:
 private:
     std::unique_ptr<std::streambuf> _buffer;
     bool _compressed = false;
+    unsigned _textStart = 0;
 };
 
 // Opens path for reading past a UTF-8 byte-order mark. Returns false when the

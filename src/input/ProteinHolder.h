@@ -12,6 +12,7 @@
 #include "input/ProteinNode.h"
 
 class InputDiagnostics;
+struct NetReadOptions;
 class UserSettings;
 class WordReader;
 
@@ -48,6 +49,13 @@ public:
     // words, blank lines and '#' lines are ignored. Lines with one word are
     // reported on standard error and skipped.
     bool ReadNetworkEdgeList(const std::string& path, unsigned group);
+    // A database network file (BioGRID TAB, PSI-MI TAB, STRING links) known
+    // by its first line, read with options, every link both ways; any other
+    // file is read as an edge list. Ends with one line that counts the rows,
+    // duplicates, self-interactions and dropped rows. False, with the cause
+    // on standard error, when the file cannot be read or its header lacks a
+    // column the options need.
+    bool ReadDatabaseNetwork(const std::string& path, unsigned group, const NetReadOptions& options);
     // LEDA.GRAPH: nodes "|{name}|" numbered from 1, edges "i j ..."; directed
     // unless its direction line says -2. Unlike the others it returns false,
     // with the line reported on standard error and nothing loaded, when the

@@ -162,6 +162,34 @@ int cmdEl(ProgramState& state, const char* const* params) {
     return state.ReadNetworkEdgeList(params[0], unsigned(group)) ? 0 : kFailed;
 }
 
+int cmdNet(ProgramState& state, const char* const* params) {
+    if (isEmpty(params[0], "net") || isEmpty(params[1], "net")) return kFailed;
+    int group = resolveGroup(state, params[1], "net");
+    if (group < 0) return kFailed;
+    return state.ReadDatabaseNetwork(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
+int cmdBiogridId(ProgramState& state, const char* const* params) {
+    if (biogridIdFromName(params[0], state.settings.netRead.biogridId)) return 0;
+    printf("Error: Option \"biogrid-id\": \"%s\" is none of entrez, symbol, swissprot\n", params[0]);
+    return kFailed;
+}
+
+int cmdInteractions(ProgramState& state, const char* const* params) {
+    if (interactionKindFromName(params[0], state.settings.netRead.interactions)) return 0;
+    printf("Error: Option \"interactions\": \"%s\" is none of physical, genetic, all\n", params[0]);
+    return kFailed;
+}
+
+int cmdMinScore(ProgramState& state, const char* const* params) {
+    return setNumber(state.settings.netRead.minScore, params[0], "min-score", 0, 1000);
+}
+
+int cmdKeepInterspecies(ProgramState& state, const char* const*) {
+    state.settings.netRead.keepInterspecies = true;
+    return 0;
+}
+
 int cmdGw(ProgramState& state, const char* const* params) {
     if (isEmpty(params[0], "gw") || isEmpty(params[1], "gw")) return kFailed;
     int group = resolveGroup(state, params[1], "gw");
@@ -293,7 +321,7 @@ int cmdIslands(ProgramState& state, const char* const* params) {
 // into a network or sets one more key. Any other would silently replace the
 // value given before.
 bool isRepeatable(const CmdEntry& entry) {
-    for (auto handler : {cmdConfig, cmdNtw, cmdSif, cmdEl, cmdGw, cmdGrsig, cmdGrsigAuto})
+    for (auto handler : {cmdConfig, cmdNtw, cmdSif, cmdEl, cmdNet, cmdGw, cmdGrsig, cmdGrsigAuto})
         if (entry.handler == handler) return true;
     return false;
 }
@@ -352,6 +380,18 @@ const CmdEntry cmdtab[] = {
      "The similarity's share of the objective, 0 to 1 (with --seqsim;\ndefault 0, for ec and s3 with a similarity file 0.85)."},
     {"max-evalue", cmdMaxEvalue, 1, 0, "<E>",
      "Leave out the hits of a sequence-search output read by --seqsim\nwhose e-value is above E (default 0.001)."},
+    {"net", cmdNet, 2, 1, "<file> <GroupName>",
+     "Read a database network file: BioGRID TAB 3.0, PSI-MI TAB\n(IntAct, MINT, BioGRID) or STRING protein.links, known by its\n"
+     "first line; another file is read as an edge list.",
+     "network"},
+    {"biogrid-id", cmdBiogridId, 1, 0, "<entrez|symbol|swissprot>",
+     "The protein names of BioGRID files: Entrez Gene id (default),\nofficial symbol or SWISS-PROT accession (as in UniProt searches)."},
+    {"interactions", cmdInteractions, 1, 0, "<physical|genetic|all>",
+     "The BioGRID interactions read (default: physical)."},
+    {"min-score", cmdMinScore, 1, 0, "<N>",
+     "The least STRING combined score read, 0 to 1000 (default 700,\nhigh confidence)."},
+    {"keep-interspecies", cmdKeepInterspecies, 0, 0, "",
+     "Read database rows between proteins of two organisms too."},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -13,6 +13,7 @@
 #include "input/ProteinHolder.h"
 #include "main/StartSteps.h"
 #include "main/StateJournal.h"
+#include "netformats/NetReadOptions.h"
 #include "settings/UserSettings.h"
 
 InputLoader::InputLoader(UserSettings& settings, ProteinHolder& proteins, StateJournal& journal, ThreadPool* pool)
@@ -22,22 +23,48 @@ InputLoader::InputLoader(UserSettings& settings, ProteinHolder& proteins, StateJ
 
 namespace {
 
-// The state-file commands that read a file: whether a group number stands
-// before the file name, and the read they replay.
-using StateRead = bool (*)(InputLoader& loader, const std::string& file, unsigned group);
+// The state-file commands that read a file: the words that stand before the
+// file name (a group number, then a word of reading options), and the read
+// they replay.
+using StateRead = bool (*)(InputLoader& loader, const std::string& file, unsigned group, const std::string& reading);
 const struct {
     const char* word;
-    bool grouped;
+    unsigned wordsBefore;
     StateRead read;
 } kInputCommands[] = {
-    {"NTW", false, [](InputLoader& in, const std::string& file, unsigned) { return in.ReadNetwork(file); }},
-    {"BLASTMTX", false, [](InputLoader& in, const std::string& file, unsigned) { return in.ReadBLASTMatrix(file); }},
-    {"GRSIGS", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadGraphletSigs(file, g); }},
-    {"NTWSIF", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkSIF(file, g); }},
-    {"SEQSIM", true, [](InputLoader& in, const std::string& line, unsigned g) { return in.ReadSeqSimLine(line, g); }},
-    {"NTWEL", true,
-     [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkEdgeList(file, g); }},
-    {"NTWGW", true, [](InputLoader& in, const std::string& file, unsigned g) { return in.ReadNetworkLEDA(file, g); }},
+    {"NTW", 0, [](InputLoader& in, const std::string& file, unsigned, const std::string&) { return in.ReadNetwork(file); }},
+    {"BLASTMTX", 0,
+     [](InputLoader& in, const std::string& file, unsigned, const std::string&) { return in.ReadBLASTMatrix(file); }},
+    {"GRSIGS", 1,
+     [](InputLoader& in, const std::string& file, unsigned g, const std::string&) {
+         return in.ReadGraphletSigs(file, g);
+     }},
+    {"NTWSIF", 1,
+     [](InputLoader& in, const std::string& file, unsigned g, const std::string&) {
+         return in.ReadNetworkSIF(file, g);
+     }},
+    {"SEQSIM", 1,
+     [](InputLoader& in, const std::string& line, unsigned g, const std::string&) {
+         return in.ReadSeqSimLine(line, g);
+     }},
+    {"NTWEL", 1,
+     [](InputLoader& in, const std::string& file, unsigned g, const std::string&) {
+         return in.ReadNetworkEdgeList(file, g);
+     }},
+    {"NTWGW", 1,
+     [](InputLoader& in, const std::string& file, unsigned g, const std::string&) {
+         return in.ReadNetworkLEDA(file, g);
+     }},
+    {"NTWNET", 2,
+     [](InputLoader& in, const std::string& file, unsigned g, const std::string& reading) {
+         NetReadOptions options;
+         std::string fault;
+         if (!options.fromWord(reading, fault)) {
+             printf("ProgramState: ERROR: NTWNET: %s\n", fault.c_str());
+             return false;
+         }
+         return in.ReadDatabaseNetwork(file, g, options);
+     }},
 };
 
 // A SEQSIM line names the file after the reading options that differ from
@@ -78,14 +105,16 @@ void InputLoader::_AddStateCommands() {
     });
     for (const auto& command : kInputCommands) {
         const char* word = command.word;
-        const bool grouped = command.grouped;
+        const unsigned wordsBefore = command.wordsBefore;
         const StateRead read = command.read;
-        _journal.AddRefusingCommand(word, [this, word, grouped, read](const std::string& arg) {
-            std::string groupText, file = arg;
+        _journal.AddRefusingCommand(word, [this, word, wordsBefore, read](const std::string& arg) {
+            std::string groupText, reading, file = arg;
             unsigned group = 0;
-            if (grouped && !(splitString(arg, groupText, file) && StateJournal::ReadNumber(groupText, word, group, 1)))
+            if (wordsBefore >= 1 &&
+                !(splitString(arg, groupText, file) && StateJournal::ReadNumber(groupText, word, group, 1)))
                 return LineResult::kRefused;
-            return refusedUnless(read(*this, file, group));
+            if (wordsBefore >= 2 && !splitString(std::string(file), reading, file)) return LineResult::kRefused;
+            return refusedUnless(read(*this, file, group, reading));
         });
     }
 }
@@ -101,10 +130,14 @@ std::vector<NamedFile> InputLoader::FilesOfState(const std::string& stateFile) {
         if (!splitString(line, word, file)) continue;
         for (const auto& command : kInputCommands) {
             if (word != command.word) continue;
-            std::string group;
+            // A line without the words before its file is refused when the
+            // state is replayed.
+            std::string before;
+            bool complete = true;
+            for (unsigned word = 0; word < command.wordsBefore && complete; ++word)
+                complete = splitString(std::string(file), before, file);
+            if (!complete) break;
             double maxEvalue;
-            // A line without its group is refused when the state is replayed.
-            if (command.grouped && !splitString(std::string(file), group, file)) break;
             if (word == "SEQSIM" && !takeSeqSimOptions(file, maxEvalue)) break;
             if (!file.empty())
                 files.push_back({file, "resume", "input of line " + std::to_string(lineNumber) + " of '" + stateFile + "'"});
@@ -146,6 +179,11 @@ bool InputLoader::ReadNetworkSIF(const std::string& file, unsigned group) {
 
 bool InputLoader::ReadNetworkEdgeList(const std::string& file, unsigned group) {
     return _NetworkRead(_proteins.ReadNetworkEdgeList(file, group), "NTWEL " + std::to_string(group) + " " + file);
+}
+
+bool InputLoader::ReadDatabaseNetwork(const std::string& file, unsigned group, const NetReadOptions& options) {
+    return _NetworkRead(_proteins.ReadDatabaseNetwork(file, group, options),
+                        "NTWNET " + std::to_string(group) + " " + options.toWord() + " " + file);
 }
 
 bool InputLoader::ReadNetworkLEDA(const std::string& file, unsigned group) {

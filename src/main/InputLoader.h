@@ -8,6 +8,7 @@
 
 #include "main/RunFiles.h"
 
+struct NetReadOptions;
 class ProteinHolder;
 class StartSteps;
 class StateJournal;
@@ -25,6 +26,8 @@ public:
     bool ReadNetworkSIF(const std::string& file, unsigned group);
     bool ReadNetworkEdgeList(const std::string& file, unsigned group);
     bool ReadNetworkLEDA(const std::string& file, unsigned group);
+    // Recorded with the options it was read with, which a replay reads again.
+    bool ReadDatabaseNetwork(const std::string& file, unsigned group, const NetReadOptions& options);
     bool ReadGraphletSigs(const std::string& file, unsigned group);
     bool ReadBLASTMatrix(const std::string& file);
     // Names the file only: it is read during precalculation.

@@ -120,6 +120,9 @@ public:
         return _inputs.ReadNetworkEdgeList(file, group);
     }
     bool ReadNetworkLEDA(const std::string& file, unsigned group) { return _inputs.ReadNetworkLEDA(file, group); }
+    bool ReadDatabaseNetwork(const std::string& file, unsigned group) {
+        return _inputs.ReadDatabaseNetwork(file, group, settings.netRead);
+    }
     bool ReadGraphletSigs(const std::string& file, unsigned group) { return _inputs.ReadGraphletSigs(file, group); }
     bool ReadBLASTMatrix(const std::string& file) { return _inputs.ReadBLASTMatrix(file); }
     bool ReadSeqSimData(const std::string& file, unsigned group) { return _inputs.ReadSeqSimData(file, group); }

@@ -6,6 +6,7 @@
 
 #include "settings/AlgoID.h"
 #include "base/StateLines.h"
+#include "netformats/NetReadOptions.h"
 #include "settings/ObjectiveID.h"
 #include "settings/RunStartClock.h"
 
@@ -123,6 +124,9 @@ public:
     std::string startFile;  // joins the initial population
     std::string truthFile;  // true pairs, for NC
     std::string exportFile;  // --export: the aligned network, written at every save
+    // How --net reads database files given after it on the command line; a
+    // state file keeps each file's own with its line.
+    NetReadOptions netRead;
     unsigned quiet;         // --quiet: a progress line every 10 seconds instead of every round
     // --seed: every random draw of the run comes from streams of this number,
     // so the run repeats exactly; without it the colony seeds from the clock.
