@@ -114,6 +114,23 @@ bool fuzzEdgeList(const uint8_t* data, size_t size) {
     return readAsBothNetworks(data, size, "input.el", &ProteinHolder::ReadNetworkEdgeList);
 }
 
+// Read under every identifier and kind of interaction, the cuts kept and not.
+bool fuzzDatabaseNetwork(const uint8_t* data, size_t size) {
+    writeFile("input.net", data, size);
+    UserSettings settings;
+    ProteinHolder proteins(settings);
+    NetReadOptions options;
+    bool read = true;
+    for (unsigned pass = 0; pass < 3 && read; ++pass) {
+        options.biogridId = BiogridId(pass);
+        options.interactions = InteractionKind(pass);
+        options.keepInterspecies = pass == 1;
+        options.minScore = pass * 400;
+        read = proteins.ReadDatabaseNetwork("input.net", pass % 2, options);
+    }
+    return read;
+}
+
 bool fuzzLeda(const uint8_t* data, size_t size) {
     return readAsBothNetworks(data, size, "input.gw", &ProteinHolder::ReadNetworkLEDA);
 }
@@ -188,6 +205,7 @@ const Target kTargets[] = {
     {"ntw", fuzzNtw},
     {"sif", fuzzSif},
     {"el", fuzzEdgeList},
+    {"net", fuzzDatabaseNetwork},
     {"gw", fuzzLeda},
     {"graphlets", fuzzGraphlets},
     {"blast", fuzzBlast},

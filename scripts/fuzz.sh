@@ -12,7 +12,7 @@ root="$(pwd)"
 seconds="${1:-10}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(ntw sif el gw graphlets blast matrixfile seqsim statefile cmdline); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(ntw sif el net gw graphlets blast matrixfile seqsim statefile cmdline); fi
 
 scripts/install-deps.sh
 build_dir="${TOLVAR_FUZZ_BUILD_DIR:-build-fuzz}"

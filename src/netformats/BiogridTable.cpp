@@ -17,37 +17,37 @@ std::string columnKey(std::string_view name) {
 size_t findColumn(const std::vector<std::string_view>& header, std::initializer_list<const char*> names) {
     for (const char* name : names)
         for (size_t column = 0; column < header.size(); ++column)
-            if (columnKey(header[column]) == name) return column;
+            if (columnKey(header[column]) == columnKey(name)) return column;
     return std::string_view::npos;
 }
 
 const char* idColumnName(BiogridId id) {
     switch (id) {
-    case BiogridId::kSymbol: return "official symbol interactor";
-    case BiogridId::kSwissProt: return "swiss-prot accessions interactor";
+    case BiogridId::kSymbol: return "Official Symbol Interactor";
+    case BiogridId::kSwissProt: return "SWISS-PROT Accessions Interactor";
     case BiogridId::kEntrez: break;
     }
-    return "entrez gene interactor";
+    return "Entrez Gene Interactor";
 }
 
 }  // namespace
 
 bool BiogridTable::recognises(const std::vector<std::string_view>& header) {
-    return header.size() > 1 && columnKey(header[0]) == "biogrid interaction id";
+    return header.size() > 1 && columnKey(header[0]) == columnKey("BioGRID Interaction ID");
 }
 
 std::unique_ptr<InteractionTable> BiogridTable::fromHeader(const std::vector<std::string_view>& header,
                                                            const NetReadOptions& options, std::string& fault) {
     std::unique_ptr<BiogridTable> table(new BiogridTable);
     table->_options = options;
-    table->_tab3 = findColumn(header, {"swiss-prot accessions interactor a"}) != std::string_view::npos;
+    table->_tab3 = findColumn(header, {"SWISS-PROT Accessions Interactor A"}) != std::string_view::npos;
     const std::string idColumn = idColumnName(options.biogridId);
     table->_nameA = findColumn(header, {(idColumn + " a").c_str()});
     table->_nameB = findColumn(header, {(idColumn + " b").c_str()});
-    table->_systemType = findColumn(header, {"experimental system type"});
+    table->_systemType = findColumn(header, {"Experimental System Type"});
     // TAB 2.0 names the organism columns without "ID".
-    table->_organismA = findColumn(header, {"organism id interactor a", "organism interactor a"});
-    table->_organismB = findColumn(header, {"organism id interactor b", "organism interactor b"});
+    table->_organismA = findColumn(header, {"Organism ID Interactor A", "Organism Interactor A"});
+    table->_organismB = findColumn(header, {"Organism ID Interactor B", "Organism Interactor B"});
     const std::pair<size_t, std::string> needed[] = {
         {table->_nameA, idColumn + " A"},
         {table->_nameB, idColumn + " B"},
