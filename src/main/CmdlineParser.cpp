@@ -384,10 +384,11 @@ const CmdEntry cmdtab[] = {
      "Read a database network file: BioGRID TAB 3.0, PSI-MI TAB\n(IntAct, MINT, BioGRID) or STRING protein.links, known by its\n"
      "first line; another file is read as an edge list.",
      "network"},
-    {"biogrid-id", cmdBiogridId, 1, 0, "<entrez|symbol|swissprot>",
-     "The protein names of BioGRID files: Entrez Gene id (default),\nofficial symbol or SWISS-PROT accession (as in UniProt searches)."},
-    {"interactions", cmdInteractions, 1, 0, "<physical|genetic|all>",
-     "The BioGRID interactions read (default: physical)."},
+    {"biogrid-id", cmdBiogridId, 1, 0, "<name>",
+     "The protein names of BioGRID files: entrez, the Entrez Gene id\n(default), symbol, the official symbol, or swissprot, the\n"
+     "SWISS-PROT accession (as UniProt sequences are named)."},
+    {"interactions", cmdInteractions, 1, 0, "<kind>",
+     "The BioGRID interactions read: physical (default), genetic or all."},
     {"min-score", cmdMinScore, 1, 0, "<N>",
      "The least STRING combined score read, 0 to 1000 (default 700,\nhigh confidence)."},
     {"keep-interspecies", cmdKeepInterspecies, 0, 0, "",
