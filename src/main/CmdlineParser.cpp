@@ -33,6 +33,15 @@ int resolveGroup(ProgramState& state, const char* name, const char* option) {
     return kFailed;
 }
 
+// Reads the network file params[0] into the group params[1] names.
+int readIntoGroup(ProgramState& state, const char* const* params, const char* option,
+                  bool (ProgramState::*read)(const std::string& file, unsigned group)) {
+    if (isEmpty(params[0], option) || isEmpty(params[1], option)) return kFailed;
+    int group = resolveGroup(state, params[1], option);
+    if (group < 0) return kFailed;
+    return (state.*read)(params[0], unsigned(group)) ? 0 : kFailed;
+}
+
 int setFlag(unsigned& field, unsigned value) {
     field = value;
     return 0;
@@ -137,10 +146,7 @@ int cmdBlast(ProgramState& state, const char* const* params) {
 }
 
 int cmdSif(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0], "sif") || isEmpty(params[1], "sif")) return kFailed;
-    int group = resolveGroup(state, params[1], "sif");
-    if (group < 0) return kFailed;
-    return state.ReadNetworkSIF(params[0], unsigned(group)) ? 0 : kFailed;
+    return readIntoGroup(state, params, "sif", &ProgramState::ReadNetworkSIF);
 }
 
 int cmdGrsig(ProgramState& state, const char* const* params) {
@@ -156,17 +162,11 @@ int cmdGrsig(ProgramState& state, const char* const* params) {
 }
 
 int cmdEl(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0], "el") || isEmpty(params[1], "el")) return kFailed;
-    int group = resolveGroup(state, params[1], "el");
-    if (group < 0) return kFailed;
-    return state.ReadNetworkEdgeList(params[0], unsigned(group)) ? 0 : kFailed;
+    return readIntoGroup(state, params, "el", &ProgramState::ReadNetworkEdgeList);
 }
 
 int cmdNet(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0], "net") || isEmpty(params[1], "net")) return kFailed;
-    int group = resolveGroup(state, params[1], "net");
-    if (group < 0) return kFailed;
-    return state.ReadDatabaseNetwork(params[0], unsigned(group)) ? 0 : kFailed;
+    return readIntoGroup(state, params, "net", &ProgramState::ReadDatabaseNetwork);
 }
 
 int cmdBiogridId(ProgramState& state, const char* const* params) {
@@ -191,10 +191,7 @@ int cmdKeepInterspecies(ProgramState& state, const char* const*) {
 }
 
 int cmdGw(ProgramState& state, const char* const* params) {
-    if (isEmpty(params[0], "gw") || isEmpty(params[1], "gw")) return kFailed;
-    int group = resolveGroup(state, params[1], "gw");
-    if (group < 0) return kFailed;
-    return state.ReadNetworkLEDA(params[0], unsigned(group)) ? 0 : kFailed;
+    return readIntoGroup(state, params, "gw", &ProgramState::ReadNetworkLEDA);
 }
 
 int cmdScore(ProgramState& state, const char* const* params) { return setText(state.settings.scoreFile, params[0], "score"); }
