@@ -92,7 +92,7 @@ int cmdLogiter(ProgramState& state, const char* const* params) {
 }
 
 int cmdThreads(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.numThreads, params[0], "threads", 0, UserSettings::kMaxThreads);
+    return setNumber(state.settings.numThreads, params[0], "threads", 0, tolvar::RunOptions::kMaxThreads);
 }
 
 // A population below two cannot run.
@@ -301,11 +301,11 @@ int cmdIslands(ProgramState& state, const char* const* params) {
     }
     const std::string name = optionName("islands");
     UserSettings& settings = state.settings;
-    if (checkedNumber<uint32_t>(count.c_str(), name.c_str(), 1, UserSettings::kMaxIslands, settings.islands) !=
+    if (checkedNumber<uint32_t>(count.c_str(), name.c_str(), 1, tolvar::RunOptions::kMaxIslands, settings.islands) !=
         NumberCheck::kFits)
         return kFailed;
     if (colon == std::string::npos) {
-        settings.islandColonies = UserSettings::defaultIslandColonies(settings.islands);
+        settings.islandColonies = tolvar::RunOptions::defaultIslandColonies(settings.islands);
         return 0;
     }
     return checkedNumber<uint32_t>(colonies.c_str(), name.c_str(), 0, settings.islands, settings.islandColonies) ==

@@ -17,7 +17,7 @@ void chooseSearch(UserSettings& settings) {
     }
     if (settings.objective == OBJECTIVE_GED || settings.algorithmGiven || !settings.scoreFile.empty()) return;
     settings.islands = kObjectiveIslands;
-    settings.islandColonies = UserSettings::defaultIslandColonies(kObjectiveIslands);
+    settings.islandColonies = tolvar::RunOptions::defaultIslandColonies(kObjectiveIslands);
     printf("Objective %s: running --islands %u, the search of the benchmarks (--algo colony for the bee colony "
            "alone)\n",
            objectiveName(settings.objective), kObjectiveIslands);

@@ -149,19 +149,7 @@ UserSettings::UserSettings()
       islands_minZoneIterations(200),
       islands_startZoneIslands(40),
       islands_zoneCheckInterval(30),
-      islands_maxIslandsPerZone(40),
-      maxSecs(0),
-      maxIterations(0),
-      maxSame(0),
-      numThreads(0),
-      noWorkfiles(0),
-      noSave(0),
-      autosaveSecs(0),
-      logIterations(10),
-      acceptEmpty(0),
-      createState(0),
-      seqSimGroup(0),
-      quiet(0) {}
+      islands_maxIslandsPerZone(40) {}
 
 void UserSettings::ApplyRunDefaults() {
     basicHealth = 50.0f;

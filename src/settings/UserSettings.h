@@ -8,7 +8,7 @@
 #include "base/StateLines.h"
 #include "netformats/NetReadOptions.h"
 #include "settings/ObjectiveID.h"
-#include "settings/RunStartClock.h"
+#include "settings/RunOptions.h"
 
 
 // Reads one value as a formatted stream extraction does: leading white space
@@ -19,13 +19,12 @@
 template <typename T>
 bool from_str(const std::string& text, T& out);
 
-class UserSettings : public Serializable {
+class UserSettings : public Serializable, public tolvar::RunOptions {
 public:
-    // The largest population and thread count a run accepts; beyond them the
-    // tables and threads cannot be served on any machine we run on.
+    // The largest population a run accepts; beyond it the tables cannot be
+    // served on any machine we run on.
     static const uint32_t kMinAgents = 2;
     static const uint32_t kMaxAgents = 1000000;
-    static const uint32_t kMaxThreads = 1024;
 
     UserSettings();
 
@@ -94,52 +93,17 @@ public:
     unsigned islands_zoneCheckInterval;
     unsigned islands_maxIslandsPerZone;
 
-    // Set by command-line options only; never saved.
-    unsigned maxSecs;  // checked against runClock
-    RunStartClock runClock;  // started with the settings, when the run begins
-    unsigned maxIterations;
-    unsigned maxSame;
-    unsigned numThreads;
-    unsigned noWorkfiles;
-    unsigned noSave;
-    unsigned autosaveSecs;
-    std::string resumeFile;
-    std::string saveFile;
-    bool saveNamed = false;  // --save gave saveFile, rather than --resume
-    std::string logFile;
-    unsigned logIterations;
-    unsigned acceptEmpty;
-    unsigned createState;
+    // The input of --seqsim, read during precalculation.
     std::string seqSimFile;
-    unsigned seqSimGroup;
+    unsigned seqSimGroup = 0;
     // --max-evalue: search hits of a tabular similarity file above it are
     // left out. The default is DIAMOND's own, so that BLAST+ output (which
     // reports up to 10) reads as DIAMOND's would.
     static constexpr double kDefaultMaxEvalue = 1e-3;
     double seqSimMaxEvalue = kDefaultMaxEvalue;
-    AlgoID algorithm = ALGO_TOLVAR;  // the run's algorithm: the bee colony unless --algo names another
-    bool algorithmGiven = false;     // --algo was given
-    // Two-column alignment files, read after preparation.
-    std::string scoreFile;  // scored instead of optimising
-    std::string startFile;  // joins the initial population
-    std::string truthFile;  // true pairs, for NC
-    std::string exportFile;  // --export: the aligned network, written at every save
     // How --net reads database files given after it on the command line; a
     // state file keeps each file's own with its line.
     NetReadOptions netRead;
-    unsigned quiet;         // --quiet: a progress line every 10 seconds instead of every round
-    // --seed: every random draw of the run comes from streams of this number,
-    // so the run repeats exactly; without it the colony seeds from the clock.
-    bool seedGiven = false;
-    uint64_t seed = 0;
-    // --islands N[:K]: N searches in a ring, the first K of them colonies and
-    // the others annealers; 0 runs `algorithm` alone.
-    unsigned islands = 0;
-    unsigned islandColonies = 0;
-    static constexpr unsigned kMaxIslands = 64;
-    // The colonies of --islands N without K: none, the mix that aligned best
-    // on the noisy-yeast pairs (an annealer gains more from the same time).
-    static unsigned defaultIslandColonies(unsigned) { return 0; }
 
     // --objective and --seq-weight, or a resumed state's OBJECTIVE line; a
     // value given on the command line wins over the file's.

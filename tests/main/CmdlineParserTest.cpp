@@ -189,7 +189,7 @@ TEST(CmdlineParserTest, IslandsTakeACountAndTheirColonies) {
         const char* error;
     };
     const Case cases[] = {
-        {"4", 4, UserSettings::defaultIslandColonies(4), ""},
+        {"4", 4, tolvar::RunOptions::defaultIslandColonies(4), ""},
         {"4:3", 4, 3, ""},
         {"1:0", 1, 0, ""},
         {"64:64", 64, 64, ""},
