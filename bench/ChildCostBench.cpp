@@ -35,7 +35,6 @@ class Population {
 public:
     Population() : proteins(settings), data(settings), agents(data) {
         settings.ApplyRunDefaults();
-        settings.noWorkfiles = 1;
         settings.forceUndirectedEdges = 1;
         settings.matchSameNames = 0;
         const char* varSif = variable("TOLVAR_BENCH_VARIABLE");

@@ -75,7 +75,7 @@ void writeNetworks() {
 struct QuietState {
     QuietState() {
         writeNetworks();
-        state.settings.noWorkfiles = 1;
+        state.options.noWorkfiles = 1;
         state.SetGroupNames("G0", "G1");
     }
     void loadNetworks() {
@@ -147,7 +147,7 @@ bool fuzzBlast(const uint8_t* data, size_t size) {
     writeFile("input.blast", data, size);
     QuietState run;
     run.loadNetworks();
-    return run.state.proteins.ReadBLASTMatrix("input.blast", false) && run.state.Prepare();
+    return run.state.proteins.ReadBLASTMatrix("input.blast", ProteinHolder::WorkFile::kUnused) && run.state.Prepare();
 }
 
 bool fuzzMatrixFile(const uint8_t* data, size_t size) {
@@ -170,7 +170,7 @@ bool fuzzSeqSim(const uint8_t* data, size_t size) {
 bool fuzzStateFile(const uint8_t* data, size_t size) {
     writeFile("input.state", data, size);
     QuietState run;
-    BeeColony colony(run.state.data, nullptr);
+    BeeColony colony(run.state.data, run.state.options, nullptr);
     AgentMgr agents(run.state.data);
     colony.Link(agents);
     run.state._solver = &colony;

@@ -32,7 +32,7 @@ std::string_view nextWord(const char*& cursor) {
 
 }  // namespace
 
-bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
+bool ProteinHolder::ReadBLASTMatrix(const std::string& path, WorkFile workFile) {
     hasBLAST = true;
     TextInputStream in;
     if (!openTextInput("ReadBLASTMatrix", path, in, stdout, "ReadBLASTMatrix ERROR: File not found: ")) return false;
@@ -50,12 +50,13 @@ bool ProteinHolder::ReadBLASTMatrix(const std::string& path, bool useCache) {
     std::string cachePath = path + ".bin";
     // The cache's name stays when the text changes: it holds the text's checksum.
     uint32_t textKey = 1;
-    bool cached = useCache && adler32File(path, textKey) && _ReadBLASTMatrixBin(cachePath, textKey) &&
+    bool cached = workFile != WorkFile::kUnused && adler32File(path, textKey) &&
+                  _ReadBLASTMatrixBin(cachePath, textKey) &&
                   blastMatrix.width == width && blastMatrix.height == height;
     if (!cached) {
         // The matrix starts on the line of the last list entry, after it.
         if (!_ReadBLASTMatrixText(in, diagnostics, words.line(), height, width)) return false;
-        if (useCache) _WriteBLASTMatrixBin(cachePath, textKey);
+        if (workFile == WorkFile::kReadAndWrite) _WriteBLASTMatrixBin(cachePath, textKey);
     }
     puts("ReadBLASTMatrix: ... Done!");
     return true;
@@ -139,6 +140,5 @@ bool ProteinHolder::_ReadBLASTMatrixBin(const std::string& cachePath, uint32_t t
 }
 
 bool ProteinHolder::_WriteBLASTMatrixBin(const std::string& cachePath, uint32_t textKey) {
-    if (settings.noWorkfiles != 0) return false;
     return blastMatrix.writeToFile(cachePath, true, textKey);
 }

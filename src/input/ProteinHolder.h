@@ -64,9 +64,12 @@ public:
     // A name and 73 orbit counts per line, into group; lines accepted before
     // a malformed one stay loaded.
     bool ReadGraphletSigs(const std::string& path, unsigned group);
-    // BLAST scores between group 0 (rows) and group 1 (columns). With
-    // useCache the numbers come from, or are written to, path + ".bin".
-    bool ReadBLASTMatrix(const std::string& path, bool useCache);
+    // How a reader uses the work file of its text: not at all; read when it
+    // was made from this text (--no-workfiles); or read, else written.
+    enum class WorkFile { kUnused, kRead, kReadAndWrite };
+    // BLAST scores between group 0 (rows) and group 1 (columns); the work
+    // file is path + ".bin".
+    bool ReadBLASTMatrix(const std::string& path, WorkFile workFile);
 
     // Checks the loaded data, assigns ids with prematching and computes the
     // logarithms. False, with the cause printed, when the networks cannot be

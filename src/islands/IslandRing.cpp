@@ -11,7 +11,8 @@
 #include "agent/Agent.h"
 #include "threads/JobStream.h"
 
-IslandRing::IslandRing(const DataHolder& holder, ThreadPool* pool) : AlgoBase(ALGO_ISLANDS, holder, pool) {}
+IslandRing::IslandRing(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool)
+    : AlgoBase(ALGO_ISLANDS, holder, options, pool) {}
 
 IslandRing::~IslandRing() = default;
 
@@ -35,9 +36,10 @@ IslandRing::Island& IslandRing::_addIsland(bool colony) {
     const uint64_t seed = jobStreamKey(_runSeed, kIslandPhase, index, 0);
     std::unique_ptr<Island> island(new Island(_holder));
     if (colony)
-        island->colony.reset(new BeeColony(_holder, _pool, seed));
+        island->colony.reset(new BeeColony(_holder, _options, _pool, seed));
     else
-        island->annealer.reset(new AnnealSolver(_holder, _pool, seed, "Island " + std::to_string(index) + " annealer"));
+        island->annealer.reset(
+            new AnnealSolver(_holder, _options, _pool, seed, "Island " + std::to_string(index) + " annealer"));
     island->solver().Link(island->agents);
     island->here = !_link || _processOf(index) == _link->process();
     _islands.push_back(std::move(island));
@@ -46,10 +48,10 @@ IslandRing::Island& IslandRing::_addIsland(bool colony) {
 
 void IslandRing::Init() {
     _loading = nullptr;
-    if (!_islands.empty() && _islands.size() > _settings.islands)
+    if (!_islands.empty() && _islands.size() > _options.islands)
         printf("Islands: the state holds %u islands, going on with all of them\n", unsigned(_islands.size()));
-    while (_islands.size() < _settings.islands)
-        _addIsland(_islands.size() < _settings.islandColonies);
+    while (_islands.size() < _options.islands)
+        _addIsland(_islands.size() < _options.islandColonies);
     // Agents of a state saved without islands, or of --start.
     std::vector<Agent*>& loose = _poolAgents();
     std::vector<Agent*>& first = _agentsIn(_islands[0]->agents);

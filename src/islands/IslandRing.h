@@ -36,7 +36,7 @@ public:
     // Names the islands' seeds apart from every job stream of the run.
     static constexpr uint32_t kIslandPhase = 32;
 
-    IslandRing(const DataHolder& holder, ThreadPool* pool);
+    IslandRing(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool);
     ~IslandRing() override;
 
     // Spreads the ring over the link's processes; without a link every
@@ -45,7 +45,7 @@ public:
     void SetLink(ProcessLink* link) { _link = link; }
 
     // Builds the islands that a state file did not give, up to
-    // settings.islands (the first settings.islandColonies of them colonies),
+    // options.islands (the first options.islandColonies of them colonies),
     // hands agents loaded without an island to the first island, and lets
     // every island build its population.
     void Init() override;

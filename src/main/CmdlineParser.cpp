@@ -61,13 +61,13 @@ int setText(std::string& field, const char* param, const char* option) {
     return 0;
 }
 
-int cmdNoWorkfiles(ProgramState& state, const char* const*) { return setFlag(state.settings.noWorkfiles, 1); }
+int cmdNoWorkfiles(ProgramState& state, const char* const*) { return setFlag(state.options.noWorkfiles, 1); }
 
-int cmdNoSave(ProgramState& state, const char* const*) { return setFlag(state.settings.noSave, 1); }
+int cmdNoSave(ProgramState& state, const char* const*) { return setFlag(state.options.noSave, 1); }
 
-int cmdAcceptEmpty(ProgramState& state, const char* const*) { return setFlag(state.settings.acceptEmpty, 1); }
+int cmdAcceptEmpty(ProgramState& state, const char* const*) { return setFlag(state.options.acceptEmpty, 1); }
 
-int cmdCreate(ProgramState& state, const char* const*) { return setFlag(state.settings.createState, 1); }
+int cmdCreate(ProgramState& state, const char* const*) { return setFlag(state.options.createState, 1); }
 
 int cmdUndirected(ProgramState& state, const char* const*) {
     return setFlag(state.settings.forceUndirectedEdges, 1);
@@ -76,23 +76,23 @@ int cmdUndirected(ProgramState& state, const char* const*) {
 int cmdNoPrematch(ProgramState& state, const char* const*) { return setFlag(state.settings.matchSameNames, 0); }
 
 int cmdMaxiter(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.maxIterations, params[0], "maxiter");
+    return setNumber(state.options.maxIterations, params[0], "maxiter");
 }
 
 int cmdMaxsecs(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.maxSecs, params[0], "maxsecs");
+    return setNumber(state.options.maxSecs, params[0], "maxsecs");
 }
 
 int cmdMaxsame(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.maxSame, params[0], "maxsame");
+    return setNumber(state.options.maxSame, params[0], "maxsame");
 }
 
 int cmdLogiter(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.logIterations, params[0], "logiter");
+    return setNumber(state.options.logIterations, params[0], "logiter");
 }
 
 int cmdThreads(ProgramState& state, const char* const* params) {
-    return setNumber(state.settings.numThreads, params[0], "threads", 0, tolvar::RunOptions::kMaxThreads);
+    return setNumber(state.options.numThreads, params[0], "threads", 0, tolvar::RunOptions::kMaxThreads);
 }
 
 // A population below two cannot run.
@@ -102,21 +102,21 @@ int cmdPop(ProgramState& state, const char* const* params) {
 
 int cmdAutosave(ProgramState& state, const char* const* params) {
     if (isEmpty(params[0], "autosave")) return kFailed;
-    return setNumber(state.settings.autosaveSecs, params[0], "autosave");
+    return setNumber(state.options.autosaveSecs, params[0], "autosave");
 }
 
 int cmdLogfile(ProgramState& state, const char* const* params) {
-    return setText(state.settings.logFile, params[0], "logfile");
+    return setText(state.options.logFile, params[0], "logfile");
 }
 
 int cmdSave(ProgramState& state, const char* const* params) {
-    state.settings.saveNamed = true;
-    return setText(state.settings.saveFile, params[0], "save");
+    state.options.saveNamed = true;
+    return setText(state.options.saveFile, params[0], "save");
 }
 
 int cmdResume(ProgramState& state, const char* const* params) {
-    if (setText(state.settings.resumeFile, params[0], "resume") < 0) return kFailed;
-    if (state.settings.saveFile.empty()) state.settings.saveFile = params[0];
+    if (setText(state.options.resumeFile, params[0], "resume") < 0) return kFailed;
+    if (state.options.saveFile.empty()) state.options.saveFile = params[0];
     return 0;
 }
 
@@ -194,11 +194,11 @@ int cmdGw(ProgramState& state, const char* const* params) {
     return readIntoGroup(state, params, "gw", &ProgramState::ReadNetworkLEDA);
 }
 
-int cmdScore(ProgramState& state, const char* const* params) { return setText(state.settings.scoreFile, params[0], "score"); }
+int cmdScore(ProgramState& state, const char* const* params) { return setText(state.options.scoreFile, params[0], "score"); }
 
-int cmdStart(ProgramState& state, const char* const* params) { return setText(state.settings.startFile, params[0], "start"); }
+int cmdStart(ProgramState& state, const char* const* params) { return setText(state.options.startFile, params[0], "start"); }
 
-int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.settings.truthFile, params[0], "truth"); }
+int cmdTruth(ProgramState& state, const char* const* params) { return setText(state.options.truthFile, params[0], "truth"); }
 
 // Refused now rather than at the first save, after hours of work.
 int cmdExport(ProgramState& state, const char* const* params) {
@@ -208,7 +208,7 @@ int cmdExport(ProgramState& state, const char* const* params) {
         printf("Error: Option \"export\": %s\n", reason.c_str());
         return kFailed;
     }
-    state.settings.exportFile = params[0];
+    state.options.exportFile = params[0];
     return 0;
 }
 
@@ -217,7 +217,7 @@ int cmdAnsweredFirst(ProgramState&, const char* const*) { return 0; }
 
 int cmdQuiet(ProgramState& state, const char* const*) {
     ProgressBar::drawn = isatty(STDOUT_FILENO) != 0;
-    return setFlag(state.settings.quiet, 1);
+    return setFlag(state.options.quiet, 1);
 }
 
 // Empty words are accepted here: the file is only named now and read later.
@@ -242,13 +242,13 @@ int cmdGrsigAuto(ProgramState& state, const char* const* params) {
 }
 
 int cmdAlgo(ProgramState& state, const char* const* params) {
-    state.settings.algorithmGiven = true;
+    state.options.algorithmGiven = true;
     if (strcmp(params[0], "colony") == 0) {
-        state.settings.algorithm = ALGO_TOLVAR;
+        state.options.algorithm = ALGO_TOLVAR;
         return 0;
     }
     if (strcmp(params[0], "anneal") == 0) {
-        state.settings.algorithm = ALGO_ANNEAL;
+        state.options.algorithm = ALGO_ANNEAL;
         return 0;
     }
     printf("Error: option \264algo\264: Unknown algorithm \"%s\" (colony or anneal)\n", params[0]);
@@ -280,9 +280,9 @@ int cmdMaxEvalue(ProgramState& state, const char* const* params) {
 }
 
 int cmdSeed(ProgramState& state, const char* const* params) {
-    if (checkedNumber<uint64_t>(params[0], optionName("seed").c_str(), state.settings.seed) != NumberCheck::kFits)
+    if (checkedNumber<uint64_t>(params[0], optionName("seed").c_str(), state.options.seed) != NumberCheck::kFits)
         return kFailed;
-    state.settings.seedGiven = true;
+    state.options.seedGiven = true;
     return 0;
 }
 
@@ -300,15 +300,15 @@ int cmdIslands(ProgramState& state, const char* const* params) {
         return kFailed;
     }
     const std::string name = optionName("islands");
-    UserSettings& settings = state.settings;
-    if (checkedNumber<uint32_t>(count.c_str(), name.c_str(), 1, tolvar::RunOptions::kMaxIslands, settings.islands) !=
+    tolvar::RunOptions& options = state.options;
+    if (checkedNumber<uint32_t>(count.c_str(), name.c_str(), 1, tolvar::RunOptions::kMaxIslands, options.islands) !=
         NumberCheck::kFits)
         return kFailed;
     if (colon == std::string::npos) {
-        settings.islandColonies = tolvar::RunOptions::defaultIslandColonies(settings.islands);
+        options.islandColonies = tolvar::RunOptions::defaultIslandColonies(options.islands);
         return 0;
     }
-    return checkedNumber<uint32_t>(colonies.c_str(), name.c_str(), 0, settings.islands, settings.islandColonies) ==
+    return checkedNumber<uint32_t>(colonies.c_str(), name.c_str(), 0, options.islands, options.islandColonies) ==
                    NumberCheck::kFits
                ? 0
                : kFailed;

@@ -14,10 +14,12 @@
 #include "main/StartSteps.h"
 #include "main/StateJournal.h"
 #include "netformats/NetReadOptions.h"
+#include "settings/RunOptions.h"
 #include "settings/UserSettings.h"
 
-InputLoader::InputLoader(UserSettings& settings, ProteinHolder& proteins, StateJournal& journal, ThreadPool* pool)
-    : _settings(settings), _proteins(proteins), _journal(journal), _pool(pool) {
+InputLoader::InputLoader(UserSettings& settings, const tolvar::RunOptions& options, ProteinHolder& proteins,
+                         StateJournal& journal, ThreadPool* pool)
+    : _settings(settings), _options(options), _proteins(proteins), _journal(journal), _pool(pool) {
     _AddStateCommands();
 }
 
@@ -254,7 +256,9 @@ bool InputLoader::ReadBLASTMatrix(const std::string& file) {
         printf("ProgramState: BLAST matrix '%s' is already loaded\n", file.c_str());
         return true;
     }
-    if (!_proteins.ReadBLASTMatrix(file, true)) return false;
+    const ProteinHolder::WorkFile workFile =
+        _options.noWorkfiles ? ProteinHolder::WorkFile::kRead : ProteinHolder::WorkFile::kReadAndWrite;
+    if (!_proteins.ReadBLASTMatrix(file, workFile)) return false;
     _journal.Record(line);
     return true;
 }

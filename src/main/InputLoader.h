@@ -14,11 +14,15 @@ class StartSteps;
 class StateJournal;
 class ThreadPool;
 class UserSettings;
+namespace tolvar {
+struct RunOptions;
+}
 
 class InputLoader {
 public:
     // All four must outlive the loader; `pool` may be null.
-    InputLoader(UserSettings& settings, ProteinHolder& proteins, StateJournal& journal, ThreadPool* pool);
+    InputLoader(UserSettings& settings, const tolvar::RunOptions& options, ProteinHolder& proteins,
+                StateJournal& journal, ThreadPool* pool);
     InputLoader(const InputLoader&) = delete;
     InputLoader& operator=(const InputLoader&) = delete;
 
@@ -64,6 +68,7 @@ private:
     bool _LoadCountedGraphletSigs(unsigned group, StartSteps& steps);
 
     UserSettings& _settings;
+    const tolvar::RunOptions& _options;
     ProteinHolder& _proteins;
     StateJournal& _journal;
     ThreadPool* _pool;

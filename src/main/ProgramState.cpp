@@ -22,8 +22,8 @@ volatile sig_atomic_t ProgramState::_savedAfterStop = 0;
 volatile sig_atomic_t ProgramState::_consoleEndsOnStop = 0;
 
 ProgramState::ProgramState(ThreadPool* pool)
-    : proteins(settings), data(settings), _inputs(settings, proteins, _journal, pool),
-      _results(settings, proteins, data), _clock(settings), _startSteps(settings), _pool(pool) {
+    : proteins(settings), data(settings), _inputs(settings, options, proteins, _journal, pool),
+      _results(settings, options, proteins, data), _clock(options), _startSteps(options), _pool(pool) {
     data.setThreadPool(pool);
     _AddStateCommands();
 }
@@ -38,19 +38,19 @@ bool ProgramState::ClaimRunFiles(const std::vector<NamedFile>& commandLineInputs
         const std::string& path;
         const char* option;
         const char* what;
-    } named[] = {{settings.truthFile, "truth", "true pairs"},
-                 {settings.startFile, "start", "start alignment"},
-                 {settings.scoreFile, "score", "alignment to score"}};
+    } named[] = {{options.truthFile, "truth", "true pairs"},
+                 {options.startFile, "start", "start alignment"},
+                 {options.scoreFile, "score", "alignment to score"}};
     for (const auto& file : named)
         if (!file.path.empty()) inputs.push_back({file.path, file.option, file.what});
-    if (!settings.resumeFile.empty()) {
-        inputs.push_back({settings.resumeFile, "resume", "state file", true});
-        const std::vector<NamedFile> stateInputs = InputLoader::FilesOfState(settings.resumeFile);
+    if (!options.resumeFile.empty()) {
+        inputs.push_back({options.resumeFile, "resume", "state file", true});
+        const std::vector<NamedFile> stateInputs = InputLoader::FilesOfState(options.resumeFile);
         inputs.insert(inputs.end(), stateInputs.begin(), stateInputs.end());
     }
-    std::vector<NamedFile> outputs = _results.OutputFiles(_GivenStateName(), settings.saveNamed ? "save" : "resume");
-    if (settings.scoreFile.empty() && settings.logIterations && !settings.logFile.empty())
-        outputs.push_back({settings.logFile, "logfile", "statistics log"});
+    std::vector<NamedFile> outputs = _results.OutputFiles(_GivenStateName(), options.saveNamed ? "save" : "resume");
+    if (options.scoreFile.empty() && options.logIterations && !options.logFile.empty())
+        outputs.push_back({options.logFile, "logfile", "statistics log"});
     bool claimed = filesKeptApart(outputs, inputs) && _LockStateName();
     // Only the leading process locks: the others must end with it, not wait
     // for it in the run's first collective step.
@@ -84,15 +84,15 @@ bool ProgramState::Init(IProblemSolver& solver) {
     _startSteps.Record("reading the inputs", 0.0);
     if (!_results.CheckOutputPlaces(_PlaceOfStateName())) return false;
     HookSignals();
-    if (_pool && !_pool->start(settings.numThreads)) {
+    if (_pool && !_pool->start(options.numThreads)) {
         puts("Error: The worker threads could not be started, nothing done and nothing saved");
         return false;
     }
 
-    if (!settings.resumeFile.empty()) {
+    if (!options.resumeFile.empty()) {
         StartSteps::Timed step(_startSteps, "loading the state");
-        if (Load(settings.resumeFile)) {
-            if (_solver->IsEmpty() && !settings.acceptEmpty) {
+        if (Load(options.resumeFile)) {
+            if (_solver->IsEmpty() && !options.acceptEmpty) {
                 puts("Error: Empty state (use --accept-empty to load it anyway if this is intended)");
                 return false;
             }
@@ -102,7 +102,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
         } else {
             // --create starts afresh only where there is no file: one that
             // exists but cannot be read would be replaced by the first save.
-            if (!settings.createState || access(settings.resumeFile.c_str(), F_OK) == 0) {
+            if (!options.createState || access(options.resumeFile.c_str(), F_OK) == 0) {
                 puts("Error: --resume specified, but failed to load state (use --create to override)");
                 return false;
             }
@@ -123,7 +123,7 @@ bool ProgramState::Init(IProblemSolver& solver) {
     if (_OutOfTimeBeforeSearch()) return true;
 
     if (!_results.ReadAlignmentFiles(*_solver)) return false;
-    if (!settings.scoreFile.empty()) return true;
+    if (!options.scoreFile.empty()) return true;
 
     _clock.Start(_iterations);
     {
@@ -135,20 +135,20 @@ bool ProgramState::Init(IProblemSolver& solver) {
     // Checked before the log opens: a log of no round must not be appended.
     if (_OutOfTimeBeforeSearch()) return true;
 
-    if (settings.logIterations == 0 || settings.logFile.empty() || !_WritesFiles()) {
+    if (options.logIterations == 0 || options.logFile.empty() || !_WritesFiles()) {
         puts("Logging disabled.");
-    } else if (_logger.open(settings.logFile.c_str(), true, _results.LogColumns())) {
-        printf("Opened log file '%s', logging every %u iterations.\n", settings.logFile.c_str(),
-               settings.logIterations);
+    } else if (_logger.open(options.logFile.c_str(), true, _results.LogColumns())) {
+        printf("Opened log file '%s', logging every %u iterations.\n", options.logFile.c_str(),
+               options.logIterations);
     } else {
-        printf("WARNING: Failed to open log file '%s'\n", settings.logFile.c_str());
+        printf("WARNING: Failed to open log file '%s'\n", options.logFile.c_str());
     }
     return true;
 }
 
 bool ProgramState::_OutOfTimeBeforeSearch() {
-    if (!settings.scoreFile.empty()) return false;
-    bool passed = settings.runClock.passed(settings.maxSecs);
+    if (!options.scoreFile.empty()) return false;
+    bool passed = options.runClock.passed(options.maxSecs);
     if (_link) passed = _link->anyOf(passed);
     _ranOutOfTime = passed;
     return passed;
@@ -213,7 +213,7 @@ void ProgramState::NextIteration() {
 
     if (!_solver->IsEmpty()) _clock.NoteBestScore(_solver->getBestAgent()->getFinalScore());
 
-    if (settings.autosaveSecs) {
+    if (options.autosaveSecs) {
         uint32_t now = GetRunningTime();
         bool due = _clock.AutosaveDue(now);
         // The save gathers every process's islands: all save together.
@@ -227,8 +227,8 @@ void ProgramState::NextIteration() {
 
 std::string ProgramState::_GivenStateName() const {
     // --score's report must not replace the report of the state it resumed.
-    if (!settings.scoreFile.empty() && !settings.saveNamed) return "";
-    return settings.saveFile;
+    if (!options.scoreFile.empty() && !options.saveNamed) return "";
+    return options.saveFile;
 }
 
 bool ProgramState::_ChooseStateName(std::string& name) const {
@@ -248,7 +248,7 @@ std::string ProgramState::_PlaceOfStateName() const {
 
 bool ProgramState::SaveData() {
     _SavingMark saving;
-    if (!_WritesFiles()) return SaveState("") || settings.noSave;
+    if (!_WritesFiles()) return SaveState("") || options.noSave;
     std::string stateName;
     if (!_ChooseStateName(stateName)) return false;
     const std::string reportName = stateName + SaveName::kReportSuffix;
@@ -263,7 +263,7 @@ bool ProgramState::SaveData() {
     }
     // The empty report that reserved a name of our own must not stay behind.
     if (!reportWritten && _GivenStateName().empty()) unlink(reportName.c_str());
-    bool stateWritten = SaveState(stateName) || settings.noSave;
+    bool stateWritten = SaveState(stateName) || options.noSave;
     return reportWritten && alignmentWritten && exportWritten && stateWritten;
 }
 

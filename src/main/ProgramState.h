@@ -18,6 +18,7 @@
 #include "main/StateJournal.h"
 #include "precalc/DataHolder.h"
 #include "precalc/NodeMapping.h"
+#include "settings/RunOptions.h"
 #include "settings/UserSettings.h"
 
 class Agent;
@@ -144,7 +145,9 @@ public:
     // not hold up the save, so the first interrupt sends it to /dev/null.
     static volatile sig_atomic_t _consoleEndsOnStop;
 
-    // Constructed first: the registry and the tables keep a reference to it.
+    // Constructed first: the registry, the tables and the solvers keep a
+    // reference to them.
+    tolvar::RunOptions options;
     UserSettings settings;
     ProteinHolder proteins;
     DataHolder data;

@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "settings/UserSettings.h"
 
 void RunClock::Start(uint32_t iterations) {
     _startTime = time(nullptr);
@@ -21,13 +20,13 @@ void RunClock::NoteBestScore(double best) {
 }
 
 bool RunClock::LimitReached(uint32_t iterations, bool hasSolver) const {
-    if (_settings.runClock.passed(_settings.maxSecs)) return true;
-    if (_settings.maxIterations && uint32_t(iterations - _iterationsAtStart) >= _settings.maxIterations)
+    if (_options.runClock.passed(_options.maxSecs)) return true;
+    if (_options.maxIterations && uint32_t(iterations - _iterationsAtStart) >= _options.maxIterations)
         return true;
-    if (_settings.maxSame && hasSolver) return _roundsWithoutImprovement >= _settings.maxSame;
+    if (_options.maxSame && hasSolver) return _roundsWithoutImprovement >= _options.maxSame;
     return false;
 }
 
 bool RunClock::AutosaveDue(uint32_t now) const {
-    return _settings.autosaveSecs && uint32_t(now - _lastAutosave) >= _settings.autosaveSecs;
+    return _options.autosaveSecs && uint32_t(now - _lastAutosave) >= _options.autosaveSecs;
 }

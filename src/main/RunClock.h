@@ -4,11 +4,11 @@
 // Earlier runs of a resumed state count against none of them.
 #include <cstdint>
 
-class UserSettings;
+#include "settings/RunOptions.h"
 
 class RunClock {
 public:
-    explicit RunClock(const UserSettings& settings) : _settings(settings) {}
+    explicit RunClock(const tolvar::RunOptions& options) : _options(options) {}
 
     // Starts the clock with `iterations` done by earlier runs.
     void Start(uint32_t iterations);
@@ -25,7 +25,7 @@ public:
     void Autosaved(uint32_t now) { _lastAutosave = now; }
 
 private:
-    const UserSettings& _settings;
+    const tolvar::RunOptions& _options;
     int64_t _startTime = 0;
     uint32_t _iterationsAtStart = 0;
     uint64_t _roundsWithoutImprovement = 0;

@@ -13,11 +13,13 @@
 #include "main/SaveName.h"
 #include "optimiser/IProblemSolver.h"
 #include "precalc/DataHolder.h"
+#include "settings/RunOptions.h"
 #include "settings/UserSettings.h"
 #include "agent/Agent.h"
 
-RunResults::RunResults(const UserSettings& settings, const ProteinHolder& proteins, const DataHolder& data)
-    : _settings(settings), _proteins(proteins), _data(data) {}
+RunResults::RunResults(const UserSettings& settings, const tolvar::RunOptions& options, const ProteinHolder& proteins,
+                       const DataHolder& data)
+    : _settings(settings), _options(options), _proteins(proteins), _data(data) {}
 
 void RunResults::MeasurePreparedNetworks() { _measures.reset(new AlignmentMeasures(_proteins)); }
 
@@ -49,14 +51,14 @@ tolvar::ReportedAlignment RunResults::Report(const Agent& agent, uint32_t iterat
     }
     result.hasMeasures = HasMeasures();
     if (result.hasMeasures) result.measures = MeasureAgent(agent);
-    result.seedGiven = _settings.seedGiven;
-    result.seed = _settings.seed;
+    result.seedGiven = _options.seedGiven;
+    result.seed = _options.seed;
     return result;
 }
 
 tolvar::LogColumns RunResults::LogColumns() const {
     tolvar::LogColumns columns;
-    columns.interval = _settings.logIterations;
+    columns.interval = _options.logIterations;
     columns.measures = HasMeasures();
     columns.nc = _hasTruth;
     columns.objective = _settings.objectiveShown();
@@ -91,19 +93,19 @@ bool RunResults::_ReadAlignmentFile(const std::string& path, bool ownAlignment,
 
 bool RunResults::ReadAlignmentFiles(IProblemSolver& solver) {
     std::vector<ListedPair> pairs;
-    if (!_settings.truthFile.empty()) {
-        if (!_ReadAlignmentFile(_settings.truthFile, false, pairs)) return false;
+    if (!_options.truthFile.empty()) {
+        if (!_ReadAlignmentFile(_options.truthFile, false, pairs)) return false;
         _truePairs = AlignmentFile::idPairs(pairs);
         _hasTruth = true;
     }
-    if (!_settings.scoreFile.empty()) {
+    if (!_options.scoreFile.empty()) {
         pairs.clear();
-        if (!_ReadAlignmentFile(_settings.scoreFile, true, pairs)) return false;
+        if (!_ReadAlignmentFile(_options.scoreFile, true, pairs)) return false;
         _scoreMapping = AgentPairing::mappingOf(_data, pairs, false);
     }
-    if (!_settings.startFile.empty() && _settings.scoreFile.empty()) {
+    if (!_options.startFile.empty() && _options.scoreFile.empty()) {
         pairs.clear();
-        if (!_ReadAlignmentFile(_settings.startFile, true, pairs)) return false;
+        if (!_ReadAlignmentFile(_options.startFile, true, pairs)) return false;
         // Joins the population the way a resumed agent does.
         std::string ids;
         for (uint32_t id : AgentPairing::mappingOf(_data, pairs, true).ids) ids += std::to_string(id) + " ";
@@ -115,7 +117,7 @@ bool RunResults::ReadAlignmentFiles(IProblemSolver& solver) {
 bool RunResults::ScoreAlignment(uint32_t iterations, const std::string& reportPath) const {
     Agent agent(_data, _scoreMapping);
     const tolvar::ReportedAlignment result = Report(agent, iterations);
-    printf("Scores of the alignment in '%s':\n", _settings.scoreFile.c_str());
+    printf("Scores of the alignment in '%s':\n", _options.scoreFile.c_str());
     printf("Final score:            %g\n", agent.getFinalScore());
     printf("GED score:              %g\n", agent.getGEDScore());
     printf("Edge correctness:       %g\n", agent.getEdgeCorrectness());
@@ -127,17 +129,17 @@ bool RunResults::ScoreAlignment(uint32_t iterations, const std::string& reportPa
 
 std::vector<NamedFile> RunResults::OutputFiles(const std::string& stateName, const std::string& stateOption) const {
     // --score writes its report and export only.
-    const bool runs = _settings.scoreFile.empty();
+    const bool runs = _options.scoreFile.empty();
     std::vector<NamedFile> files;
     if (!stateName.empty()) {
         files.push_back({stateName + SaveName::kReportSuffix, stateOption, "results report"});
         if (runs) files.push_back({stateName + SaveName::kAlignmentSuffix, stateOption, "alignment file"});
-        if (runs && !_settings.noSave) files.push_back({stateName, stateOption, "state file", true});
+        if (runs && !_options.noSave) files.push_back({stateName, stateOption, "state file", true});
     }
-    if (!_settings.exportFile.empty()) {
-        files.push_back({_settings.exportFile, "export", "export"});
-        if (NetworkExport::formatOf(_settings.exportFile) == NetworkExport::Format::kSif)
-            files.push_back({NetworkExport::nodeTablePath(_settings.exportFile), "export", "export's node table"});
+    if (!_options.exportFile.empty()) {
+        files.push_back({_options.exportFile, "export", "export"});
+        if (NetworkExport::formatOf(_options.exportFile) == NetworkExport::Format::kSif)
+            files.push_back({NetworkExport::nodeTablePath(_options.exportFile), "export", "export's node table"});
     }
     return files;
 }
@@ -182,7 +184,7 @@ bool RunResults::WriteAlignment(const std::string& path, const tolvar::ReportedA
 }
 
 bool RunResults::WriteExport(const tolvar::ReportedAlignment& result) const {
-    if (_settings.exportFile.empty()) return true;
-    return NetworkExport::write(_settings.exportFile, _data, AgentPairing::ofAgent(result.agent),
+    if (_options.exportFile.empty()) return true;
+    return NetworkExport::write(_options.exportFile, _data, AgentPairing::ofAgent(result.agent),
                                 namedMeasures(result.measures));
 }

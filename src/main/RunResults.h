@@ -18,10 +18,14 @@ class DataHolder;
 class IProblemSolver;
 class ProteinHolder;
 class UserSettings;
+namespace tolvar {
+struct RunOptions;
+}
 
 class RunResults {
 public:
-    RunResults(const UserSettings& settings, const ProteinHolder& proteins, const DataHolder& data);
+    RunResults(const UserSettings& settings, const tolvar::RunOptions& options, const ProteinHolder& proteins,
+               const DataHolder& data);
     RunResults(const RunResults&) = delete;
     RunResults& operator=(const RunResults&) = delete;
 
@@ -70,6 +74,7 @@ private:
     bool _ReadAlignmentFile(const std::string& path, bool ownAlignment, std::vector<ListedPair>& pairs) const;
 
     const UserSettings& _settings;
+    const tolvar::RunOptions& _options;
     const ProteinHolder& _proteins;
     const DataHolder& _data;
     std::unique_ptr<AlignmentMeasures> _measures;  // built at the end of preparation

@@ -3,7 +3,8 @@
 // that shows a lone colony's user the search that aligns better.
 #include <string>
 
-class UserSettings;
+#include "settings/ObjectiveID.h"
+#include "settings/RunOptions.h"
 
 // The islands that --objective ec or s3 run without --algo or --islands:
 // the mix every published benchmark figure comes from.
@@ -16,9 +17,10 @@ constexpr unsigned kHintProteins = 500;
 // a resumed ring goes on with all its islands whatever --algo says, and
 // --objective ec or s3 without --algo or --islands runs kObjectiveIslands
 // annealers (not for --score, which searches nothing).
-void chooseSearch(UserSettings& settings);
+void chooseSearch(tolvar::RunOptions& options, ObjectiveID objective);
 
 // The line a lone colony's run ends with on standard error, or empty: only
 // for the specified objective, not under --quiet, on two networks of more
 // than kHintProteins proteins each, when the best alignment is not perfect.
-std::string loneColonyHint(const UserSettings& settings, unsigned smallerNetworkProteins, double edgeCorrectness);
+std::string loneColonyHint(const tolvar::RunOptions& options, ObjectiveID objective, unsigned smallerNetworkProteins,
+                           double edgeCorrectness);

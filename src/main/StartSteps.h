@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-class UserSettings;
+#include "settings/RunOptions.h"
 
 class StartSteps {
 public:
-    explicit StartSteps(const UserSettings& settings) : _settings(settings) {}
+    explicit StartSteps(const tolvar::RunOptions& options) : _options(options) {}
 
     // Records a step that began at `startedAt` (run clock seconds) and ends now.
     void Record(const std::string& name, double startedAt);
@@ -35,6 +35,6 @@ private:
         std::string name;
         double seconds;
     };
-    const UserSettings& _settings;
+    const tolvar::RunOptions& _options;
     std::vector<Step> _steps;
 };

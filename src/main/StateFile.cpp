@@ -39,7 +39,7 @@ void ProgramState::_AddStateCommands() {
 }
 
 bool ProgramState::SaveState(const std::string& file) {
-    if (settings.noSave) return false;
+    if (options.noSave) return false;
     if (!_WritesFiles()) return _HandOverState();
     if (file.empty()) {
         puts("ProgramState::Save() ERROR: No file name set!");

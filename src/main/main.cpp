@@ -87,7 +87,7 @@ static void optimise(ProgramState& state, AlgoBase& solver, const AgentMgr& agen
         if (!solver.Update()) return;
         state.NextIteration();
         if (++rounds == 1) StepTimes::moment("first round done");
-        if (state.settings.quiet) {
+        if (state.options.quiet) {
             if (ticker.due(state.GetRunningTime())) printProgress(state, *agents.agents()[0]);
         } else {
             printf("Done round #%u\n", state._iterations);
@@ -138,24 +138,24 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
         return 2;
     }
 
-    chooseSearch(state.settings);
+    chooseSearch(state.options, state.settings.objective);
 
-    BeeColony colony(state.data, &pool);
-    AnnealSolver annealer(state.data, &pool);
-    IslandRing islands(state.data, &pool);
+    BeeColony colony(state.data, state.options, &pool);
+    AnnealSolver annealer(state.data, state.options, &pool);
+    IslandRing islands(state.data, state.options, &pool);
     if (link) {
         // Without islands every process would run the whole search alone.
-        if (!state.settings.islands) {
+        if (!state.options.islands) {
             puts("Error: A run on several processes needs --islands");
             return 2;
         }
-        if (state.settings.islands < link->processes())
+        if (state.options.islands < link->processes())
             printf("WARNING: %u islands on %u processes: the processes from %u on have no island and stay idle\n",
-                   state.settings.islands, link->processes(), state.settings.islands);
+                   state.options.islands, link->processes(), state.options.islands);
         islands.SetLink(link);
     }
-    const bool annealing = state.settings.algorithm == ALGO_ANNEAL;
-    AlgoBase& solver = state.settings.islands ? static_cast<AlgoBase&>(islands)
+    const bool annealing = state.options.algorithm == ALGO_ANNEAL;
+    AlgoBase& solver = state.options.islands ? static_cast<AlgoBase&>(islands)
                        : annealing            ? static_cast<AlgoBase&>(annealer)
                                               : colony;
     AgentMgr agents(state.data);
@@ -169,11 +169,11 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
         // Any file written now would pass for a search's result.
         state.ReportOutOfTime();
         exitCode = kOutOfTimeBeforeSearch;
-    } else if (!state.settings.scoreFile.empty()) {
+    } else if (!state.options.scoreFile.empty()) {
         if (!state.ScoreAlignment()) exitCode = 1;
     } else {
         reportAgentMemory(agents);
-        puts(state.settings.islands ? "starting islands:"
+        puts(state.options.islands ? "starting islands:"
              : annealing            ? "starting simulated annealing:"
                                     : "starting bee colony optimization:");
         if (!state.StopAsked()) optimise(state, solver, agents);
@@ -181,8 +181,8 @@ static int run(ThreadPool& pool, int argc, char** argv, ProcessLink* link, std::
         StepTimes::peakMemory("end of run");
         if (!state.Shutdown()) exitCode = 1;
         summary = state.MeasuresSummary();
-        if (!state.settings.islands && !annealing && !agents.agents().empty())
-            hint = loneColonyHint(state.settings, smallerNetworkProteins(state.proteins),
+        if (!state.options.islands && !annealing && !agents.agents().empty())
+            hint = loneColonyHint(state.options, state.settings.objective, smallerNetworkProteins(state.proteins),
                                   agents.agents()[0]->getEdgeCorrectness());
     }
     solver.Unlink();

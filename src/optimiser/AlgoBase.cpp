@@ -34,18 +34,19 @@ void _CalcAgentHash_MT(MTRand&, void* arg, void*, void*) {
 
 }  // namespace
 
-uint64_t AlgoBase::runSeedOf(const UserSettings& settings) {
-    if (settings.seedGiven)
-        return settings.seed;
+uint64_t AlgoBase::runSeedOf(const tolvar::RunOptions& options) {
+    if (options.seedGiven)
+        return options.seed;
     MTRand clock;
     return uint64_t(clock.drawWord()) << 32 | clock.drawWord();
 }
 
-AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool)
-    : AlgoBase(id, holder, pool, runSeedOf(holder.settings())) {}
+AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool)
+    : AlgoBase(id, holder, options, pool, runSeedOf(options)) {}
 
-AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool, uint64_t runSeed)
-    : _pool(pool), _holder(holder), _settings(holder.settings()), _runSeed(runSeed), _algoID(id) {
+AlgoBase::AlgoBase(AlgoID id, const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool,
+                   uint64_t runSeed)
+    : _pool(pool), _holder(holder), _settings(holder.settings()), _options(options), _runSeed(runSeed), _algoID(id) {
     if (!_pool)
         _serialRng = new MTRand();
 }

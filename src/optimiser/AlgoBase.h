@@ -5,6 +5,7 @@
 #include "optimiser/AgentMgr.h"
 #include "optimiser/IProblemSolver.h"
 #include "settings/AlgoID.h"
+#include "settings/RunOptions.h"
 #include "threads/JobFunction.h"
 #include "threads/StreamedBatch.h"
 
@@ -19,11 +20,12 @@ class UserSettings;
 class AlgoBase : public IProblemSolver {
 public:
     // With a null pool every job runs on the calling thread with _serialRng.
-    AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool);
-    // With a run seed of its own instead of the settings' one.
-    AlgoBase(AlgoID id, const DataHolder& holder, ThreadPool* pool, uint64_t runSeed);
+    AlgoBase(AlgoID id, const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool);
+    // With a run seed of its own instead of the options' one.
+    AlgoBase(AlgoID id, const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool,
+             uint64_t runSeed);
     // --seed, or a seed drawn from the clock.
-    static uint64_t runSeedOf(const UserSettings& settings);
+    static uint64_t runSeedOf(const tolvar::RunOptions& options);
     AlgoBase(const AlgoBase&) = delete;
     AlgoBase& operator=(const AlgoBase&) = delete;
 
@@ -77,6 +79,7 @@ protected:
     StreamedBatch _jobs;              // main thread only; filled by _runJob
     const DataHolder& _holder;        // read-only after precalculation
     const UserSettings& _settings;    // the settings _holder refers to
+    const tolvar::RunOptions& _options;
     const uint64_t _runSeed;          // names every random stream of the algorithm
     AlgoID _algoID;
 };

@@ -14,11 +14,12 @@
 #include "threads/JobStream.h"
 #include "threads/ThreadPool.h"
 
-AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool)
-    : AnnealSolver(holder, pool, runSeedOf(holder.settings()), "Annealer") {}
+AnnealSolver::AnnealSolver(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool)
+    : AnnealSolver(holder, options, pool, runSeedOf(options), "Annealer") {}
 
-AnnealSolver::AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed, const std::string& name)
-    : AlgoBase(ALGO_ANNEAL, holder, pool, runSeed), _rng(0), _name(name), _annealer(holder) {
+AnnealSolver::AnnealSolver(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool,
+                           uint64_t runSeed, const std::string& name)
+    : AlgoBase(ALGO_ANNEAL, holder, options, pool, runSeed), _rng(0), _name(name), _annealer(holder) {
     _rng.reseed(jobStreamKey(_runSeed, kStreamPhase, 0, 0));
 }
 
@@ -40,8 +41,8 @@ void AnnealSolver::Init() {
         _mgr->deleteAgent(agents[k]);
     agents.resize(1);
 
-    _unlimited = !_settings.maxIterations && !_settings.maxSecs;
-    _startSecs = _settings.runClock.elapsed();
+    _unlimited = !_options.maxIterations && !_options.maxSecs;
+    _startSecs = _options.runClock.elapsed();
     // The temperatures of another objective's costs mean nothing here.
     if (_savedEndTemperature > 0.0 && !_settings.objectiveChanged) {
         _annealer.resume(agents[0]->mapping(), _initialBudget(), _savedTemperature, _savedEndTemperature, _rng);
@@ -88,14 +89,14 @@ bool AnnealSolver::unserialize(const std::string& key, const std::string& value)
 }
 
 uint64_t AnnealSolver::_initialBudget() const {
-    if (_settings.maxIterations)
-        return _settings.maxIterations * kRoundMoves;
+    if (_options.maxIterations)
+        return _options.maxIterations * kRoundMoves;
     const uint64_t movable = _holder.varMapping().size() - _holder.firstNotPrematched();
     // Under maxSecs this holds only until the first round has measured the rate.
     return std::max<uint64_t>(movable * kMovesPerPosition, kRoundMoves);
 }
 
-bool AnnealSolver::_timed() const { return _settings.maxSecs && !_settings.maxIterations; }
+bool AnnealSolver::_timed() const { return _options.maxSecs && !_options.maxIterations; }
 
 bool AnnealSolver::Update() {
     if (!startRound())
@@ -116,7 +117,7 @@ bool AnnealSolver::startRound() {
     // until a first short round has measured the rate, nothing says how long
     // a full one takes (a large pair's preparation may have used up the limit).
     if (_timed()) {
-        const double fit = _movesPerSecond * _settings.runClock.left(_settings.maxSecs);
+        const double fit = _movesPerSecond * _options.runClock.left(_options.maxSecs);
         _roundMoves = std::min(_roundMoves, std::max(kMinRoundMoves, uint64_t(fit)));
     }
     _runJob(_Anneal_MT, &_annealer, &_rng, &_roundMoves);
@@ -126,13 +127,13 @@ bool AnnealSolver::startRound() {
 
 void AnnealSolver::finishRound() {
     _finishJobs();
-    const double elapsed = _settings.runClock.elapsed() - _startSecs;
+    const double elapsed = _options.runClock.elapsed() - _startSecs;
     if (elapsed > 0.0)
         _movesPerSecond = _annealer.movesDone() / elapsed;
     if (_timed())
         _followMoveRate();
     _keepBest();
-    if (_settings.quiet)
+    if (_options.quiet)
         return;
     printf("%s: %llu moves, %.0f moves/s, temperature %g, current score %f\n", _name.c_str(),
            (unsigned long long)_annealer.movesDone(), _movesPerSecond, _annealer.temperature(),
@@ -152,7 +153,7 @@ void AnnealSolver::_Anneal_MT(MTRand&, void* annealer, void* rng, void* moves) {
 void AnnealSolver::_followMoveRate() {
     if (_movesPerSecond <= 0.0)
         return;
-    const double left = _settings.runClock.left(_settings.maxSecs);
+    const double left = _options.runClock.left(_options.maxSecs);
     _annealer.setBudget(_annealer.movesDone() + uint64_t(_movesPerSecond * left));
 }
 

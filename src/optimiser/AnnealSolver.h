@@ -26,10 +26,11 @@ public:
     // Names the annealer's random stream apart from the colony's phases.
     static constexpr uint32_t kStreamPhase = 16;
 
-    AnnealSolver(const DataHolder& holder, ThreadPool* pool);
+    AnnealSolver(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool);
     // With a seed of its own and a name that starts its lines, as one of
     // several searches of a run.
-    AnnealSolver(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed, const std::string& name);
+    AnnealSolver(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool, uint64_t runSeed,
+                 const std::string& name);
 
     // Starts from the best agent of a loaded state, or from a random
     // arrangement of the movable nodes. A state with its schedule, under the

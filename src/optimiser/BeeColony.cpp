@@ -37,11 +37,11 @@ ColonyJob& startJob(MTRand& rng, void* job) {
 
 }  // namespace
 
-BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool)
-    : BeeColony(holder, pool, runSeedOf(holder.settings())) {}
+BeeColony::BeeColony(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool)
+    : BeeColony(holder, options, pool, runSeedOf(options)) {}
 
-BeeColony::BeeColony(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed)
-    : AlgoBase(ALGO_TOLVAR, holder, pool, runSeed) {
+BeeColony::BeeColony(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool, uint64_t runSeed)
+    : AlgoBase(ALGO_TOLVAR, holder, options, pool, runSeed) {
     _rng.reseed(jobStreamKey(_runSeed, PHASE_COLONY, 0, 0));
 }
 

@@ -38,9 +38,9 @@ struct ColonyJob {
 // is settled on the main thread at the pick.
 class BeeColony : public AlgoBase {
 public:
-    BeeColony(const DataHolder& holder, ThreadPool* pool);
+    BeeColony(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool);
     // With a seed of its own, as one of several searches of a run.
-    BeeColony(const DataHolder& holder, ThreadPool* pool, uint64_t runSeed);
+    BeeColony(const DataHolder& holder, const tolvar::RunOptions& options, ThreadPool* pool, uint64_t runSeed);
     ~BeeColony() override;
 
     // 90 % of maxAgents employed, the rest scouts; then initSwarm.

@@ -1,6 +1,8 @@
 #pragma once
-// Every tunable value of a run. Written on the main thread until
-// CheckAndApply has run; read-only for everyone, jobs included, afterwards.
+// The search parameters: the configuration keys a state file saves as V
+// lines, the objective, and what CheckAndApply derives from them (the run's
+// own options are RunOptions). Written on the main thread until CheckAndApply
+// has run; read-only for everyone, jobs included, afterwards.
 #include <cstdint>
 #include <string>
 
@@ -8,7 +10,6 @@
 #include "base/StateLines.h"
 #include "netformats/NetReadOptions.h"
 #include "settings/ObjectiveID.h"
-#include "settings/RunOptions.h"
 
 
 // Reads one value as a formatted stream extraction does: leading white space
@@ -19,7 +20,7 @@
 template <typename T>
 bool from_str(const std::string& text, T& out);
 
-class UserSettings : public Serializable, public tolvar::RunOptions {
+class UserSettings : public Serializable {
 public:
     // The largest population a run accepts; beyond it the tables cannot be
     // served on any machine we run on.

@@ -12,11 +12,6 @@ std::map<unsigned, uint32_t> nonZeroCounts(const GEDInfo& info) {
     return counts;
 }
 
-AlignmentFixture::AlignmentFixture() {
-    // Connectivity work files would outlive the scratch directory's purpose.
-    settings.noWorkfiles = 1;
-}
-
 bool AlignmentFixture::load(const std::string& sifGroup0, const std::string& sifGroup1,
                             const std::string& blastMatrix, const std::string& similarities) {
     testsupport::ScopedTempDir dir;

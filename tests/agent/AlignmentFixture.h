@@ -12,8 +12,6 @@
 
 class AlignmentFixture : public PreparedNetworks {
 public:
-    AlignmentFixture();
-
     // Loads the SIF texts into groups 0 and 1 (and a BLAST matrix text, which
     // can add nodes without links, and a similarity file text, group 0
     // first), applies `settings` (adjust them before) and precalculates in a

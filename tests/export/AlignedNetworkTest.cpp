@@ -24,7 +24,6 @@ public:
     Networks(const std::string& sif0, const std::string& sif1, const std::string& name0 = "A",
              const std::string& name1 = "B") {
         settings.matchSameNames = 0;
-        settings.noWorkfiles = 1;
         proteins.SetGroupNames(name0, name1);
         addSif(0, sif0);
         addSif(1, sif1);

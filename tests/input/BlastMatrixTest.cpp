@@ -12,9 +12,9 @@ const char kExampleList[] = "2 3\n1 A 2 X\n1 B|q 2 Y 2 Z\n";
 
 class BlastMatrix : public InputFixture {
 protected:
-    bool read(const char* path, bool useCache, std::string& output) {
+    bool read(const char* path, ProteinHolder::WorkFile workFile, std::string& output) {
         testing::internal::CaptureStdout();
-        bool result = proteins.ReadBLASTMatrix(path, useCache);
+        bool result = proteins.ReadBLASTMatrix(path, workFile);
         output = testing::internal::GetCapturedStdout();
         return result;
     }
@@ -23,7 +23,7 @@ protected:
 TEST_F(BlastMatrix, InterleavedGroupsNameRowsAndColumns) {
     writeFile("f.blast", std::string(kExampleList) + "\n\n1 2 3\n4 5 6 99\n");
     std::string output;
-    ASSERT_TRUE(read("f.blast", false, output));
+    ASSERT_TRUE(read("f.blast", ProteinHolder::WorkFile::kUnused, output));
     EXPECT_EQ(0u, output.find("ReadBLASTMatrix: w = 3, h = 2\n"
                               "ReadBLASTMatrix: 5 good, 0 fails\n"
                               "ReadBLASTMatrix: Loading Matrix (6 entries)...\n"
@@ -78,7 +78,7 @@ TEST_F(BlastMatrix, BadFilesFail) {
         ProteinHolder holder(settings);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(holder.ReadBLASTMatrix("f.blast", true));
+        EXPECT_FALSE(holder.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kReadAndWrite));
         std::string output = testing::internal::GetCapturedStderr();
         output += testing::internal::GetCapturedStdout();
         EXPECT_NE(std::string::npos, output.find(row.message)) << output;
@@ -89,19 +89,19 @@ TEST_F(BlastMatrix, BadFilesFail) {
     }
     EXPECT_FALSE(fileExists("f.blast.bin"));
     std::string output;
-    EXPECT_FALSE(read("none.blast", true, output));
+    EXPECT_FALSE(read("none.blast", ProteinHolder::WorkFile::kReadAndWrite, output));
     EXPECT_EQ("ReadBLASTMatrix ERROR: File not found: none.blast\n", output);
 }
 
 TEST_F(BlastMatrix, CacheFileIsWrittenThenPreferredToTheSameText) {
     writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
     std::string output;
-    ASSERT_TRUE(read("f.blast", true, output));
+    ASSERT_TRUE(read("f.blast", ProteinHolder::WorkFile::kReadAndWrite, output));
     ASSERT_TRUE(fileExists("f.blast.bin"));
 
     ProteinHolder second(settings);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", true));
+    ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kReadAndWrite));
     output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::string::npos, output.find("Reading text"));
     EXPECT_EQ(std::vector<double>({1, 2, 3, 4, 5, 6}), second.blastMatrix.data);
@@ -109,7 +109,7 @@ TEST_F(BlastMatrix, CacheFileIsWrittenThenPreferredToTheSameText) {
     ASSERT_EQ(0, remove("f.blast.bin"));
     ProteinHolder third(settings);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(third.ReadBLASTMatrix("f.blast", true));
+    ASSERT_TRUE(third.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kReadAndWrite));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::vector<double>({1, 2, 3, 4, 5, 6}), third.blastMatrix.data);
     EXPECT_TRUE(fileExists("f.blast.bin"));
@@ -136,7 +136,7 @@ TEST_F(BlastMatrix, CacheOfOtherTextIsReplaced) {
         if (row.keyedCache) {
             ProteinHolder first(settings);
             testing::internal::CaptureStdout();
-            ASSERT_TRUE(first.ReadBLASTMatrix("f.blast", true));
+            ASSERT_TRUE(first.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kReadAndWrite));
             testing::internal::GetCapturedStdout();
         } else {
             Matrix<double> handMade;
@@ -148,7 +148,7 @@ TEST_F(BlastMatrix, CacheOfOtherTextIsReplaced) {
             ProteinHolder holder(settings);
             testing::internal::CaptureStdout();
             testing::internal::CaptureStderr();
-            ASSERT_TRUE(holder.ReadBLASTMatrix("f.blast", true));
+            ASSERT_TRUE(holder.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kReadAndWrite));
             EXPECT_EQ(errors, testing::internal::GetCapturedStderr());
             EXPECT_EQ(*errors != '\0', testing::internal::GetCapturedStdout().find("Reading text") != std::string::npos);
             EXPECT_EQ(std::vector<double>(6, 7.0), holder.blastMatrix.data);
@@ -165,7 +165,7 @@ TEST_F(BlastMatrix, CacheOfOtherDimensionsIsReplaced) {
     ASSERT_TRUE(adler32File("f.blast", textKey));
     ASSERT_TRUE(stale.writeToFile("f.blast.bin", true, textKey));
     std::string output;
-    ASSERT_TRUE(read("f.blast", true, output));
+    ASSERT_TRUE(read("f.blast", ProteinHolder::WorkFile::kReadAndWrite, output));
     EXPECT_NE(std::string::npos, output.find("Reading text"));
     EXPECT_EQ(std::vector<double>({1, 2, 3, 4, 5, 6}), proteins.blastMatrix.data);
     Matrix<double> rewritten;
@@ -174,10 +174,9 @@ TEST_F(BlastMatrix, CacheOfOtherDimensionsIsReplaced) {
 }
 
 TEST_F(BlastMatrix, NoWorkfilesReadsTheCacheButNeverWritesIt) {
-    settings.noWorkfiles = 1;
     writeFile("f.blast", std::string(kExampleList) + "1 2 3\n4 5 6\n");
     std::string output;
-    ASSERT_TRUE(read("f.blast", true, output));
+    ASSERT_TRUE(read("f.blast", ProteinHolder::WorkFile::kRead, output));
     EXPECT_EQ(std::vector<std::string>({"f.blast"}), files());
 
     Matrix<double> cached;
@@ -187,7 +186,7 @@ TEST_F(BlastMatrix, NoWorkfilesReadsTheCacheButNeverWritesIt) {
     ASSERT_TRUE(cached.writeToFile("f.blast.bin", true, textKey));
     ProteinHolder second(settings);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", true));
+    ASSERT_TRUE(second.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kRead));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(cached.data, second.blastMatrix.data);
 }

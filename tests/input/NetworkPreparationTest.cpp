@@ -96,7 +96,7 @@ TEST_F(NetworkPreparation, IncompleteNodesAreListed) {
         }
         if (!row.blast.empty()) {
             writeFile("f.blast", row.blast);
-            holder.ReadBLASTMatrix("f.blast", false);
+            holder.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kUnused);
         }
         testing::internal::GetCapturedStdout();
         EXPECT_FALSE(prepare(holder, row.sif0, "X d Y\n"));
@@ -111,7 +111,7 @@ TEST_F(NetworkPreparation, BlastListNotMatchingItsHeaderIsRefused) {
     // Three group 0 entries under a header that announces two rows.
     writeFile("f.blast", "2 2\n1 A 1 B 1 C 2 X\n1 2\n3 4\n");
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(proteins.ReadBLASTMatrix("f.blast", false));
+    ASSERT_TRUE(proteins.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kUnused));
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(prepare(proteins, "A d B\nB d C\n", "X d Y\n"));
     const std::string tail = "Prepare: BLAST matrix has incorrect size!\n";

@@ -135,7 +135,7 @@ TEST_F(ProteinRegistry, CleanupKeepsNodesAndIds) {
     loadPrematchExample();
     writeFile("f.blast", "3 4\n1 B 1 C 1 D 2 A 2 C 2 D 2 E\n1 2 3 4\n5 6 7 8\n9 10 11 12\n");
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(proteins.ReadBLASTMatrix("f.blast", false));
+    ASSERT_TRUE(proteins.ReadBLASTMatrix("f.blast", ProteinHolder::WorkFile::kUnused));
     ASSERT_TRUE(proteins.Prepare());
     testing::internal::GetCapturedStdout();
     proteins.Cleanup();

@@ -26,7 +26,8 @@ TEST_F(TextInput, EveryReaderRefusesAFileHoldingANulByteAndADirectory) {
         {"ReadNetwork", [](ProteinHolder& holder) { return holder.ReadNetwork("f.bin"); }},
         {"ReadNetworkSIF", [](ProteinHolder& holder) { return holder.ReadNetworkSIF("f.bin", 0); }},
         {"ReadGraphletSigs", [](ProteinHolder& holder) { return holder.ReadGraphletSigs("f.bin", 0); }},
-        {"ReadBLASTMatrix", [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("f.bin", false); }},
+        {"ReadBLASTMatrix",
+         [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("f.bin", ProteinHolder::WorkFile::kUnused); }},
         {"ReadEdgeList", [](ProteinHolder& holder) { return holder.ReadNetworkEdgeList("f.bin", 0); }},
         {"ReadLEDA", [](ProteinHolder& holder) { return holder.ReadNetworkLEDA("f.bin", 0); }},
     };
@@ -65,7 +66,8 @@ TEST_F(TextInput, EachReaderNamesAMissingFileInItsOwnWordsOnItsOwnStream) {
         {"ReadNetwork", [](ProteinHolder& holder) { return holder.ReadNetwork("none"); }, false},
         {"ReadNetworkSIF", [](ProteinHolder& holder) { return holder.ReadNetworkSIF("none", 0); }, false},
         {"ReadGraphletSigs", [](ProteinHolder& holder) { return holder.ReadGraphletSigs("none", 0); }, false},
-        {"ReadBLASTMatrix", [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("none", false); }, false},
+        {"ReadBLASTMatrix",
+         [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("none", ProteinHolder::WorkFile::kUnused); }, false},
         {"ReadEdgeList", [](ProteinHolder& holder) { return holder.ReadNetworkEdgeList("none", 0); }, true},
         {"ReadLEDA", [](ProteinHolder& holder) { return holder.ReadNetworkLEDA("none", 0); }, true},
     };
@@ -98,7 +100,8 @@ TEST_F(TextInput, EveryReaderReadsAGzipFileAsItsTextWhateverItsName) {
          "\xEF\xBB\xBF# a b\nA B\nC\nB C 0.5\n"},
         {"ReadLEDA", [](ProteinHolder& holder) { return holder.ReadNetworkLEDA("f", 1); },
          "LEDA.GRAPH\nstring\nshort\n-2\n2\n|{A}|\n|{B}|\n1\n1 2 0 |{}|\n"},
-        {"ReadBLASTMatrix", [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("f", false); },
+        {"ReadBLASTMatrix",
+         [](ProteinHolder& holder) { return holder.ReadBLASTMatrix("f", ProteinHolder::WorkFile::kUnused); },
          "1 2\n1 A 2 C 2 D\n0.5 1e-9\n"},
     };
     for (const Case& row : cases) {

@@ -212,8 +212,8 @@ TEST(CmdlineParserTest, IslandsTakeACountAndTheirColonies) {
                                          kBailing);
             continue;
         }
-        EXPECT_EQ(state.settings.islands, c.islands);
-        EXPECT_EQ(state.settings.islandColonies, c.colonies);
+        EXPECT_EQ(state.options.islands, c.islands);
+        EXPECT_EQ(state.options.islandColonies, c.colonies);
     }
 }
 
@@ -221,12 +221,12 @@ TEST(CmdlineParserTest, SeedTakesAnyUnsigned64BitNumber) {
     for (const char* text : {"0", "42", "18446744073709551615"}) {
         SCOPED_TRACE(text);
         ProgramState state(nullptr);
-        EXPECT_FALSE(state.settings.seedGiven);
+        EXPECT_FALSE(state.options.seedGiven);
         ParseResult result = applyCommandLine(state, {"--seed", text});
         EXPECT_TRUE(result.applied);
         EXPECT_EQ(result.output, "Option: seed\n");
-        EXPECT_TRUE(state.settings.seedGiven);
-        EXPECT_EQ(state.settings.seed, strtoull(text, nullptr, 10));
+        EXPECT_TRUE(state.options.seedGiven);
+        EXPECT_EQ(state.options.seed, strtoull(text, nullptr, 10));
     }
 }
 
@@ -238,51 +238,52 @@ TEST(CmdlineParserTest, OptionsSetTheirSettings) {
     // "-" alone is malformed: the options before it keep their effect.
     EXPECT_FALSE(result.applied);
     const UserSettings& settings = state.settings;
-    EXPECT_EQ(settings.numThreads, 4u);
+    const tolvar::RunOptions& options = state.options;
+    EXPECT_EQ(options.numThreads, 4u);
     EXPECT_EQ(settings.forceUndirectedEdges, 1u);
     EXPECT_EQ(settings.matchSameNames, 0u);
-    EXPECT_EQ(settings.noWorkfiles, 1u);
-    EXPECT_EQ(settings.acceptEmpty, 1u);
-    EXPECT_EQ(settings.createState, 1u);
-    EXPECT_EQ(settings.noSave, 1u);
-    EXPECT_EQ(settings.autosaveSecs, 60u);
-    EXPECT_EQ(settings.logIterations, 5u);
-    EXPECT_EQ(settings.logFile, "run.log");
+    EXPECT_EQ(options.noWorkfiles, 1u);
+    EXPECT_EQ(options.acceptEmpty, 1u);
+    EXPECT_EQ(options.createState, 1u);
+    EXPECT_EQ(options.noSave, 1u);
+    EXPECT_EQ(options.autosaveSecs, 60u);
+    EXPECT_EQ(options.logIterations, 5u);
+    EXPECT_EQ(options.logFile, "run.log");
 
     ProgramState numbers(nullptr);
     ASSERT_TRUE(applyCommandLine(numbers, {"--pop", "300", "--maxiter", "0", "--maxsecs", "4294967295"}).applied);
     EXPECT_EQ(numbers.settings.maxAgents, 300u);
-    EXPECT_EQ(numbers.settings.maxIterations, 0u);
-    EXPECT_EQ(numbers.settings.maxSecs, 4294967295u);
+    EXPECT_EQ(numbers.options.maxIterations, 0u);
+    EXPECT_EQ(numbers.options.maxSecs, 4294967295u);
 
     // Numbers beyond the field are refused and leave the setting as it was.
     ProgramState refused(nullptr);
     EXPECT_FALSE(applyCommandLine(refused, {"--maxsecs", "99999999999"}).applied);
-    EXPECT_EQ(refused.settings.maxSecs, 0u);
+    EXPECT_EQ(refused.options.maxSecs, 0u);
 
     ProgramState algorithms(nullptr);
-    EXPECT_EQ(algorithms.settings.algorithm, ALGO_TOLVAR);
+    EXPECT_EQ(algorithms.options.algorithm, ALGO_TOLVAR);
     ASSERT_TRUE(applyCommandLine(algorithms, {"--algo", "anneal"}).applied);
-    EXPECT_EQ(algorithms.settings.algorithm, ALGO_ANNEAL);
+    EXPECT_EQ(algorithms.options.algorithm, ALGO_ANNEAL);
     ASSERT_TRUE(applyCommandLine(algorithms, {"--algo", "colony"}).applied);
-    EXPECT_EQ(algorithms.settings.algorithm, ALGO_TOLVAR);
+    EXPECT_EQ(algorithms.options.algorithm, ALGO_TOLVAR);
 }
 
 TEST(CmdlineParserTest, ResumeNamesTheSaveFileUnlessOneIsGiven) {
     testsupport::ScopedTempDir dir;  // for the lock files of the names
     ProgramState resumed(nullptr);
     ASSERT_TRUE(applyCommandLine(resumed, {"--resume", "r.state"}).applied);
-    EXPECT_EQ(resumed.settings.resumeFile, "r.state");
-    EXPECT_EQ(resumed.settings.saveFile, "r.state");
+    EXPECT_EQ(resumed.options.resumeFile, "r.state");
+    EXPECT_EQ(resumed.options.saveFile, "r.state");
 
     ProgramState saved(nullptr);
     ASSERT_TRUE(applyCommandLine(saved, {"--save", "s.state", "--resume", "r.state"}).applied);
-    EXPECT_EQ(saved.settings.saveFile, "s.state");
+    EXPECT_EQ(saved.options.saveFile, "s.state");
 
     // A later --save replaces the name that --resume gave.
     ProgramState later(nullptr);
     ASSERT_TRUE(applyCommandLine(later, {"--resume", "r.state", "--save", "s.state"}).applied);
-    EXPECT_EQ(later.settings.saveFile, "s.state");
+    EXPECT_EQ(later.options.saveFile, "s.state");
 }
 
 TEST(CmdlineParserTest, GroupNamesResolveWhereverGroupsStands) {

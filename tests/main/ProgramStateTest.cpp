@@ -185,7 +185,7 @@ TEST_F(SaveStateTest, RepeatedSavesDoNotAccumulateLines) {
 }
 
 TEST_F(SaveStateTest, NoSaveWritesNothingAndSaysNothing) {
-    state.settings.noSave = 1;
+    state.options.noSave = 1;
     EXPECT_EQ(save("run.state", false), "");
     EXPECT_FALSE(fileExists("run.state"));
 }
@@ -280,7 +280,7 @@ class StubRunTest : public testing::Test {
 protected:
     void SetUp() override {
         writeImperfectPair();
-        state.settings.noWorkfiles = 1;
+        state.options.noWorkfiles = 1;
         testing::internal::CaptureStdout();
         state.SetGroupNames("A", "B");
         ASSERT_TRUE(state.ReadNetworkSIF("a.sif", 0));
@@ -318,7 +318,7 @@ TEST_F(StubRunTest, NoLimitMeansNeverDone) {
 // The first iteration counts as an improvement, so five stagnant ones
 // after it end the run at the sixth.
 TEST_F(StubRunTest, MaxSameCountsIterationsWithoutImprovement) {
-    state.settings.maxSame = 5;
+    state.options.maxSame = 5;
     start();
     for (unsigned i = 1; i <= 6; ++i) {
         SCOPED_TRACE(i);
@@ -329,7 +329,7 @@ TEST_F(StubRunTest, MaxSameCountsIterationsWithoutImprovement) {
 
 TEST_F(StubRunTest, MaxIterCountsOnlyThisRun) {
     ASSERT_TRUE(state._ExecOneLine("ITERATIONS 250"));
-    state.settings.maxIterations = 100;
+    state.options.maxIterations = 100;
     start();
     EXPECT_FALSE(state.IsDone());
     while (state._iterations < 349) {
@@ -356,9 +356,9 @@ TEST_F(StubRunTest, PrepareIsRecordedOnce) {
 TEST_F(StubRunTest, LogFollowsItsScheduleAcrossAResume) {
     ASSERT_TRUE(state._ExecOneLine("ITERATIONS 195"));
     ASSERT_TRUE(state._ExecOneLine("RUNTIMESECS 1000"));
-    state.settings.logFile = "run.log";
-    state.settings.logIterations = 50;
-    state.settings.saveFile = "run.state";
+    state.options.logFile = "run.log";
+    state.options.logIterations = 50;
+    state.options.saveFile = "run.state";
     EXPECT_TRUE(contains(start(), "Opened log file 'run.log', logging every 50 iterations.\n"));
     while (state._iterations < 310) state.NextIteration();
     testing::internal::CaptureStdout();
@@ -380,8 +380,8 @@ TEST_F(StubRunTest, LogFollowsItsScheduleAcrossAResume) {
 }
 
 TEST_F(StubRunTest, LogIterZeroDisablesTheLog) {
-    state.settings.logFile = "run.log";
-    state.settings.logIterations = 0;
+    state.options.logFile = "run.log";
+    state.options.logIterations = 0;
     EXPECT_TRUE(contains(start(), "Logging disabled.\n"));
     state.NextIteration();
     EXPECT_FALSE(fileExists("run.log"));
@@ -392,7 +392,7 @@ TEST_F(StubRunTest, LogIterZeroDisablesTheLog) {
 TEST_F(StubRunTest, AnEmptyPoolWritesNoReportButKeepsTheState) {
     start();
     solver.best = nullptr;
-    state.settings.saveFile = "run.state";
+    state.options.saveFile = "run.state";
     testing::internal::CaptureStdout();
     state.NextIteration();
     EXPECT_FALSE(state.SaveData());
@@ -424,13 +424,13 @@ TEST_F(StubRunTest, MaxSecsCountsFromTheBeginningOfTheRun) {
         {2.0, 5.5, 5, true},
         {60.0, 90.0, 0, false},
     };
-    state.settings.runClock.restart(fakeClock);
+    state.options.runClock.restart(fakeClock);
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roundEndsAt);
         fakeNow = 0.0;
-        state.settings.runClock.restart(fakeClock);
-        state.settings.maxSecs = c.limit;
+        state.options.runClock.restart(fakeClock);
+        state.options.maxSecs = c.limit;
         fakeNow = c.preparedAt;
         state.NextIteration();
         fakeNow = c.roundEndsAt;
@@ -476,13 +476,13 @@ TEST(ProgramStateOutOfTime, StopsAtTheStepThatPassedTheLimitAndWritesNothing) {
         ProgramState state(nullptr);
         TimedSolver solver;
         solver.seconds = c.populationTakes;
-        state.settings.noWorkfiles = 1;
-        state.settings.maxSecs = c.limit;
-        state.settings.saveFile = "run.state";
-        state.settings.logFile = "run.log";
-        state.settings.logIterations = 1;
+        state.options.noWorkfiles = 1;
+        state.options.maxSecs = c.limit;
+        state.options.saveFile = "run.state";
+        state.options.logFile = "run.log";
+        state.options.logIterations = 1;
         fakeNow = 0.0;
-        state.settings.runClock.restart(fakeClock);
+        state.options.runClock.restart(fakeClock);
         testing::internal::CaptureStdout();
         state.SetGroupNames("A", "B");
         ASSERT_TRUE(state.ReadNetworkSIF("a.sif", 0));

@@ -24,7 +24,6 @@ class Networks : public PreparedNetworks {
 public:
     Networks(const std::string& sif0, const std::string& sif1) {
         settings.matchSameNames = 0;
-        settings.noWorkfiles = 1;
         addSif(0, sif0);
         addSif(1, sif1);
         ok = prepare();

@@ -234,7 +234,8 @@ TEST_F(AgentPoolTest, ScoringAndHashingTakeTheStaleAgents) {
         if (workers)
             pool.start(workers);
         AgentMgr pooled(nets.data);
-        BeeColony colony(nets.data, workers ? &pool : nullptr);
+        const tolvar::RunOptions options;
+        BeeColony colony(nets.data, options, workers ? &pool : nullptr);
         colony.Link(pooled);
         Agent* a = pooled.newAgent();
         Agent* b = pooled.newAgent();

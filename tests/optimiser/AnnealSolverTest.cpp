@@ -16,17 +16,17 @@ double fakeClock() { return fakeNow; }
 // from the 2 that remain, and no round outlasts the time left, the first
 // (before the rate is known) included.
 TEST(AnnealSolverTest, UnderATimeLimitScheduleAndRoundsFitTheTimeLeft) {
-    PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2), [](UserSettings& s) {
-        s.maxSecs = 10;
-        s.seedGiven = true;
-        s.seed = 1;
-    });
+    PreparedNetworks nets(ringSif("a", 8, 2), ringSif("b", 9, 2));
     ASSERT_TRUE(nets.ok);
+    tolvar::RunOptions options;
+    options.maxSecs = 10;
+    options.seedGiven = true;
+    options.seed = 1;
     fakeNow = 0.0;
-    nets.settings.runClock.restart(fakeClock);
+    options.runClock.restart(fakeClock);
     fakeNow = 8.0;
     AgentMgr agents(nets.data);
-    AnnealSolver solver(nets.data, nullptr);
+    AnnealSolver solver(nets.data, options, nullptr);
     solver.Link(agents);
     testing::internal::CaptureStdout();
     solver.Init();

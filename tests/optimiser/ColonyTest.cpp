@@ -38,7 +38,8 @@ GeneratedPair generatedPair(unsigned count) {
 // A colony linked to its own agent pool; with workers it runs its jobs on a
 // started thread pool, without them on the calling thread.
 struct LinkedColony {
-    LinkedColony(const DataHolder& data, unsigned workers) : mgr(data), colony(data, workers ? &pool : nullptr) {
+    LinkedColony(const DataHolder& data, unsigned workers)
+        : mgr(data), colony(data, options, workers ? &pool : nullptr) {
         if (workers)
             pool.start(workers);
         colony.Link(mgr);
@@ -47,6 +48,7 @@ struct LinkedColony {
 
     AgentMgr mgr;
     ThreadPool pool;
+    const tolvar::RunOptions options;
     BeeColony colony;
 };
 

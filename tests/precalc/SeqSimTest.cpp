@@ -56,7 +56,6 @@ TEST_F(SeqSimTest, OrientationNegativesAndUnlistedPairs) {
             }
             PreparedNetworks run;
             setUp(run, varGroup, seqSimGroup, text);
-            run.settings.noWorkfiles = 1;
             ASSERT_TRUE(run.prepareAndPrecalc());
             EXPECT_EQ(stored(run, "A", "X"), 1.0 - 0.8);
             EXPECT_EQ(stored(run, "B", "Z"), 0.0);

@@ -13,7 +13,6 @@ PreparedNetworks::PreparedNetworks(const std::string& variableSif, const std::st
     proteins.SetGroupNames("V", "R");
     data.setProteins(&proteins);
     settings.ApplyRunDefaults();
-    settings.noWorkfiles = 1;
     settings.forceUndirectedEdges = 1;
     if (configure) configure(settings);
     addSif(0, variableSif);
@@ -45,7 +44,8 @@ void PreparedNetworks::addSignatures(unsigned group, const std::string& text) {
 }
 
 void PreparedNetworks::addBlast(const std::string& text) {
-    _load("blast", text, [&](const std::string& path) { return proteins.ReadBLASTMatrix(path, false); });
+    _load("blast", text,
+          [&](const std::string& path) { return proteins.ReadBLASTMatrix(path, ProteinHolder::WorkFile::kUnused); });
 }
 
 void PreparedNetworks::addSimilarities(unsigned group, const std::string& text) {
