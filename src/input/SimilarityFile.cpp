@@ -220,6 +220,12 @@ void SimilarityReader::_sayWhatBecameOfLines(unsigned lineCount) {
             guess = "another species' names, or identifiers other than the networks'?";
         _unknownLines.summary("%u of %u lines skipped: they name proteins no network has: %s", _counts.unknown,
                               _counts.lines, guess.c_str());
+        // Databases and search tools often name one protein differently:
+        // BioGRID by Entrez Gene id, a search by UniProt accession.
+        if (uint64_t(_counts.unknown) * 10 >= uint64_t(_counts.lines) * 9)
+            _unknownLines.summary("almost no line names a protein of the networks: are both named by the same "
+                                  "identifiers? (a BioGRID file read with --net names proteins by Entrez Gene id; "
+                                  "--biogrid-id swissprot names them by UniProt accession)");
     }
     if (_counts.tabular) {
         if (_counts.aboveEvalue > 0)

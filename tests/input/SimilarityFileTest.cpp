@@ -83,6 +83,8 @@ TEST_F(SimilarityFileTest, WhatEachFormGivesAndSays) {
         {"no known pair", "FOO1 X 0.5\n", 0, false, false, {},
          ":1: unknown first protein 'FOO1', skipped\n"
          ": 1 of 1 lines skipped: they name proteins no network has: proteins without interactions in the networks?\n"
+         ": almost no line names a protein of the networks: are both named by the same identifiers? (a BioGRID file "
+         "read with --net names proteins by Entrez Gene id; --biogrid-id swissprot names them by UniProt accession)\n"
          ": no line names a protein of each network: not a similarity file of these networks\n"},
         {"empty, other similarity sources", "\n# nothing\n", 0, false, true, {},
          ": no protein pairs in the file: it adds no similarity\n"},
